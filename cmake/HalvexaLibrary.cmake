@@ -1,0 +1,66 @@
+# The synthesizer library: every deliverable, the tests, the tools and the benchmarks link this one
+# target (JUCE's shared-code target of the plug-in). Sources are picked up by folder.
+
+find_package(PkgConfig REQUIRED)
+# Debian's JUCE uses the system codecs and image libraries but does not link all of them back.
+pkg_check_modules(HALVEXA_SYSTEM_LIBS REQUIRED IMPORTED_TARGET
+    flac vorbis vorbisenc vorbisfile ogg libpng libjpeg zlib)
+
+juce_add_plugin(HalvexaPro
+    PRODUCT_NAME "Halvexa Pro"
+    VERSION ${PROJECT_VERSION}
+    COMPANY_NAME "Quorvane"
+    BUNDLE_ID "com.quorvane.halvexapro"
+    PLUGIN_MANUFACTURER_CODE Qrvn
+    PLUGIN_CODE Hxvp
+    FORMATS Standalone VST3
+    IS_SYNTH TRUE
+    NEEDS_MIDI_INPUT TRUE
+    NEEDS_MIDI_OUTPUT TRUE
+    IS_MIDI_EFFECT FALSE
+    EDITOR_WANTS_KEYBOARD_FOCUS TRUE
+    VST3_CATEGORIES Instrument Synth
+    COPY_PLUGIN_AFTER_BUILD FALSE)
+
+file(GLOB_RECURSE HALVEXA_SOURCES CONFIGURE_DEPENDS
+    ${PROJECT_SOURCE_DIR}/core/*.cpp
+    ${PROJECT_SOURCE_DIR}/waves/*.cpp
+    ${PROJECT_SOURCE_DIR}/patches/*.cpp
+    ${PROJECT_SOURCE_DIR}/controls/*.cpp
+    ${PROJECT_SOURCE_DIR}/editor/*.cpp)
+target_sources(HalvexaPro PRIVATE ${HALVEXA_SOURCES})
+
+target_include_directories(HalvexaPro PUBLIC ${PROJECT_SOURCE_DIR})
+
+target_compile_definitions(HalvexaPro
+    PUBLIC
+        JUCE_WEB_BROWSER=0
+        JUCE_USE_CURL=0
+        JUCE_VST3_CAN_REPLACE_VST2=0
+        JUCE_VST3_EMULATE_MIDI_CC_WITH_PARAMETERS=1
+        JUCE_DISPLAY_SPLASH_SCREEN=0
+        JUCE_USE_FLAC=0
+        JUCE_USE_OGGVORBIS=0
+        JUCE_MODAL_LOOPS_PERMITTED=1
+        JUCE_STRICT_REFCOUNTEDPOINTER=1)
+
+target_link_libraries(HalvexaPro
+    PRIVATE
+        juce::juce_audio_utils
+        juce::juce_audio_formats
+        juce::juce_gui_extra
+        juce::juce_dsp
+    PUBLIC
+        juce::juce_recommended_config_flags
+        juce::juce_recommended_warning_flags
+        PkgConfig::HALVEXA_SYSTEM_LIBS)
+
+
+# Targets outside the plug-in (tests, tools, benchmarks) compile against the same JUCE configuration
+# and link the library; JUCE's module sources stay compiled once, inside the library.
+function(halvexa_link_library target)
+    target_include_directories(${target} PRIVATE $<TARGET_PROPERTY:HalvexaPro,INCLUDE_DIRECTORIES>)
+    target_compile_definitions(${target} PRIVATE $<TARGET_PROPERTY:HalvexaPro,COMPILE_DEFINITIONS>)
+    target_compile_options(${target} PRIVATE $<TARGET_PROPERTY:HalvexaPro,COMPILE_OPTIONS>)
+    target_link_libraries(${target} PRIVATE HalvexaPro)
+endfunction()

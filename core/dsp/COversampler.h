@@ -1,0 +1,6 @@
+#pragma once
+// Master and layer output resampler for the render qualities.
+
+class COversampler
+{
+};

@@ -1,0 +1,233 @@
+#include "core/processor/CHalvexa.h"
+
+#include "core/bank/ProgramBankOps.h"
+#include "core/processor/DataFolder.h"
+#include "core/processor/ProcessWide.h"
+#include "core/tables/BuiltInWavetables.h"
+#include "core/unison/UnisonPresets.h"
+#include "core/util/Random15.h"
+#include "patches/PresetManager.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <cmath>
+#include <cstring>
+
+namespace
+{
+juce::File settingsFile()
+{
+    return getUserDataFolder().getChildFile("Config").getChildFile("halvexa.cfg");
+}
+
+// The warning must neither block nor need a display: it is posted to the message thread and shown
+// only where there is a screen to show it on.
+void warnAsync(const juce::String& title, const juce::String& text)
+{
+    juce::MessageManager::callAsync([title, text] {
+        if (juce::Desktop::getInstance().getDisplays().displays.isEmpty())
+            return;
+        juce::AlertWindow::showMessageBoxAsync(juce::MessageBoxIconType::WarningIcon, title, text);
+    });
+}
+} // namespace
+
+CHalvexa::BusesProperties CHalvexa::busesFor(juce::AudioProcessor::WrapperType wrapper,
+                                             juce::PluginHostType::HostType host)
+{
+    BusesProperties buses;
+    buses = buses.withOutput("Master", juce::AudioChannelSet::stereo(), true);
+    if (wrapper == wrapperType_Standalone || host == juce::PluginHostType::AvidProTools)
+        return buses;
+    for (const char* name : { "Layer A", "Layer B", "Layer C", "Layer D" })
+        buses = buses.withOutput(name, juce::AudioChannelSet::stereo(), true);
+    if (host == juce::PluginHostType::AppleLogic)
+        for (int i = 0; i < 11; ++i)
+            buses = buses.withOutput("", juce::AudioChannelSet::stereo(), false);
+    return buses;
+}
+
+CHalvexa::CHalvexa()
+    : CHalvexa(juce::PluginHostType::getPluginLoadedAs(), juce::PluginHostType().type)
+{
+}
+
+CHalvexa::CHalvexa(juce::AudioProcessor::WrapperType wrapper, juce::PluginHostType::HostType host)
+    : juce::AudioProcessor(busesFor(wrapper, host))
+{
+    construct();
+}
+
+void CHalvexa::construct()
+{
+    // The bank is zero-filled first: initBank leaves some bytes as they are.
+    bank = std::make_unique<CProgramBank>();
+    std::memset(bank.get(), 0, sizeof(CProgramBank));
+    voices = std::make_unique<std::array<CVoice, 128>>();
+
+    for (int layer = 0; layer < kNumLayers; ++layer)
+    {
+        modChoruses[size_t(2 * layer)] = std::make_unique<CFxModChorus>(68, 230, 0.0f);
+        modChoruses[size_t(2 * layer + 1)] = std::make_unique<CFxModChorus>(83, 247, 0.5f);
+    }
+    positionInfo.resetToDefault();
+    positionInfo.bpm = 120.0;
+    positionInfo.timeSigNumerator = 4;
+    positionInfo.timeSigDenominator = 4;
+
+    scanDataFolders();
+    processRandom().seed(uint32_t(juce::Time::currentTimeMillis() / 1000));
+
+    auto& pw = processWide();
+    std::fill(pw.gateClipboard.begin(), pw.gateClipboard.end(), uint8_t(0));
+    std::fill(pw.modValuesClipboard.begin(), pw.modValuesClipboard.end(), 0.0f);
+
+    loadBuiltInWavetablesOnce();
+
+    const auto data = getUserDataFolder();
+    pw.settings = readSettingsFile(settingsFile());
+    loadUnisonPresets(data.getChildFile("Config"));
+
+    for (auto& voice : *voices)
+    {
+        voice.pitchBend = &bank->globals.pitchBend;
+        voice.modWheel = &bank->globals.modWheel;
+    }
+    initBank(*bank);
+    loadBank(0);
+    loadProgramWaves();
+
+    std::fill(gateLevels.begin(), gateLevels.end(), 1.0f);
+    updateSampleRate();
+    presetManager = std::make_unique<PresetManager>(data.getChildFile("Presets"));
+    for (auto& shadow : hostShadow)
+        shadow.fill(0.0f);
+}
+
+CHalvexa::~CHalvexa()
+{
+    writeSettingsFile(settingsFile(), processWide().settings);
+}
+
+void CHalvexa::loadBuiltInWavetablesOnce()
+{
+    auto& pw = processWide();
+    if (pw.builtInWavetablesLoaded)
+        return;
+    const auto file = getUserDataFolder().getChildFile("Cache").getChildFile("Wave.dat");
+    pw.builtInWavetablesLoaded = loadBuiltInWavetables(file);
+    if (!pw.builtInWavetablesLoaded)
+        warnAsync("Error", "Documents > Quorvane > Halvexa Pro > Cache > Wave.dat not found. Reinstall Halvexa Pro.");
+}
+
+bool CHalvexa::isBusesLayoutSupported(const BusesLayout& layout) const
+{
+    for (const auto& in : layout.inputBuses)
+        if (!in.isDisabled())
+            return false;
+    if (layout.outputBuses.isEmpty() || layout.outputBuses.getReference(0).size() != 2)
+        return false;
+    for (const auto& out : layout.outputBuses)
+        if (out.size() != 2)
+            return false;
+    return true;
+}
+
+void CHalvexa::prepareToPlay(double sampleRate, int)
+{
+    midiOutBuffer.clear();
+    // Everything that depends on the rate follows the host rate and the render quality.
+    const auto quality = processWide().settings.renderQuality;
+    if (sampleRate != preparedHostRate || quality != preparedQuality)
+    {
+        preparedHostRate = sampleRate;
+        preparedQuality = quality;
+        updateSampleRate();
+    }
+}
+
+void CHalvexa::processBlock(juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
+{
+    juce::ScopedNoDenormals noDenormals;
+    buffer.clear();
+    midi.clear();
+}
+
+void CHalvexa::setCurrentProgram(int index)
+{
+    if (index >= 0 && index < kNumPrograms)
+        currentProgram = uint8_t(index);
+}
+
+const juce::String CHalvexa::getProgramName(int index)
+{
+    if (index < 0 || index >= kNumPrograms)
+        return {};
+    const auto& name = bank->programs[index].name;
+    return juce::String::fromUTF8(name, int(strnlen(name, kNameLength)));
+}
+
+float CHalvexa::getInternalSampleRate() const
+{
+    double rate = getSampleRate();
+    if (rate <= 0.0)
+        rate = 44100.0;
+    switch (processWide().settings.renderQuality)
+    {
+        case 0: return float(rate * 0.5);
+        case 2: return float(rate * 2.0);
+        default: return float(rate);
+    }
+}
+
+void CHalvexa::updateSampleRate()
+{
+    const float r = getInternalSampleRate();
+    for (auto& chorus : modChoruses)
+        chorus->setSampleRate(int(r));
+
+    int fs = int(getSampleRate());
+    if (fs <= 0)
+        fs = 44100;
+    switch (processWide().settings.renderQuality)
+    {
+        case 0: fs /= 2; break;
+        case 2: fs *= 2; break;
+        default: break;
+    }
+    auto& c = processWide().softFilter;
+    const double p1 = std::exp(-125.66370614359172 / fs);
+    const double p2 = std::exp(-1694.4868006103118 / fs);
+    const double p3 = std::exp(-25535.81822497236 / fs);
+    c.p1 = float(p1); c.oneMinusP1 = float(1.0 - p1); c.g1 = float(std::pow(10.0, 1.0095194085027726));
+    c.p2 = float(p2); c.oneMinusP2 = float(1.0 - p2); c.g2 = float(std::pow(10.0, 0.25536044362292004));
+    c.p3 = float(p3); c.oneMinusP3 = float(1.0 - p3); c.g3 = float(std::pow(10.0, -0.12541589648798493));
+
+    dcState.fill(0.0);
+    dcCoefficient = 1.0 - 188.49555921538757 / fs;
+}
+
+void CHalvexa::setSkinName(const juce::String& path)
+{
+    const juce::SpinLock::ScopedLockType lock(skinPathLock);
+    skinPath = path;
+}
+
+juce::String CHalvexa::getSkinName() const
+{
+    const juce::SpinLock::ScopedLockType lock(skinPathLock);
+    return skinPath;
+}
+
+void CHalvexa::loadBank(int)
+{
+}
+
+void CHalvexa::loadProgramWaves()
+{
+}
+
+juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()
+{
+    return new CHalvexa();
+}

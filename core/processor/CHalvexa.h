@@ -1,0 +1,157 @@
+#pragma once
+// The audio processor: one per plug-in instance (and one in the standalone program). It owns the
+// program bank, the voices, the per-layer effects and resamplers, the MIDI controller map, the four
+// wave loaders and the section-preset manager.
+
+#include "core/bank/ProgramBank.h"
+#include "core/dsp/COversampler.h"
+#include "core/fx/LayerEffects.h"
+#include "core/midi/CMidiMap.h"
+#include "core/voice/CVoice.h"
+#include "waves/CWaveLoader.h"
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include <array>
+#include <memory>
+#include <vector>
+
+class PresetManager;
+
+class CHalvexa : public juce::AudioProcessor, public juce::ChangeBroadcaster, public juce::Timer
+{
+public:
+    // The processor's notifications; the editor implements them. They may come from the audio
+    // thread and must only record what changed.
+    class Listener
+    {
+    public:
+        virtual ~Listener() = default;
+        virtual void parameterChanged(int index, float value) = 0;
+        virtual void programChanged() = 0;
+        virtual void morphAssignChanged() = 0;
+        virtual void padModeChanged() = 0;
+        virtual void octaveShiftChanged() = 0;
+        virtual void layerActivationChanged() = 0;
+    };
+
+    CHalvexa();
+    // For tests and for wrappers that know where they run: the buses follow wrapper and host.
+    CHalvexa(juce::AudioProcessor::WrapperType wrapper, juce::PluginHostType::HostType host);
+    ~CHalvexa() override;
+
+    // The output buses for a wrapper in a host: "Master" alone in the standalone program and in
+    // Pro Tools; "Master" and "Layer A".."Layer D" elsewhere; Logic gets eleven more, inactive.
+    static BusesProperties busesFor(juce::AudioProcessor::WrapperType wrapper,
+                                    juce::PluginHostType::HostType host);
+
+    // juce::AudioProcessor
+    const juce::String getName() const override { return "Halvexa Pro"; }
+    void prepareToPlay(double sampleRate, int maximumBlockSize) override;
+    void releaseResources() override {}
+    void processBlock(juce::AudioBuffer<float>&, juce::MidiBuffer&) override;
+    double getTailLengthSeconds() const override { return 0.0; }
+    bool acceptsMidi() const override { return true; }
+    bool producesMidi() const override { return true; }
+    bool hasEditor() const override { return false; }
+    juce::AudioProcessorEditor* createEditor() override { return nullptr; }
+    bool isBusesLayoutSupported(const BusesLayout& layout) const override;
+    int getNumPrograms() override { return kNumPrograms; }
+    int getCurrentProgram() override { return currentProgram; }
+    void setCurrentProgram(int index) override;
+    const juce::String getProgramName(int index) override;
+    void changeProgramName(int, const juce::String&) override {}
+    void getStateInformation(juce::MemoryBlock&) override {}
+    void setStateInformation(const void*, int) override {}
+
+    // juce::Timer: the processor never starts its timer.
+    void timerCallback() override {}
+
+    // The host rate (44,100 when unknown) halved or doubled by the render quality.
+    float getInternalSampleRate() const;
+    // Recomputes everything that depends on the internal rate.
+    void updateSampleRate();
+
+    void setSkinName(const juce::String& path);
+    juce::String getSkinName() const;
+
+    CProgramBank& getBank() { return *bank; }
+    const CProgramBank& getBank() const { return *bank; }
+    CProgram& getCurrentProgramRecord() { return bank->programs[currentProgram]; }
+
+    // Program loading; filled in with the program and state handling.
+    void loadBank(int index);
+    void loadProgramWaves();
+
+    juce::CriticalSection& getRenderLock() { return renderLock; }
+
+    // Members the editor and later parts read directly.
+    juce::Array<juce::File> skinFolders;
+    bool renameDialogOpen = false;
+    juce::CriticalSection padQueueLock;
+    juce::Array<int> padQueue;
+    uint8_t currentProgram = 0;
+    uint8_t currentBank = 0;
+    uint8_t morphAssign = 0;
+    uint8_t lastVelocity = 0;
+    uint8_t panelPage = 3;
+    int32_t pendingBank = -1;
+    bool stateLoaded = false;
+    int64_t stateLoadTime = 0;
+    std::vector<uint8_t> heldNotes;
+    int32_t notesHeld = -1;
+    int32_t gateStep = 0;
+    uint8_t soundingVoices = 0;
+    uint8_t fxBypass = 0;
+    uint8_t midiOut = 0;
+    uint8_t ccButtonMode = 0;
+    int32_t learnTarget = 0;
+    uint8_t learnArmed = 0;
+
+private:
+    void construct();
+    void loadBuiltInWavetablesOnce();
+
+    mutable juce::SpinLock skinPathLock;
+    juce::String skinPath;
+
+    std::unique_ptr<PresetManager> presetManager;
+    std::unique_ptr<CProgramBank> bank;
+
+    COversampler masterOversampler;
+    std::array<COversampler, kNumLayers> layerOversamplers;
+    std::array<double, 4> dcState {};
+    double dcCoefficient = 0.0;
+
+    std::array<uint8_t, 128> keyDown {};
+    std::array<uint8_t, 128> sustained {};
+    std::array<CWaveLoader, kNumLayers> waveLoaders;
+    std::array<float, kNumLayers> gateSmoothing {};
+    std::array<CFxChorus, kNumLayers> choruses;
+    std::array<PhaserState, 2 * kNumLayers> phaserStates {};
+    std::array<CFxLimiter, 2 * kNumLayers> limiters;
+    std::array<std::unique_ptr<CFxModChorus>, 2 * kNumLayers> modChoruses;
+    std::array<SoftFilterState, 2 * kNumLayers> softFilterStates {};
+    std::unique_ptr<std::array<CVoice, 128>> voices;
+
+    std::array<int32_t, kNumLayers> gateCounters {};
+    std::array<float, kNumLayers> gateLevels {};
+    juce::MidiBuffer midiOutBuffer;
+    int32_t sustainPedal = 0;
+    juce::CriticalSection renderLock;
+    int32_t voiceAge = 0;
+    int32_t blockSeed = 0;
+    float aftertouch = 0.0f;
+    int32_t ccTargetLayer = -1;
+    std::array<std::array<float, 40>, kNumLayers> hostShadow {};
+    juce::Array<Listener*> listeners;
+    juce::AudioPlayHead::CurrentPositionInfo positionInfo;
+    CMidiMap midiMap;
+    juce::String ccMapPath;
+    uint8_t notNordLeadMap = 1;
+
+    double preparedHostRate = 0.0;
+    uint8_t preparedQuality = 255;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(CHalvexa)
+};

@@ -1,0 +1,58 @@
+#include "core/processor/DataFolder.h"
+
+#include "core/processor/ProcessWide.h"
+#include "waves/WaveBankList.h"
+
+juce::File getUserDataFolder()
+{
+    const auto documents = juce::File::getSpecialLocation(juce::File::userDocumentsDirectory);
+    if (documents.getFullPathName().isEmpty())
+        return {};
+    auto folder = documents.getChildFile("Quorvane").getChildFile("Halvexa Pro");
+    if (folder.isSymbolicLink() && folder.exists())
+        folder = folder.getLinkedTarget();
+    return folder;
+}
+
+juce::Array<juce::File> listBankFiles(const juce::File& folder, int limit)
+{
+    auto files = folder.findChildFiles(juce::File::findFiles, false, "*.fxb");
+    // Only names that really end in ".fxb" (the wildcard match ignores case on some systems).
+    files.removeIf([](const juce::File& f) { return !f.getFileName().endsWith(".fxb"); });
+    std::sort(files.begin(), files.end(), [](const juce::File& a, const juce::File& b) {
+        return a.getFullPathName().compare(b.getFullPathName()) < 0;
+    });
+    if (files.size() > limit)
+        files.removeRange(limit, files.size() - limit);
+    return files;
+}
+
+void scanDataFolders(bool force)
+{
+    auto& pw = processWide();
+    if (pw.dataFoldersScanned && !force)
+        return;
+
+    pw.numBanks = 0;
+    const auto data = getUserDataFolder();
+    if (data.getFullPathName().isEmpty())
+        return;
+    if (!data.isDirectory())
+        data.createDirectory();
+    for (const char* sub : { "Banks", "Cache", "Config", "Help", "MIDI", "Presets", "Waves" })
+    {
+        const auto child = data.getChildFile(sub);
+        if (!child.isDirectory())
+            child.createDirectory();
+    }
+
+    const auto banks = listBankFiles(data.getChildFile("Banks"), kMaxBanks);
+    for (auto& name : pw.bankNames)
+        name.clear();
+    for (int i = 0; i < banks.size(); ++i)
+        pw.bankNames[size_t(i)] = banks[i].getFileName();
+    pw.numBanks = banks.size();
+
+    rebuildWaveBankList(data.getChildFile("Waves"));
+    pw.dataFoldersScanned = true;
+}

@@ -1,0 +1,13 @@
+#pragma once
+// The user data folder Documents/Quorvane/Halvexa Pro, its sub-folders and the list of banks.
+
+#include <juce_core/juce_core.h>
+
+// Documents + "Quorvane" + "Halvexa Pro"; a symbolic link there is followed to its target.
+juce::File getUserDataFolder();
+
+// Creates the data folder and its sub-folders and lists the banks; once per process unless forced.
+void scanDataFolders(bool force = false);
+
+// The ".fxb" files of folder, sorted by full path (case-sensitive, by code point), at most limit.
+juce::Array<juce::File> listBankFiles(const juce::File& folder, int limit);

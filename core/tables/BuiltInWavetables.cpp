@@ -1,0 +1,6 @@
+#include "core/tables/BuiltInWavetables.h"
+
+bool loadBuiltInWavetables(const juce::File& waveDat)
+{
+    return waveDat.getSize() == kWaveDatSize;
+}

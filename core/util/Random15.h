@@ -1,0 +1,35 @@
+#pragma once
+// The 15-bit random numbers (0..32767) that randomise, LFO steps, dither and PAD phases draw.
+// One process-wide generator, seeded from the clock by the first processor; tests pass their own
+// source. A plain linear congruence: no lock, the same numbers on every platform for a seed.
+
+#include <atomic>
+#include <cstdint>
+
+class RandomSource
+{
+public:
+    virtual ~RandomSource() = default;
+    virtual int next15() = 0;  // 0..32767
+};
+
+class Lcg15 final : public RandomSource
+{
+public:
+    explicit Lcg15(uint32_t seed = 1) : state(seed) {}
+    void seed(uint32_t s) { state.store(s, std::memory_order_relaxed); }
+    int next15() override { return draw(); }
+    // Non-virtual form for the audio thread. Concurrent callers may draw the same number, which is
+    // harmless for noise; the state itself never tears.
+    int draw()
+    {
+        const uint32_t s = state.load(std::memory_order_relaxed) * 214013u + 2531011u;
+        state.store(s, std::memory_order_relaxed);
+        return int((s >> 16) & 0x7FFFu);
+    }
+
+private:
+    std::atomic<uint32_t> state;
+};
+
+Lcg15& processRandom();

@@ -1,0 +1,32 @@
+// The test programs' main: JUCE initialised once for the whole run (enough to build processors
+// and editors), and an X error handler so that a window on a bare Xvfb cannot end the run.
+
+#include <gtest/gtest.h>
+#include <juce_events/juce_events.h>
+
+#if JUCE_LINUX
+#include <dlfcn.h>
+namespace
+{
+using XErrorHandlerFn = int (*)(void*, void*);
+int ignoreXError(void*, void*) { return 0; }
+
+void installXErrorHandler()
+{
+    // libX11 is loaded by JUCE at run time; only install the handler when it is there.
+    if (void* x11 = dlopen("libX11.so.6", RTLD_LAZY | RTLD_NOLOAD))
+        if (auto set = reinterpret_cast<XErrorHandlerFn (*)(XErrorHandlerFn)>(dlsym(x11, "XSetErrorHandler")))
+            set(ignoreXError);
+}
+} // namespace
+#endif
+
+int main(int argc, char** argv)
+{
+    ::testing::InitGoogleTest(&argc, argv);
+    juce::ScopedJuceInitialiser_GUI juce;
+#if JUCE_LINUX
+    installXErrorHandler();
+#endif
+    return RUN_ALL_TESTS();
+}

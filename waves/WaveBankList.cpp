@@ -1,0 +1,6 @@
+#include "waves/WaveBankList.h"
+
+void rebuildWaveBankList(const juce::File&)
+{
+    // The wave banks arrive with the wave subsystem.
+}

@@ -1,0 +1,6 @@
+#pragma once
+// The process-wide list of wave banks in "Waves".
+
+#include <juce_core/juce_core.h>
+
+void rebuildWaveBankList(const juce::File& wavesFolder);
