@@ -1,18 +1,11 @@
 #include "core/midi/CMidiMap.h"
 
+#include "support/Fixtures.h"
+
 #include <gtest/gtest.h>
 
 namespace
 {
-const juce::File kFixtures { HALVEXA_FIXTURES_DIR };
-
-juce::MemoryBlock bytesOf(const juce::File& f)
-{
-    juce::MemoryBlock block;
-    f.loadFileAsData(block);
-    return block;
-}
-
 class CMidiMapTest : public ::testing::Test
 {
 protected:
@@ -29,7 +22,7 @@ TEST_F(CMidiMapTest, BuiltInMapIsWrittenByteForByteAsTheGoldenDefaultXml)
 {
     // Ascending ids, controls before buttons, CR LF, wrapped after 60 columns, one misc_unison (50).
     ASSERT_TRUE(map.saveToFile(file()));
-    EXPECT_EQ(bytesOf(file()), bytesOf(kFixtures.getChildFile("midi/Default.xml")));
+    EXPECT_EQ(fileBytes(file()), fileBytes(fixtureFile("midi/Default.xml")));
     EXPECT_TRUE(map.snapshot() == CMidiMap::Tables::identity());
 }
 
@@ -45,7 +38,7 @@ TEST_F(CMidiMapTest, DefaultControllerOfAControlNameWithoutChangingTheMap)
 
     // Unknown names are not added: the map file stays the built-in one.
     ASSERT_TRUE(map.saveToFile(file()));
-    EXPECT_EQ(bytesOf(file()), bytesOf(kFixtures.getChildFile("midi/Default.xml")));
+    EXPECT_EQ(fileBytes(file()), fileBytes(fixtureFile("midi/Default.xml")));
 }
 
 TEST_F(CMidiMapTest, AMapNamingOneControllerLeavesEveryOtherEntryOnItsOwnId)

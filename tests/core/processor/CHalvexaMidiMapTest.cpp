@@ -1,21 +1,14 @@
 #include "core/processor/CHalvexa.h"
 #include "support/TestHome.h"
 
+#include "support/Fixtures.h"
+
 #include <gtest/gtest.h>
 
 #include <optional>
 
 namespace
 {
-const juce::File kFixtures { HALVEXA_FIXTURES_DIR };
-
-juce::MemoryBlock bytesOf(const juce::File& f)
-{
-    juce::MemoryBlock block;
-    f.loadFileAsData(block);
-    return block;
-}
-
 std::unique_ptr<CHalvexa> makeProcessor()
 {
     return std::make_unique<CHalvexa>(juce::AudioProcessor::wrapperType_Standalone,
@@ -41,7 +34,7 @@ TEST_F(CHalvexaMidiMapTest, BuildingAProcessorWritesTheBuiltInDefaultXml)
 {
     put("Default.xml", "<Data mod_wheel=\"3\"/>");
     const auto p = makeProcessor();
-    EXPECT_EQ(bytesOf(midi.getChildFile("Default.xml")), bytesOf(kFixtures.getChildFile("midi/Default.xml")));
+    EXPECT_EQ(fileBytes(midi.getChildFile("Default.xml")), fileBytes(fixtureFile("midi/Default.xml")));
 }
 
 TEST_F(CHalvexaMidiMapTest, WithoutConfigXmlTheMapStaysTheIdentity)

@@ -3,14 +3,14 @@
 #include "core/unison/UnisonPresets.h"
 #include "support/TestHome.h"
 
+#include "support/Fixtures.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
 
 namespace
 {
-const juce::File kFixtures { HALVEXA_FIXTURES_DIR };
-
 class UnisonPresetsTest : public ::testing::Test
 {
 protected:
@@ -40,7 +40,7 @@ void expectFour(const T (&actual)[4], std::initializer_list<T> expected, const c
 TEST_F(UnisonPresetsTest, CrLfFileWithCommentsClampsCutsAndKeepsTheFirst64Records)
 {
     juce::MemoryBlock bytes;
-    ASSERT_TRUE(kFixtures.getChildFile("unison/Unison.txt").loadFileAsData(bytes));
+    ASSERT_TRUE(fixtureFile("unison/Unison.txt").loadFileAsData(bytes));
     const auto& table = loadFrom(bytes);
     ASSERT_EQ(table.count, 64);
 
