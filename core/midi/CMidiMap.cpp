@@ -1,5 +1,7 @@
 #include "core/midi/CMidiMap.h"
 
+#include <cstring>
+
 namespace
 {
 template <size_t N>
@@ -34,8 +36,10 @@ CMidiMap::CMidiMap(const juce::CriticalSection& tableLock)
 
 int CMidiMap::getDefaultController(const juce::String& key) const
 {
+    // The framework keeps strings as UTF-8, so this reads the key in place.
+    const char* k = key.toRawUTF8();
     for (const auto& n : kMidiControlNames)
-        if (key == n.name)
+        if (std::strcmp(k, n.name) == 0)
             return n.id;
     return -1;
 }
