@@ -100,6 +100,7 @@ void CHalvexa::construct()
 
     std::fill(gateLevels.begin(), gateLevels.end(), 1.0f);
     updateSampleRate();
+    prepareBlockBuffers(512);
     presetManager = std::make_unique<PresetManager>(data.getChildFile("Presets"));
     for (auto& shadow : hostShadow)
         shadow.fill(0.0f);
@@ -135,9 +136,10 @@ bool CHalvexa::isBusesLayoutSupported(const BusesLayout& layout) const
     return true;
 }
 
-void CHalvexa::prepareToPlay(double sampleRate, int)
+void CHalvexa::prepareToPlay(double sampleRate, int maximumBlockSize)
 {
     midiOutBuffer.clear();
+    prepareBlockBuffers(maximumBlockSize);
     // Everything that depends on the rate follows the host rate and the render quality.
     const auto quality = processWide().settings.renderQuality;
     if (sampleRate != preparedHostRate || quality != preparedQuality)
@@ -146,13 +148,6 @@ void CHalvexa::prepareToPlay(double sampleRate, int)
         preparedQuality = quality;
         updateSampleRate();
     }
-}
-
-void CHalvexa::processBlock(juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
-{
-    juce::ScopedNoDenormals noDenormals;
-    buffer.clear();
-    midi.clear();
 }
 
 void CHalvexa::setCurrentProgram(int index)
