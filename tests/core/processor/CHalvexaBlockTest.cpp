@@ -25,7 +25,7 @@ TEST_F(BlockProcessing, NoteStartsAtItsSamplePosition)
 
 TEST_F(BlockProcessing, OutOfOrderEventsAreAppliedByPosition)
 {
-    // In buffer order the note-on at 200 comes before the note-off at 50 of another key.
+    // Added out of position order: the note-on at 200 before the note-off at 50.
     juce::MidiBuffer midi;
     const uint8_t noteOn[] = { 0x90, 64, 100 }, noteOff[] = { 0x80, 60, 0 }, earlyOn[] = { 0x90, 60, 100 };
     midi.addEvent(earlyOn, 3, 10);
