@@ -15,6 +15,14 @@ void BlockBuffers::reserve(int maxHostBlock)
         b.reserve(internal);
     for (auto& b : resamplerInputs)
         b.reserve(internal);
-    hostCapacity = std::max(hostCapacity, host);
-    internalCapacity = std::max(internalCapacity, internal);
+    // What every buffer really holds, should an allocation have failed.
+    hostCapacity = std::min(masterL.size(), masterR.size());
+    for (const auto& b : layers)
+        hostCapacity = std::min(hostCapacity, b.size());
+    internalCapacity = spare.size();
+    for (const auto& b : layerScratch)
+        internalCapacity = std::min(internalCapacity, b.size());
+    for (const auto& b : resamplerInputs)
+        internalCapacity = std::min(internalCapacity, b.size());
+    hostCapacity = std::min(hostCapacity, internalCapacity / 2);
 }

@@ -42,9 +42,10 @@ void CHalvexa::processBlock(juce::AudioBuffer<float>& buffer, juce::MidiBuffer& 
     midi.clear();
 
     // Another thread holds the lock only to swap the program or a wave set; rather than wait for
-    // it, this block stays silent and its events are applied at the start of the next one.
+    // it, this block stays silent and its events are applied at the start of the next one. (The
+    // same happens should the work buffers never have been allocated.)
     const juce::ScopedTryLock lock(renderLock);
-    if (!lock.isLocked())
+    if (!lock.isLocked() || blockBuffers.hostCapacity <= 0)
     {
         for (int i = 0; i < eventCount; ++i)
             events[size_t(i)].position = 0;
