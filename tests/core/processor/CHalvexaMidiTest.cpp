@@ -112,6 +112,21 @@ TEST_F(ControllerTable, EveryCaseWritesItsFieldAndReportsItsIndex)
     }
 }
 
+TEST_F(ControllerTable, OneControllerDrivesEveryRowMappedToItAndReportsTheLast)
+{
+    auto tables = CMidiMap::Tables::identity();
+    tables.controlCC[19] = 90;
+    tables.controlCC[5] = 90;
+    tables.controlCC[90] = CMidiMap::kUnassigned;
+    Access::setMapTables(*processor, tables);
+    controller(90, 127);
+    EXPECT_EQ(layer(0).Port_Time.value, 1.0f);
+    EXPECT_EQ(layer(0).Lfo1_Rate.value, 1.0f);
+    EXPECT_EQ(layer(0).Lfo1_Sync, 0);
+    ASSERT_EQ(listener.parameters.size(), 1u);
+    EXPECT_EQ(listener.parameters[0].first, 0);   // Lfo1_Rate's row comes after Port_Time's
+}
+
 TEST_F(ControllerTable, Controller63PicksTheTargetLayerForEveryChannel)
 {
     processMessages({ { cc(63, 6), 0 }, { juce::MidiMessage::noteOn(1, 63, uint8_t(90)), 1 }, { cc(7, 0, 1), 2 },

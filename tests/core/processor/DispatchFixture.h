@@ -25,6 +25,7 @@ struct CHalvexaTestAccess
     static int32_t& sustainPedal(CHalvexa& p) { return p.sustainPedal; }
     static std::array<int32_t, kNumLayers>& gateCounters(CHalvexa& p) { return p.gateCounters; }
     static uint8_t& notNordLeadMap(CHalvexa& p) { return p.notNordLeadMap; }
+    static void setMapTables(CHalvexa& p, const CMidiMap::Tables& t) { p.midiMap.setTables(t); }
     static PendingRequests& pending(CHalvexa& p) { return p.messageThreadRequests.pending; }
     static void runMessageThreadRequests(CHalvexa& p) { p.messageThreadRequests.handleUpdateNowIfNeeded(); }
     static juce::MidiBuffer& midiOutQueue(CHalvexa& p) { return p.midiOutBuffer; }
