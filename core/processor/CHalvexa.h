@@ -10,7 +10,6 @@
 #include "core/midi/MidiLearnSaver.h"
 #include "core/processor/BlockBuffers.h"
 #include "core/processor/ControllerTable.h"
-#include "core/processor/LayerDelayLine.h"
 #include "core/processor/MessageThreadRequests.h"
 #include "core/processor/MidiEventSlots.h"
 #include "core/voice/CVoice.h"
@@ -192,7 +191,8 @@ private:
     float* resamplerInput(int resampler, int channel);
     void resampleToHost(int resampler, int mode, float* outL, float* outR, int n);
     void applyMasterDcBlocker(float* left, float* right, int n);
-    void clearClassicChorus(int layer);
+    // The layer's classic-chorus lines and stereo delay line back to silence.
+    void clearEffectTails(int layer);
 
     // Calls into host parameters, program and wave selection and the controller map
     // (CHalvexaPeerCalls.cpp).
@@ -251,7 +251,6 @@ private:
     BlockBuffers blockBuffers;
     std::array<float*, 8> layerOutputs {};
     float rateScale = 1.0f;
-    LayerDelayLines layerDelays;
     MessageThreadRequests messageThreadRequests { [this] { performMessageThreadRequests(); } };
     static constexpr int kPadQueueCapacity = 64;
     // Host samples rendered so far, and where and how each voice last started (diagnostics).

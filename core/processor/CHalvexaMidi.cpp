@@ -247,10 +247,7 @@ void CHalvexa::allSoundOff()
     for (auto& voice : *voices)
         voice.ampEnv.stage = 0;
     for (int layer = 0; layer < kNumLayers; ++layer)
-    {
-        clearClassicChorus(layer);
-        layerDelays[layer].clear();
-    }
+        clearEffectTails(layer);
     sendChangeMessage();
 }
 

@@ -5,6 +5,7 @@
 
 #include "core/processor/ProcessWide.h"
 #include "core/processor/UnisonSet.h"
+#include "core/voice/MorphPair.h"
 
 #include <algorithm>
 #include <limits>

@@ -1,6 +1,6 @@
 // PLACEHOLDERS until the layer renderer, the layer effects and the resamplers are in: the renderer
-// adds nothing, the resamplers deliver silence, the DC blocker and the chorus lines are left as
-// they are. Each function is the one place to point at the real piece.
+// adds nothing, the resamplers deliver silence, the DC blocker and the effect lines (which do not
+// exist yet) are left as they are. Each function is the one place to point at the real piece.
 
 #include "core/processor/CHalvexa.h"
 
@@ -29,6 +29,6 @@ void CHalvexa::applyMasterDcBlocker(float*, float*, int)
 {
 }
 
-void CHalvexa::clearClassicChorus(int)
+void CHalvexa::clearEffectTails(int)
 {
 }

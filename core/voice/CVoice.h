@@ -2,36 +2,13 @@
 // One voice of the pool of 128 shared by all layers.
 
 #include "core/bank/ProgramBank.h"
+#include "core/voice/CEnvelope.h"
 
-#include <algorithm>
 #include <cstdint>
 
 // Placeholder for the voice engine: only the fields and calls the note handling uses. It keeps
 // the note, layer and unison fields and the envelope stages so that allocation is observable; it
 // makes no sound.
-struct CEnvelope
-{
-    int32_t stage = 0;   // 0 idle, 1 attack, 2 decay, 3 sustain, 4 release
-
-    void release()
-    {
-        if (stage >= 1 && stage <= 3)
-            stage = 4;
-    }
-};
-
-// The sounding value of a {value, depth} pair for a note.
-inline float evaluateMorphPair(const MorphPair& pair, uint8_t velocity, float modWheel, const CLayer& layer,
-                               int aftertouchAmount, float aftertouch)
-{
-    float source = layer.Midi2Velocity_Mode ? 0.0f : float(velocity) / 127.0f;
-    if (layer.Misc_Wheel_Mode == 4)
-        source += modWheel;
-    const float v = pair.value + pair.depth * source;
-    const float withTouch = float(double(v) + double(aftertouchAmount) / 127.0 * double(aftertouch));
-    return std::clamp(withTouch, 0.0f, 1.0f);
-}
-
 struct CVoice
 {
     uint8_t note = 0;

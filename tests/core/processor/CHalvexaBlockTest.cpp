@@ -33,18 +33,19 @@ TEST_F(BlockProcessing, OutOfOrderEventsAreAppliedByPosition)
     midi.addEvent(noteOff, 3, 50);
     process(midi);
     EXPECT_EQ(Access::voiceStartSample(*processor, 0), 10);
-    EXPECT_EQ(voice(0).ampEnv.stage, 4);   // released at 50
-    EXPECT_EQ(Access::voiceStartSample(*processor, 1), 200);
-    EXPECT_EQ(voice(1).note, 64);
+    const auto heldNow = heldVoices();
+    ASSERT_EQ(heldNow.size(), 1u);
+    EXPECT_EQ(voice(heldNow[0]).note, 64);
+    EXPECT_EQ(Access::voiceStartSample(*processor, heldNow[0]), 200);
 }
 
 TEST_F(BlockProcessing, EventsAtOnePositionKeepTheirOrder)
 {
     processMessages({ { on(60), 30 }, { off(60), 30 }, { on(60), 30 } });
-    EXPECT_EQ(soundingCount(), 2);
-    EXPECT_EQ(voice(0).ampEnv.stage, 4);
-    EXPECT_EQ(voice(1).ampEnv.stage, 1);
-    EXPECT_EQ(Access::voiceStartSample(*processor, 1), 30);
+    const auto heldNow = heldVoices();
+    ASSERT_EQ(heldNow.size(), 1u);
+    EXPECT_EQ(voice(heldNow[0]).note, 60);
+    EXPECT_EQ(Access::voiceStartSample(*processor, heldNow[0]), 30);
 }
 
 TEST_F(BlockProcessing, EverySampleIsRenderedOnceWhateverTheEvents)

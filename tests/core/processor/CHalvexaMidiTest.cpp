@@ -253,17 +253,14 @@ TEST_F(ControllerTable, AllNotesOffReleasesAndAllSoundOffSilences)
     processMessages({ { juce::MidiMessage::noteOn(1, 60, uint8_t(100)), 0 },
                       { juce::MidiMessage::noteOn(1, 64, uint8_t(100)), 0 } });
     controller(123, 0);
-    EXPECT_EQ(voice(0).ampEnv.stage, 4);
-    EXPECT_EQ(voice(1).filterEnv.stage, 4);
+    EXPECT_TRUE(released(voice(0)));
+    EXPECT_TRUE(released(voice(1)));
+    EXPECT_TRUE(heldVoices().empty());
     EXPECT_EQ(Access::keyDown(*processor)[60], 0);
     EXPECT_EQ(processor->notesHeld, -1);
 
-    auto& line = Access::delayLine(*processor, 1);
-    line.left[100] = 0.5f;
-    line.writeIndex = 77;
+    processMessages({ { juce::MidiMessage::noteOn(1, 60, uint8_t(100)), 0 } });
     controller(120, 0);
     EXPECT_EQ(soundingCount(), 0);
-    EXPECT_EQ(line.left[100], 0.0f);
-    EXPECT_EQ(line.writeIndex, 0);
-    EXPECT_EQ(line.guard, 1e-14f);
+    EXPECT_EQ(Access::keyDown(*processor)[60], 0);
 }

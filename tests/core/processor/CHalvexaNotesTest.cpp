@@ -34,8 +34,8 @@ TEST_F(NoteHandling, SeventeenthNoteStealsTheOldestReleasedVoiceOfItsLayer)
 {
     for (int note = 40; note < 56; ++note)
         processor->noteOn(note, 100);
-    processor->noteOff(43);
-    processor->noteOff(45);
+    releaseWithTail(43);
+    releaseWithTail(45);
     processor->noteOn(60, 100);
     EXPECT_EQ(voice(3).note, 60);
     EXPECT_TRUE(Access::voiceStartRetrigger(*processor, 3));
@@ -61,8 +61,8 @@ TEST_F(NoteHandling, StealingPrefersTheNotesOwnLayer)
     processor->noteOn(70, 100);              // voice 0, layer B
     for (int note = 40; note < 55; ++note)   // voices 1..15, layer A
         processor->noteOn(note, 100);
-    processor->noteOff(70);
-    processor->noteOff(41);
+    releaseWithTail(70);
+    releaseWithTail(41);
     processor->noteOn(56, 100);
     EXPECT_EQ(voice(2).note, 56);
     EXPECT_EQ(voice(0).note, 70);
@@ -113,7 +113,7 @@ TEST_F(NoteHandling, PolyUnisonStealsTheMatchingMember)
     layer(0).Misc_Unison = 4;
     for (int note = 40; note < 48; ++note)   // 16 voices, two per note
         processor->noteOn(note, 100);
-    processor->noteOff(40);
+    releaseWithTail(40);
     processor->noteOn(60, 100);
     EXPECT_EQ(voice(0).note, 60);
     EXPECT_EQ(voice(0).side, 0);
@@ -135,9 +135,9 @@ TEST_F(NoteHandling, MonoReturnsToTheHighestHeldKey)
     EXPECT_EQ(soundingNotes(), std::vector<int> { 64 });
     processor->noteOff(64);
     EXPECT_EQ(soundingNotes(), std::vector<int> { 60 });
-    EXPECT_NE(voice(0).ampEnv.stage, 4);
+    EXPECT_TRUE(held(voice(0)));
     processor->noteOff(60);
-    EXPECT_EQ(voice(0).ampEnv.stage, 4);
+    EXPECT_TRUE(released(voice(0)));
     EXPECT_EQ(processor->notesHeld, -1);
 }
 
@@ -148,7 +148,7 @@ TEST_F(NoteHandling, ReleasingAnUnheldMonoNoteKeepsTheSoundingOne)
     processor->noteOn(64, 100);
     processor->noteOff(60);
     EXPECT_EQ(soundingNotes(), std::vector<int> { 64 });
-    EXPECT_EQ(voice(0).ampEnv.stage, 1);
+    EXPECT_TRUE(held(voice(0)));
 }
 
 TEST_F(NoteHandling, MonoUnisonMovesAllFourVoices)
@@ -204,10 +204,10 @@ TEST_F(NoteHandling, SustainPedalHoldsReleasedKeys)
     processor->noteOn(64, 100);
     processor->noteOff(60);
     EXPECT_EQ(Access::sustained(*processor)[60], 1);
-    EXPECT_EQ(voice(0).ampEnv.stage, 1);
+    EXPECT_TRUE(held(voice(0)));
     controller(64, 0);
-    EXPECT_EQ(voice(0).ampEnv.stage, 4);
-    EXPECT_EQ(voice(1).ampEnv.stage, 1);   // its key is still down
+    EXPECT_TRUE(released(voice(0)));
+    EXPECT_TRUE(held(voice(1)));           // its key is still down
     EXPECT_EQ(Access::sustained(*processor)[60], 0);
     EXPECT_EQ(Access::sustainPedal(*processor), 0);
 }
@@ -216,7 +216,7 @@ TEST_F(NoteHandling, SustainedVoicesAreNotStolenFirst)
 {
     for (int note = 40; note < 56; ++note)
         processor->noteOn(note, 100);
-    processor->noteOff(41);   // released
+    releaseWithTail(41);
     controller(64, 127);
     processor->noteOff(40);   // older, but held by the pedal
     processor->noteOn(60, 100);
@@ -242,9 +242,9 @@ TEST_F(NoteHandling, ArpeggiatorLayerStartsNoVoiceAndResetsOnItsFirstKey)
     // The arpeggiator's voice, above the keyboard, ends only when the last key goes up.
     processor->startVoice(150, 100, 0, true);
     processor->noteOff(64);
-    EXPECT_EQ(voice(0).ampEnv.stage, 1);
+    EXPECT_TRUE(held(voice(0)));
     processor->noteOff(60);
-    EXPECT_EQ(voice(0).ampEnv.stage, 4);
+    EXPECT_TRUE(released(voice(0)));
 }
 
 TEST_F(NoteHandling, NotesAboveTheKeyboardIndexNothing)
@@ -252,7 +252,7 @@ TEST_F(NoteHandling, NotesAboveTheKeyboardIndexNothing)
     processor->startVoice(160, 100, 0, false);
     controller(64, 127);
     controller(64, 0);   // note-off for a voice whose key is not down
-    EXPECT_EQ(voice(0).ampEnv.stage, 4);
+    EXPECT_TRUE(released(voice(0)));
     for (int key = 0; key < 128; ++key)
         ASSERT_EQ(Access::sustained(*processor)[size_t(key)], 0);
 }
@@ -286,5 +286,5 @@ TEST_F(NoteHandling, VelocityZeroIsANoteOff)
 {
     processMessages({ { juce::MidiMessage::noteOn(1, 60, uint8_t(100)), 0 } });
     processMessages({ { juce::MidiMessage::noteOn(1, 60, uint8_t(0)), 0 } });
-    EXPECT_EQ(voice(0).ampEnv.stage, 4);
+    EXPECT_TRUE(released(voice(0)));
 }

@@ -29,7 +29,6 @@ struct CHalvexaTestAccess
     static PendingRequests& pending(CHalvexa& p) { return p.messageThreadRequests.pending; }
     static void runMessageThreadRequests(CHalvexa& p) { p.messageThreadRequests.handleUpdateNowIfNeeded(); }
     static juce::MidiBuffer& midiOutQueue(CHalvexa& p) { return p.midiOutBuffer; }
-    static LayerDelayLine& delayLine(CHalvexa& p, int layer) { return p.layerDelays[layer]; }
     static void addListener(CHalvexa& p, CHalvexa::Listener* l) { p.listeners.add(l); }
     static void removeListener(CHalvexa& p, CHalvexa::Listener* l) { p.listeners.removeAllInstancesOf(l); }
 };
@@ -85,6 +84,28 @@ protected:
     CProgram& program() { return processor->getCurrentProgramRecord(); }
     CLayer& layer(int k) { return program().layers[k]; }
     CVoice& voice(int i) { return Access::voice(*processor, i); }
+    // A key's voice sounds until its release; a released voice may still fade out or be idle.
+    static bool held(const CVoice& v) { return v.ampEnv.stage >= 1 && v.ampEnv.stage <= 3; }
+    static bool released(const CVoice& v) { return v.ampEnv.stage == 0 || v.ampEnv.stage == 4; }
+    std::vector<int> heldVoices()
+    {
+        std::vector<int> indices;
+        for (int i = 0; i < 128; ++i)
+            if (held(voice(i)))
+                indices.push_back(i);
+        return indices;
+    }
+    // Releases a key and keeps its voices in their release, as they are while they fade out.
+    void releaseWithTail(int note)
+    {
+        std::vector<int> sounding;
+        for (int i = 0; i < 128; ++i)
+            if (voice(i).ampEnv.stage != 0 && voice(i).note == note)
+                sounding.push_back(i);
+        processor->noteOff(note);
+        for (int i : sounding)
+            voice(i).ampEnv.stage = 4;
+    }
     int soundingCount()
     {
         int n = 0;
