@@ -4,6 +4,9 @@
 
 #include "core/processor/CHalvexa.h"
 
+#include <algorithm>
+#include <iterator>
+
 namespace
 {
 constexpr int kFirstPanelButton = 14;
