@@ -13,16 +13,12 @@ void BlockBuffers::reserve(int maxHostBlock)
     spare.reserve(internal);
     for (auto& b : layerScratch)
         b.reserve(internal);
-    for (auto& b : resamplerInputs)
-        b.reserve(internal);
     // What every buffer really holds, should an allocation have failed.
     hostCapacity = std::min(masterL.size(), masterR.size());
     for (const auto& b : layers)
         hostCapacity = std::min(hostCapacity, b.size());
     internalCapacity = spare.size();
     for (const auto& b : layerScratch)
-        internalCapacity = std::min(internalCapacity, b.size());
-    for (const auto& b : resamplerInputs)
         internalCapacity = std::min(internalCapacity, b.size());
     hostCapacity = std::min(hostCapacity, internalCapacity / 2);
 }

@@ -16,7 +16,6 @@ struct BlockBuffers
     // Internal rate.
     AlignedBuffer spare;
     std::array<AlignedBuffer, 4> layerScratch;  // the layer renderer's gate, lfo1, lfo2 and modSeq
-    std::array<AlignedBuffer, 10> resamplerInputs; // master L/R, then the eight layer channels
 
     int hostCapacity = 0;
     int internalCapacity = 0;

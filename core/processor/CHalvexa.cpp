@@ -177,33 +177,6 @@ float CHalvexa::getInternalSampleRate() const
     }
 }
 
-void CHalvexa::updateSampleRate()
-{
-    const float r = getInternalSampleRate();
-    for (auto& chorus : modChoruses)
-        chorus->setSampleRate(int(r));
-
-    int fs = int(getSampleRate());
-    if (fs <= 0)
-        fs = 44100;
-    switch (processWide().settings.renderQuality)
-    {
-        case 0: fs /= 2; break;
-        case 2: fs *= 2; break;
-        default: break;
-    }
-    auto& c = processWide().softFilter;
-    const double p1 = std::exp(-125.66370614359172 / fs);
-    const double p2 = std::exp(-1694.4868006103118 / fs);
-    const double p3 = std::exp(-25535.81822497236 / fs);
-    c.p1 = float(p1); c.oneMinusP1 = float(1.0 - p1); c.g1 = float(std::pow(10.0, 1.0095194085027726));
-    c.p2 = float(p2); c.oneMinusP2 = float(1.0 - p2); c.g2 = float(std::pow(10.0, 0.25536044362292004));
-    c.p3 = float(p3); c.oneMinusP3 = float(1.0 - p3); c.g3 = float(std::pow(10.0, -0.12541589648798493));
-
-    dcState.fill(0.0);
-    dcCoefficient = 1.0 - 188.49555921538757 / fs;
-}
-
 void CHalvexa::setSkinName(const juce::String& path)
 {
     const juce::SpinLock::ScopedLockType lock(skinPathLock);

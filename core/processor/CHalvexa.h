@@ -186,11 +186,17 @@ private:
                       float detune, int side, bool last);
     void releaseVoice(CVoice& voice);
 
-    // Calls into the renderer, the effects and the resamplers (CHalvexaRenderStubs.cpp).
+    // Calls into the resamplers and the master DC blocker (CHalvexaEffects.cpp). Resampler 0 is
+    // the master's, 1..4 those of layers A..D.
+    // Message thread: room for internalCapacity samples at the internal rate in every resampler.
     void prepareResamplers(int internalCapacity);
+    COversampler& resampler(int index);
+    // Where the engine renders a resampler's channel (0 left, 1 right) at the internal rate.
     float* resamplerInput(int resampler, int channel);
+    // n host samples from what was rendered into the resampler; mode 1 decimates, 2 interpolates.
     void resampleToHost(int resampler, int mode, float* outL, float* outR, int n);
     void applyMasterDcBlocker(float* left, float* right, int n);
+    // Calls into the renderer (CHalvexaRenderStubs.cpp).
     // The layer's classic-chorus lines and stereo delay line back to silence.
     void clearEffectTails(int layer);
 
@@ -213,8 +219,7 @@ private:
 
     COversampler masterOversampler;
     std::array<COversampler, kNumLayers> layerOversamplers;
-    std::array<double, 4> dcState {};
-    double dcCoefficient = 0.0;
+    DcBlockerState dcBlocker;
 
     std::array<uint8_t, 128> keyDown {};
     std::array<uint8_t, 128> sustained {};

@@ -31,6 +31,7 @@ struct CHalvexaTestAccess
     static juce::MidiBuffer& midiOutQueue(CHalvexa& p) { return p.midiOutBuffer; }
     static void addListener(CHalvexa& p, CHalvexa::Listener* l) { p.listeners.add(l); }
     static void removeListener(CHalvexa& p, CHalvexa::Listener* l) { p.listeners.removeAllInstancesOf(l); }
+    static COversampler& resampler(CHalvexa& p, int i) { return p.resampler(i); }
 };
 
 // Records the processor's notifications.
