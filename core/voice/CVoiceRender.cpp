@@ -1,0 +1,354 @@
+// The per-block evaluation and per-sample work of a voice: modulation routing, oscillators, mix,
+// filter, waveshaper and amplifier.
+
+#include "core/fx/SoftFilterSample.h"
+#include "core/processor/ProcessWide.h"
+#include "core/tables/BuiltInWavetables.h"
+#include "core/util/Random15.h"
+#include "core/voice/CVoice.h"
+#include "core/voice/MorphPair.h"
+#include "core/voice/VoiceSettings.h"
+
+#include <juce_audio_basics/juce_audio_basics.h>
+
+#include <cmath>
+
+namespace
+{
+constexpr float kPi = tables::kPi;
+constexpr float kTwoPi = tables::kTwoPi;
+constexpr float kHalfPi = kPi * 0.5f;
+
+// Brings a phase back into [0, 2 pi) in one step, however far it ran; a phase that is no number
+// restarts at 0. True when it ran forward past 2 pi (a cycle ended).
+inline bool wrapPhase(float& phase)
+{
+    if (phase >= 0.0f && phase < kTwoPi)
+        return false;
+    if (!std::isfinite(phase))
+    {
+        phase = 0.0f;
+        return false;
+    }
+    const bool forward = phase >= kTwoPi;
+    phase -= kTwoPi * std::floor(phase / kTwoPi);
+    if (!(phase >= 0.0f && phase < kTwoPi))
+        phase = 0.0f;
+    return forward;
+}
+
+inline float glideToward(float pitch, float target, float coefficient)
+{
+    return pitch + (target - pitch + 1e-14f) * coefficient;
+}
+
+inline float dither()
+{
+    return float((processRandom().draw() & 0x7FFF) - 16384) * (1.0f / 4294967296.0f);
+}
+
+inline float whiteNoise()
+{
+    return float(processRandom().draw() & 0x7FFF) * (1.0f / 16384.0f) - 1.0f;
+}
+
+// One of the band-limited shapes by waveform number; the pulse is the difference of two saw reads.
+inline float readOscillator(const float* image, uint8_t waveform, float increment, float phase, float width)
+{
+    switch (waveform)
+    {
+        case 0: return readBandLimited(image, 2, increment, phase) - readBandLimited(image, 2, increment, phase + width);
+        case 1: return readBandLimited(image, 2, increment, phase);
+        case 2: return readBandLimited(image, 0, increment, phase);
+        case 4: return readBandLimited(image, 1, increment, phase);
+        case 5: return readBandLimited(image, 3, increment, phase);
+        default: return 0.0f;
+    }
+}
+
+struct FilterSetup
+{
+    bool newFilter;
+    float drive, compensation;
+    int ladderMode;
+};
+
+FilterSetup filterSetup(const VoiceSettings& s)
+{
+    FilterSetup f {};
+    f.newFilter = s.filterType <= HighPass12 && s.filterModel != 0;
+    f.drive = s.filterModel == 2 ? 2.0f : s.filterModel == 3 ? 4.0f : 1.0f;
+    f.compensation = s.filterModel == 2 ? 0.5f : s.filterModel == 3 ? 0.25f : 1.0f;
+    static constexpr int ladderModes[4] = { 1, 0, 3, 2 };
+    f.ladderMode = s.filterType >= XFilter12 ? ladderModes[s.filterType - XFilter12] : 0;
+    return f;
+}
+
+// One classic four-stage filter sample with its resonance feedback.
+inline ClassicStages& classicStep(ClassicStages& st, float x, float f, float resonance, float& in)
+{
+    const auto c = ClassicCoefficients::forCutoff(f);
+    in = x - resonance * c.feedbackScale * st.b4;
+    st.update(in, c.p, c.kk);
+    return st;
+}
+} // namespace
+
+void CVoice::render(float* out, int n, float sampleRate, const float* lfo1, const float* lfo2, const float* gate,
+                    float rateScale, const float* modSeq, const CWaveSet* waveSet, float aftertouch)
+{
+    if (!isSounding() || layer == nullptr || n <= 0)
+        return;
+    juce::ScopedNoDenormals noDenormals;
+    const CLayer& l = *layer;
+    const VoiceSettings s = readVoiceSettings(l);
+    const float* image = waveTableImage();
+    const float* noise = noiseTable();
+    const auto& softFilter = processWide().softFilter;
+    const bool highQualityShaper = processWide().settings.hqDistortion != 0;
+    const float wheelPosition = wheel();
+
+    // Once per block: targets and morphed values.
+    const auto targets = computePitches(l, note, sampleRate, aftertouch);
+    const float fmAmount = morph(&CLayer::Osc1_FM_Amt, aftertouch);
+    const float osc1Target = targets.osc1 + (s.ring ? fmAmount : 0.0f);
+    const float fmTarget = (s.wheelMode == 1 ? wheelPosition : 0.0f) + (s.ring ? 0.0f : fmAmount);
+    const float osc2Target = targets.osc2;
+    const float waveTarget = targets.wave;
+
+    const float coarse = morph(&CLayer::Osc2_Coarse, aftertouch);
+    const float noiseCutoffBase = std::exp2((coarse - 1.0f) * 10.0f);
+    const float* noiseSegment = noise + 256 * (int(coarse * 8.0f) & 7);
+    const float pulseBase = kPi - morph(&CLayer::Osc_PWidth, aftertouch) * kPi;
+    const float mix = morph(&CLayer::Osc_Mix, aftertouch);
+    const float waveGain = morph(&CLayer::Wave_Level, aftertouch) * 4.0f;
+    const float envAmount = morph(&CLayer::ModEnd_Amount, aftertouch) * 2.0f - 1.0f;
+    const float envSigned = std::fabs(envAmount) * envAmount;
+    const float envPW = -envSigned * kHalfPi;
+    const float envPitch = envSigned * 8.0f;
+    const float portTime = morph(&CLayer::Port_Time, aftertouch);
+    const float glideBase = 1.0f - 0.8f * portTime;
+    const float glideCoef = glideBase * glideBase * glideBase * glideBase * 32.0f * glideSpan / sampleRate;
+    const float smooth128 = 128.0f / sampleRate;
+    const float ampGainTarget = morph(&CLayer::Amp_Gain, aftertouch);
+
+    float envDepth = morph(&CLayer::Fil_Env_Amt, aftertouch);
+    if (s.filterVelocity)
+        envDepth *= float(velocity) / 127.0f;
+    const float resonance = morph(&CLayer::Fil_Resonance, aftertouch);
+    const float cutoffBase = morph(&CLayer::Fil_Freq, aftertouch) + float(note) * 0.001f * float(s.filterKbdTrack)
+                             + (s.wheelMode == 0 ? wheelPosition : 0.0f);
+    const int rampSamples = int(2205.0f / rateScale);
+
+    if (latchGain)
+    {
+        gain = ampGainTarget;
+        latchGain = 0;
+    }
+    if (firstRender)
+    {
+        fmDepth = fmTarget;
+        cutoffRamp.value = cutoffRamp.target = cutoffBase;
+        cutoffRamp.step = 0.0f;
+        firstRender = 0;
+    }
+
+    // Routes, hoisted out of the sample loop.
+    const bool lfo1Width = s.lfo1Destination == 0, lfo1Cutoff = s.lfo1Destination == 1;
+    const bool lfo1Osc2 = s.lfo1Destination == 2 || s.lfo1Destination == 3, lfo1Both = s.lfo1Destination == 3;
+    const bool lfo1Fm = s.lfo1Destination == 4;
+    const bool lfo2Cutoff = s.lfo2Destination == 0, lfo2Amp = s.lfo2Destination == 1, lfo2Pitch = s.lfo2Destination == 2;
+    const bool envOsc2 = s.modEnvDestination == 0 || s.modEnvDestination == 4, envFm = s.modEnvDestination == 1;
+    const bool envWidth = s.modEnvDestination == 2, envWave = s.modEnvDestination == 4;
+    const bool seqPitch = s.seqDestination == 0, seqFm = s.seqDestination == 1, seqWidth = s.seqDestination == 2;
+    const bool seqCutoff = s.seqDestination == 3;
+    const bool osc2Noise = s.osc2Waveform == 3 || s.osc2Waveform == 6;
+    const FilterSetup filter = filterSetup(s);
+    const float k = 4.0f * resonance;
+
+    float lastCutoff = std::nanf("");
+    float g = 0.0f;
+
+    for (int i = 0; i < n; ++i)
+    {
+        const float L1 = lfo1[i], L2 = lfo2[i], S = modSeq[i], E = modEnv.level;
+
+        // Modulation.
+        float width = pulseBase;
+        if (lfo1Width) width -= L1 * kHalfPi;
+        if (envWidth) width += envPW * E;
+        if (seqWidth) width -= S * kHalfPi;
+        const float w = std::clamp(width, 0.04f, 3.14f);
+
+        float p2 = 0.0f;
+        if (!osc2Noise)
+            osc2Pitch = glideToward(osc2Pitch, osc2Target, glideCoef);
+        p2 = osc2Pitch;
+        if (lfo1Osc2) p2 += 8.0f * L1;
+        if (lfo2Pitch) p2 += 8.0f * L2;
+        if (envOsc2) p2 += envPitch * E;
+        if (seqPitch) p2 += 8.0f * S;
+        const float inc2 = fastExp2(p2);
+
+        wavePitch = glideToward(wavePitch, waveTarget, glideCoef);
+        float pw = wavePitch;
+        if (seqPitch) pw += 8.0f * S;
+        if (s.waveKbdTrack && lfo1Both) pw += 8.0f * L1;
+        if (s.waveKbdTrack && lfo2Pitch) pw += 8.0f * L2;
+        if (envWave) pw += envPitch * E;
+
+        osc1Pitch = glideToward(osc1Pitch, osc1Target, glideCoef);
+        float p1 = osc1Pitch;
+        if (lfo1Both) p1 += 8.0f * L1;
+        if (lfo2Pitch) p1 += 8.0f * L2;
+        const float inc1 = fastExp2(p1);
+
+        float d = fmDepth;
+        fmDepth += (fmTarget - fmDepth + 1e-14f) * smooth128;
+        if (lfo1Fm) d += L1;
+        if (envFm) d += envSigned * E;
+        if (seqFm) d += S;
+
+        // Oscillator 2.
+        float out2 = 0.0f;
+        if (s.oscEnabled)
+        {
+            if (osc2Noise)
+            {
+                if (s.sync)
+                    out2 = noiseSegment[noiseIndex++];
+                else
+                {
+                    float white = whiteNoise();
+                    if (s.osc2Waveform == 6)
+                        white = processSoftFilterSample(colouredNoiseState, white, softFilter);
+                    float c = noiseCutoffBase;
+                    if (envOsc2) c *= 1.0f + E * E * envSigned;
+                    if (lfo1Osc2) c += L1;
+                    if (lfo2Pitch) c += 8.0f * L2;
+                    c = std::clamp(c, 0.001f, 0.999f);
+                    const float q = 1.0f - c;
+                    const float p = c + 0.8f * c * q;
+                    noiseFilter.update(white, p, 2.0f * p - 1.0f);
+                    out2 = noiseFilter.b2;
+                }
+            }
+            else
+            {
+                out2 = readOscillator(image, s.osc2Waveform, inc2, osc2Phase, w);
+                osc2Phase += inc2;
+                wrapPhase(osc2Phase);
+            }
+        }
+
+        // Wave oscillator.
+        const float waveOut = playWave(wavePlay, waveSet, fastExp2(pw));
+
+        // Oscillator 1.
+        float out1 = 0.0f;
+        if (s.oscEnabled)
+        {
+            const float source = s.waveIsFmSource ? waveOut : out2;
+            const float d2 = d * d;
+            const float inc = inc1 + d2 * d2 * d * source * kHalfPi;
+            const float magnitude = std::fabs(inc);
+            if (s.osc1Waveform == 3)
+                out1 = readSingleCycle(image, osc1Phase);
+            else
+                out1 = readOscillator(image, s.osc1Waveform, magnitude, osc1Phase, w);
+            osc1Phase += inc;
+            if (wrapPhase(osc1Phase) && s.sync)
+            {
+                osc2Phase = 0.0f;
+                noiseIndex = 0;
+            }
+            if (s.ring)
+                out2 *= out1;
+        }
+
+        float x = dither() + waveOut * waveGain;
+        if (s.oscEnabled)
+            x += out2 * mix + out1 * (1.0f - mix);
+
+        // Cutoff.
+        if (cutoffBase != cutoffRamp.target)
+        {
+            cutoffRamp.target = cutoffBase;
+            if (rampSamples < 1)
+            {
+                cutoffRamp.value = cutoffBase;
+                cutoffRamp.step = 0.0f;
+            }
+            else
+                cutoffRamp.step = (cutoffBase - cutoffRamp.value) / float(rampSamples);
+        }
+        updateGlide(cutoffRamp);
+        float c = envDepth * filterEnv.level + cutoffRamp.value;
+        if (lfo1Cutoff) c += L1;
+        if (lfo2Cutoff) c += L2;
+        if (seqCutoff) c += S;
+
+        // Filter.
+        float y;
+        if (filter.newFilter)
+        {
+            if (c != lastCutoff)
+            {
+                lastCutoff = c;
+                g = newFilterGain(c, sampleRate);
+            }
+            y = processNewFilter(newFilter, x * filter.drive, g, k, s.filterType) * 8.0f * filter.compensation;
+        }
+        else
+        {
+            const float cc = std::clamp(c, 0.01f, 0.99f);
+            float f;
+            if (s.filterType >= XFilter12)
+                f = fastExp2(cc * 0.5f) - 1.0f;
+            else
+            {
+                const float c2 = cc * cc;
+                f = c2 * c2;
+            }
+            f *= rateScale;
+            float in;
+            switch (s.filterType)
+            {
+                case Formant24:
+                {
+                    float inA, inB;
+                    const auto& a = classicStep(formantBand, x, 0.1f * rateScale - 0.1f * f, resonance, inA);
+                    const auto& b = classicStep(classic, x, 0.01f * rateScale + 0.1f * f, resonance, inB);
+                    y = 3.0f * (a.b3 - a.b4) + 3.0f * (b.b3 - b.b4);
+                    break;
+                }
+                case Phaser8:
+                    y = processAllpassChain(allpass, 0.3f * x, f, resonance);
+                    break;
+                case XFilter12:
+                case XFilter24:
+                case YFilter12:
+                case YFilter24:
+                    y = processLadder(ladder, x, f, resonance, filter.ladderMode);
+                    break;
+                default:
+                    classicStep(classic, x, f, resonance, in);
+                    y = classicOutput(s.filterType, classic, in);
+                    break;
+            }
+        }
+
+        // Waveshaper and amplifier.
+        y = processDistortion(distortionFilters, y, s.distortion, highQualityShaper);
+        if (lfo2Amp)
+            y *= 1.0f - std::fabs(L2);
+        out[i] += ampEnv.gain() * y * gain * gate[i];
+        gain += (ampGainTarget - gain + 1e-14f) * smooth128;
+
+        modEnv.step(false);
+        filterEnv.step(true);
+        ampEnv.step(false);
+        if (!isSounding())
+            return;
+    }
+}
