@@ -40,16 +40,21 @@ inline int bandLimitLevel(float phaseIncrement)
     return l >= 1.0f ? int(l) : 1;
 }
 
-// One sample of band-limited bank (0..3) at a phase in [0, 2 pi) (a pulse's second read may reach
-// 4 pi; the index wraps). The cubic runs between entries i+1 and i+2, one entry behind the phase.
-inline float readBandLimited(const float* image, int bank, float phaseIncrement, float phase)
+// One sample of a band-limited bank level (0..3, level from bandLimitLevel) at a phase in [0, 2 pi)
+// (a pulse's second read may reach 4 pi; the index wraps). The cubic runs between entries i+1 and
+// i+2, one entry behind the phase.
+inline float readBankLevel(const float* image, int bank, int level, float phase)
 {
-    const float* level = image + kWaveCycle + size_t(bank) * kWaveBankFloats
-                         + size_t(bandLimitLevel(phaseIncrement)) * kWaveCycle;
+    const float* table = image + kWaveCycle + size_t(bank) * kWaveBankFloats + size_t(level) * kWaveCycle;
     const auto p = tablePosition(phase * tables::kTableScale);
     constexpr uint32_t mask = kWaveCycle - 1;
-    return catmullRom(level[p.index & mask], level[(p.index + 1) & mask], level[(p.index + 2) & mask],
-                      level[(p.index + 3) & mask], p.fraction);
+    return catmullRom(table[p.index & mask], table[(p.index + 1) & mask], table[(p.index + 2) & mask],
+                      table[(p.index + 3) & mask], p.fraction);
+}
+
+inline float readBandLimited(const float* image, int bank, float phaseIncrement, float phase)
+{
+    return readBankLevel(image, bank, bandLimitLevel(phaseIncrement), phase);
 }
 
 inline float readSingleCycle(const float* image, float phase)

@@ -24,18 +24,6 @@ void fillNoiseTableOnce()
 }
 } // namespace
 
-void updateGlide(LinearRamp& ramp)
-{
-    if (ramp.step == 0.0f)
-        return;
-    ramp.value += ramp.step;
-    if ((ramp.step > 0.0f && ramp.value >= ramp.target) || (ramp.step < 0.0f && ramp.value <= ramp.target))
-    {
-        ramp.value = ramp.target;
-        ramp.step = 0.0f;
-    }
-}
-
 CVoice::CVoice()
 {
     fillNoiseTableOnce();

@@ -20,7 +20,17 @@ struct LinearRamp
     float target = 0.0f;
     float step = 0.0f;
 };
-void updateGlide(LinearRamp& ramp);
+inline void updateGlide(LinearRamp& ramp)
+{
+    if (ramp.step == 0.0f)
+        return;
+    ramp.value += ramp.step;
+    if ((ramp.step > 0.0f && ramp.value >= ramp.target) || (ramp.step < 0.0f && ramp.value <= ramp.target))
+    {
+        ramp.value = ramp.target;
+        ramp.step = 0.0f;
+    }
+}
 
 struct CVoice
 {

@@ -42,26 +42,27 @@ inline float glideToward(float pitch, float target, float coefficient)
     return pitch + (target - pitch + 1e-14f) * coefficient;
 }
 
-inline float dither()
+inline float dither(Lcg15& random)
 {
-    return float((processRandom().draw() & 0x7FFF) - 16384) * (1.0f / 4294967296.0f);
+    return float((random.draw() & 0x7FFF) - 16384) * (1.0f / 4294967296.0f);
 }
 
-inline float whiteNoise()
+inline float whiteNoise(Lcg15& random)
 {
-    return float(processRandom().draw() & 0x7FFF) * (1.0f / 16384.0f) - 1.0f;
+    return float(random.draw() & 0x7FFF) * (1.0f / 16384.0f) - 1.0f;
 }
 
 // One of the band-limited shapes by waveform number; the pulse is the difference of two saw reads.
 inline float readOscillator(const float* image, uint8_t waveform, float increment, float phase, float width)
 {
+    const int level = bandLimitLevel(increment);
     switch (waveform)
     {
-        case 0: return readBandLimited(image, 2, increment, phase) - readBandLimited(image, 2, increment, phase + width);
-        case 1: return readBandLimited(image, 2, increment, phase);
-        case 2: return readBandLimited(image, 0, increment, phase);
-        case 4: return readBandLimited(image, 1, increment, phase);
-        case 5: return readBandLimited(image, 3, increment, phase);
+        case 0: return readBankLevel(image, 2, level, phase) - readBankLevel(image, 2, level, phase + width);
+        case 1: return readBankLevel(image, 2, level, phase);
+        case 2: return readBankLevel(image, 0, level, phase);
+        case 4: return readBankLevel(image, 1, level, phase);
+        case 5: return readBankLevel(image, 3, level, phase);
         default: return 0.0f;
     }
 }
@@ -107,6 +108,7 @@ void CVoice::render(float* out, int n, float sampleRate, const float* lfo1, cons
     const auto& softFilter = processWide().softFilter;
     const bool highQualityShaper = processWide().settings.hqDistortion != 0;
     const float wheelPosition = wheel();
+    Lcg15& random = processRandom();
 
     // Once per block: targets and morphed values.
     const auto targets = computePitches(l, note, sampleRate, aftertouch);
@@ -219,7 +221,7 @@ void CVoice::render(float* out, int n, float sampleRate, const float* lfo1, cons
                     out2 = noiseSegment[noiseIndex++];
                 else
                 {
-                    float white = whiteNoise();
+                    float white = whiteNoise(random);
                     if (s.osc2Waveform == 6)
                         white = processSoftFilterSample(colouredNoiseState, white, softFilter);
                     float c = noiseCutoffBase;
@@ -242,7 +244,7 @@ void CVoice::render(float* out, int n, float sampleRate, const float* lfo1, cons
         }
 
         // Wave oscillator.
-        const float waveOut = playWave(wavePlay, waveSet, fastExp2(pw));
+        const float waveOut = waveSet != nullptr ? playWave(wavePlay, waveSet, fastExp2(pw)) : 0.0f;
 
         // Oscillator 1.
         float out1 = 0.0f;
@@ -266,7 +268,7 @@ void CVoice::render(float* out, int n, float sampleRate, const float* lfo1, cons
                 out2 *= out1;
         }
 
-        float x = dither() + waveOut * waveGain;
+        float x = dither(random) + waveOut * waveGain;
         if (s.oscEnabled)
             x += out2 * mix + out1 * (1.0f - mix);
 

@@ -6,6 +6,7 @@
 #include "core/tables/LookupTables.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 
 constexpr int kNumFilterTypes = 12;
@@ -79,16 +80,13 @@ float newFilterCutoffHz(float c);
 // The tan-warped gain g for a cutoff control at a rate.
 float newFilterGain(float c, float sampleRate);
 
-// tanh(a)/a through a rational approximation, with a kept at least 2^-16 away from 0.
+// tanh(a)/a through a rational approximation, with a kept at least 2^-16 away from 0. The ratio is
+// even in a, so it is formed on |a| without branches.
 inline float tanhRatio(float a)
 {
-    constexpr float tiny = 1.0f / 65536.0f;
-    if (a >= 0.0f && a < tiny)
-        a = tiny;
-    else if (a < 0.0f && a > -tiny)
-        a = -tiny;
-    const float c = std::clamp(a, -3.0f, 3.0f);
-    return c * (27.0f + c * c) / (27.0f + 9.0f * c * c) / a;
+    const float ax = std::max(std::fabs(a), 1.0f / 65536.0f);
+    const float c = std::min(ax, 3.0f);
+    return c * (27.0f + c * c) / ((27.0f + 9.0f * c * c) * ax);
 }
 
 // One sample of the zero-delay filter for types 0..5; returns the type's output (before the x8 and
