@@ -171,186 +171,237 @@ void CVoice::render(float* out, int n, float sampleRate, const float* lfo1, cons
     float lastCutoff = std::nanf("");
     float g = 0.0f;
 
-    for (int i = 0; i < n; ++i)
+    // The block is worked in chunks, each in passes (envelopes, modulation, oscillators, filter,
+    // amplifier), so that the long dependency chains of one pass do not hold up the independent
+    // work of the others.
+    constexpr int kChunk = 64;
+    float modLevel[kChunk], filterLevel[kChunk], ampGain[kChunk];
+    float width[kChunk], inc1[kChunk], inc2[kChunk], waveRate[kChunk], fm[kChunk], cutoff[kChunk], x[kChunk];
+
+    for (int done = 0; done < n; done += kChunk)
     {
-        const float L1 = lfo1[i], L2 = lfo2[i], S = modSeq[i], E = modEnv.level;
+        const int count = std::min(kChunk, n - done);
+        const float* L1 = lfo1 + done;
+        const float* L2 = lfo2 + done;
+        const float* S = modSeq + done;
 
-        // Modulation.
-        float width = pulseBase;
-        if (lfo1Width) width -= L1 * kHalfPi;
-        if (envWidth) width += envPW * E;
-        if (seqWidth) width -= S * kHalfPi;
-        const float w = std::clamp(width, 0.04f, 3.14f);
-
-        float p2 = 0.0f;
-        if (!osc2Noise)
-            osc2Pitch = glideToward(osc2Pitch, osc2Target, glideCoef);
-        p2 = osc2Pitch;
-        if (lfo1Osc2) p2 += 8.0f * L1;
-        if (lfo2Pitch) p2 += 8.0f * L2;
-        if (envOsc2) p2 += envPitch * E;
-        if (seqPitch) p2 += 8.0f * S;
-        const float inc2 = fastExp2(p2);
-
-        wavePitch = glideToward(wavePitch, waveTarget, glideCoef);
-        float pw = wavePitch;
-        if (seqPitch) pw += 8.0f * S;
-        if (s.waveKbdTrack && lfo1Both) pw += 8.0f * L1;
-        if (s.waveKbdTrack && lfo2Pitch) pw += 8.0f * L2;
-        if (envWave) pw += envPitch * E;
-
-        osc1Pitch = glideToward(osc1Pitch, osc1Target, glideCoef);
-        float p1 = osc1Pitch;
-        if (lfo1Both) p1 += 8.0f * L1;
-        if (lfo2Pitch) p1 += 8.0f * L2;
-        const float inc1 = fastExp2(p1);
-
-        float d = fmDepth;
-        fmDepth += (fmTarget - fmDepth + 1e-14f) * smooth128;
-        if (lfo1Fm) d += L1;
-        if (envFm) d += envSigned * E;
-        if (seqFm) d += S;
-
-        // Oscillator 2.
-        float out2 = 0.0f;
-        if (s.oscEnabled)
+        // Envelopes: each sample sees the levels before its step; the voice ends after the sample
+        // at which the amplifier envelope goes idle.
+        int m = count;
+        for (int j = 0; j < count; ++j)
         {
-            if (osc2Noise)
+            modLevel[j] = modEnv.level;
+            filterLevel[j] = filterEnv.level;
+            ampGain[j] = ampEnv.gain();
+            modEnv.step(false);
+            filterEnv.step(true);
+            ampEnv.step(false);
+            if (!isSounding())
             {
-                if (s.sync)
-                    out2 = noiseSegment[noiseIndex++];
+                m = j + 1;
+                break;
+            }
+        }
+
+        // Modulation routing.
+        for (int j = 0; j < m; ++j)
+        {
+            const float E = modLevel[j];
+            float wd = pulseBase;
+            if (lfo1Width) wd -= L1[j] * kHalfPi;
+            if (envWidth) wd += envPW * E;
+            if (seqWidth) wd -= S[j] * kHalfPi;
+            width[j] = std::clamp(wd, 0.04f, 3.14f);
+
+            if (!osc2Noise)
+                osc2Pitch = glideToward(osc2Pitch, osc2Target, glideCoef);
+            float p2 = osc2Pitch;
+            if (lfo1Osc2) p2 += 8.0f * L1[j];
+            if (lfo2Pitch) p2 += 8.0f * L2[j];
+            if (envOsc2) p2 += envPitch * E;
+            if (seqPitch) p2 += 8.0f * S[j];
+            inc2[j] = fastExp2(p2);
+
+            wavePitch = glideToward(wavePitch, waveTarget, glideCoef);
+            if (waveSet != nullptr)
+            {
+                float pw = wavePitch;
+                if (seqPitch) pw += 8.0f * S[j];
+                if (s.waveKbdTrack && lfo1Both) pw += 8.0f * L1[j];
+                if (s.waveKbdTrack && lfo2Pitch) pw += 8.0f * L2[j];
+                if (envWave) pw += envPitch * E;
+                waveRate[j] = fastExp2(pw);
+            }
+
+            osc1Pitch = glideToward(osc1Pitch, osc1Target, glideCoef);
+            float p1 = osc1Pitch;
+            if (lfo1Both) p1 += 8.0f * L1[j];
+            if (lfo2Pitch) p1 += 8.0f * L2[j];
+            inc1[j] = fastExp2(p1);
+
+            float d = fmDepth;
+            fmDepth += (fmTarget - fmDepth + 1e-14f) * smooth128;
+            if (lfo1Fm) d += L1[j];
+            if (envFm) d += envSigned * E;
+            if (seqFm) d += S[j];
+            const float d2 = d * d;
+            fm[j] = d2 * d2 * d * kHalfPi;
+
+            if (cutoffBase != cutoffRamp.target)
+            {
+                cutoffRamp.target = cutoffBase;
+                if (rampSamples < 1)
+                {
+                    cutoffRamp.value = cutoffBase;
+                    cutoffRamp.step = 0.0f;
+                }
+                else
+                    cutoffRamp.step = (cutoffBase - cutoffRamp.value) / float(rampSamples);
+            }
+            updateGlide(cutoffRamp);
+            float c = envDepth * filterLevel[j] + cutoffRamp.value;
+            if (lfo1Cutoff) c += L1[j];
+            if (lfo2Cutoff) c += L2[j];
+            if (seqCutoff) c += S[j];
+            cutoff[j] = c;
+        }
+
+        // Oscillators and mix.
+        for (int j = 0; j < m; ++j)
+        {
+            float out2 = 0.0f;
+            if (s.oscEnabled)
+            {
+                if (osc2Noise)
+                {
+                    if (s.sync)
+                        out2 = noiseSegment[noiseIndex++];
+                    else
+                    {
+                        const float E = modLevel[j];
+                        float white = whiteNoise(random);
+                        if (s.osc2Waveform == 6)
+                            white = processSoftFilterSample(colouredNoiseState, white, softFilter);
+                        float c = noiseCutoffBase;
+                        if (envOsc2) c *= 1.0f + E * E * envSigned;
+                        if (lfo1Osc2) c += L1[j];
+                        if (lfo2Pitch) c += 8.0f * L2[j];
+                        c = std::clamp(c, 0.001f, 0.999f);
+                        const float q = 1.0f - c;
+                        const float p = c + 0.8f * c * q;
+                        noiseFilter.update(white, p, 2.0f * p - 1.0f);
+                        out2 = noiseFilter.b2;
+                    }
+                }
                 else
                 {
-                    float white = whiteNoise(random);
-                    if (s.osc2Waveform == 6)
-                        white = processSoftFilterSample(colouredNoiseState, white, softFilter);
-                    float c = noiseCutoffBase;
-                    if (envOsc2) c *= 1.0f + E * E * envSigned;
-                    if (lfo1Osc2) c += L1;
-                    if (lfo2Pitch) c += 8.0f * L2;
-                    c = std::clamp(c, 0.001f, 0.999f);
-                    const float q = 1.0f - c;
-                    const float p = c + 0.8f * c * q;
-                    noiseFilter.update(white, p, 2.0f * p - 1.0f);
-                    out2 = noiseFilter.b2;
+                    out2 = readOscillator(image, s.osc2Waveform, inc2[j], osc2Phase, width[j]);
+                    osc2Phase += inc2[j];
+                    wrapPhase(osc2Phase);
                 }
             }
-            else
+
+            const float waveOut = waveSet != nullptr ? playWave(wavePlay, waveSet, waveRate[j]) : 0.0f;
+
+            float out1 = 0.0f;
+            if (s.oscEnabled)
             {
-                out2 = readOscillator(image, s.osc2Waveform, inc2, osc2Phase, w);
-                osc2Phase += inc2;
-                wrapPhase(osc2Phase);
+                const float source = s.waveIsFmSource ? waveOut : out2;
+                const float inc = inc1[j] + fm[j] * source;
+                if (s.osc1Waveform == 3)
+                    out1 = readSingleCycle(image, osc1Phase);
+                else
+                    out1 = readOscillator(image, s.osc1Waveform, std::fabs(inc), osc1Phase, width[j]);
+                osc1Phase += inc;
+                if (wrapPhase(osc1Phase) && s.sync)
+                {
+                    osc2Phase = 0.0f;
+                    noiseIndex = 0;
+                }
+                if (s.ring)
+                    out2 *= out1;
             }
+
+            float v = dither(random) + waveOut * waveGain;
+            if (s.oscEnabled)
+                v += out2 * mix + out1 * (1.0f - mix);
+            x[j] = v;
         }
-
-        // Wave oscillator.
-        const float waveOut = waveSet != nullptr ? playWave(wavePlay, waveSet, fastExp2(pw)) : 0.0f;
-
-        // Oscillator 1.
-        float out1 = 0.0f;
-        if (s.oscEnabled)
-        {
-            const float source = s.waveIsFmSource ? waveOut : out2;
-            const float d2 = d * d;
-            const float inc = inc1 + d2 * d2 * d * source * kHalfPi;
-            const float magnitude = std::fabs(inc);
-            if (s.osc1Waveform == 3)
-                out1 = readSingleCycle(image, osc1Phase);
-            else
-                out1 = readOscillator(image, s.osc1Waveform, magnitude, osc1Phase, w);
-            osc1Phase += inc;
-            if (wrapPhase(osc1Phase) && s.sync)
-            {
-                osc2Phase = 0.0f;
-                noiseIndex = 0;
-            }
-            if (s.ring)
-                out2 *= out1;
-        }
-
-        float x = dither(random) + waveOut * waveGain;
-        if (s.oscEnabled)
-            x += out2 * mix + out1 * (1.0f - mix);
-
-        // Cutoff.
-        if (cutoffBase != cutoffRamp.target)
-        {
-            cutoffRamp.target = cutoffBase;
-            if (rampSamples < 1)
-            {
-                cutoffRamp.value = cutoffBase;
-                cutoffRamp.step = 0.0f;
-            }
-            else
-                cutoffRamp.step = (cutoffBase - cutoffRamp.value) / float(rampSamples);
-        }
-        updateGlide(cutoffRamp);
-        float c = envDepth * filterEnv.level + cutoffRamp.value;
-        if (lfo1Cutoff) c += L1;
-        if (lfo2Cutoff) c += L2;
-        if (seqCutoff) c += S;
 
         // Filter.
-        float y;
         if (filter.newFilter)
         {
-            if (c != lastCutoff)
+            // The warped gains first (exp and tan only where the cutoff moved), then the filter's
+            // own tight loop.
+            float* gains = cutoff;
+            for (int j = 0; j < m; ++j)
             {
-                lastCutoff = c;
-                g = newFilterGain(c, sampleRate);
+                if (cutoff[j] != lastCutoff)
+                {
+                    lastCutoff = cutoff[j];
+                    g = newFilterGain(lastCutoff, sampleRate);
+                }
+                gains[j] = g;
             }
-            y = processNewFilter(newFilter, x * filter.drive, g, k, s.filterType) * 8.0f * filter.compensation;
+            for (int j = 0; j < m; ++j)
+                x[j] = processNewFilter(newFilter, x[j] * filter.drive, gains[j], k, s.filterType) * 8.0f
+                       * filter.compensation;
         }
         else
         {
-            const float cc = std::clamp(c, 0.01f, 0.99f);
-            float f;
-            if (s.filterType >= XFilter12)
-                f = fastExp2(cc * 0.5f) - 1.0f;
-            else
+            for (int j = 0; j < m; ++j)
             {
-                const float c2 = cc * cc;
-                f = c2 * c2;
-            }
-            f *= rateScale;
-            float in;
-            switch (s.filterType)
-            {
-                case Formant24:
+                const float cc = std::clamp(cutoff[j], 0.01f, 0.99f);
+                float f;
+                if (s.filterType >= XFilter12)
+                    f = fastExp2(cc * 0.5f) - 1.0f;
+                else
                 {
-                    float inA, inB;
-                    const auto& a = classicStep(formantBand, x, 0.1f * rateScale - 0.1f * f, resonance, inA);
-                    const auto& b = classicStep(classic, x, 0.01f * rateScale + 0.1f * f, resonance, inB);
-                    y = 3.0f * (a.b3 - a.b4) + 3.0f * (b.b3 - b.b4);
-                    break;
+                    const float c2 = cc * cc;
+                    f = c2 * c2;
                 }
-                case Phaser8:
-                    y = processAllpassChain(allpass, 0.3f * x, f, resonance);
-                    break;
-                case XFilter12:
-                case XFilter24:
-                case YFilter12:
-                case YFilter24:
-                    y = processLadder(ladder, x, f, resonance, filter.ladderMode);
-                    break;
-                default:
-                    classicStep(classic, x, f, resonance, in);
-                    y = classicOutput(s.filterType, classic, in);
-                    break;
+                f *= rateScale;
+                const float in0 = x[j];
+                float y, in;
+                switch (s.filterType)
+                {
+                    case Formant24:
+                    {
+                        float inA, inB;
+                        const auto& a = classicStep(formantBand, in0, 0.1f * rateScale - 0.1f * f, resonance, inA);
+                        const auto& b = classicStep(classic, in0, 0.01f * rateScale + 0.1f * f, resonance, inB);
+                        y = 3.0f * (a.b3 - a.b4) + 3.0f * (b.b3 - b.b4);
+                        break;
+                    }
+                    case Phaser8:
+                        y = processAllpassChain(allpass, 0.3f * in0, f, resonance);
+                        break;
+                    case XFilter12:
+                    case XFilter24:
+                    case YFilter12:
+                    case YFilter24:
+                        y = processLadder(ladder, in0, f, resonance, filter.ladderMode);
+                        break;
+                    default:
+                        classicStep(classic, in0, f, resonance, in);
+                        y = classicOutput(s.filterType, classic, in);
+                        break;
+                }
+                x[j] = y;
             }
         }
 
         // Waveshaper and amplifier.
-        y = processDistortion(distortionFilters, y, s.distortion, highQualityShaper);
-        if (lfo2Amp)
-            y *= 1.0f - std::fabs(L2);
-        out[i] += ampEnv.gain() * y * gain * gate[i];
-        gain += (ampGainTarget - gain + 1e-14f) * smooth128;
+        for (int j = 0; j < m; ++j)
+        {
+            float y = processDistortion(distortionFilters, x[j], s.distortion, highQualityShaper);
+            if (lfo2Amp)
+                y *= 1.0f - std::fabs(L2[j]);
+            out[done + j] += ampGain[j] * y * gain * gate[done + j];
+            gain += (ampGainTarget - gain + 1e-14f) * smooth128;
+        }
 
-        modEnv.step(false);
-        filterEnv.step(true);
-        ampEnv.step(false);
-        if (!isSounding())
+        if (m < count)
             return;
     }
 }

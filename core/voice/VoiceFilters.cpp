@@ -41,14 +41,24 @@ float processNewFilter(NewFilterState& s, float x, float g, float k, int type)
     const float a2 = g * t2 * G3;
     const float a3 = g * t3 * G4;
     const float P = a0 * a1 * a2 * a3;
+
+    // Everything after the solve is linear in y4: u0 = uc - ud*y4 and each stage output
+    // wi = wic - wid*y4. Forming the constant and slope parts while the division runs keeps the
+    // per-sample chain short.
+    const float tg1 = t1 * G1, tg2 = t2 * G2, tg3 = t3 * G3;
+    const float uc = t0 * h * (k + 2.0f), ud = t0 * k;
+    const float w1c = (g * uc + s.s0) * tg1, w1d = g * ud * tg1;
+    const float w2c = (g * w1c + s.s1) * tg2, w2d = g * w1d * tg2;
+    const float w3c = (g * w2c + s.s2) * tg3, w3d = g * w2d * tg3;
+
     const float y4 = (g * t3 * G3 * G4 * s.s2 + G4 * s.s3 + (g * t2 * G2 * G3) * a3 * s.s1
                       + (g * t1 * G1) * (g * t2 * G2) * (g * t3 * G3 * G4) * s.s0 + P * h * (k + 2.0f))
                      / (1.0f + P * k);
 
-    const float u0 = t0 * (2.0f * h - k * (y4 - h));
-    const float w1 = (g * u0 + s.s0) * G1 * t1;
-    const float w2 = (g * w1 + s.s1) * G2 * t2;
-    const float w3 = (g * w2 + s.s2) * G3 * t3;
+    const float u0 = uc - ud * y4;
+    const float w1 = w1c - w1d * y4;
+    const float w2 = w2c - w2d * y4;
+    const float w3 = w3c - w3d * y4;
     s.s0 += 2.0f * g * (u0 - w1);
     s.s1 += 2.0f * g * (w1 - w2);
     s.s2 += 2.0f * g * (w2 - w3);
