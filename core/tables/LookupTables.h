@@ -105,7 +105,7 @@ inline float tanhLookup(float x)
     return x < 0.0f ? -v : v;
 }
 
-// Table index and fraction of a non-negative position; the index is masked by the caller.
+// Table index and fraction of a position; the index is masked by the caller.
 struct TablePosition
 {
     uint32_t index;
@@ -114,6 +114,8 @@ struct TablePosition
 
 inline TablePosition tablePosition(float x)
 {
+    if (!(x >= 0.0f && x < 16777216.0f))
+        x = 0.0f;  // a NaN or runaway position never becomes an index
     int i = int(x);
     if (float(i) > x)
         --i;

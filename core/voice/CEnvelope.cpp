@@ -1,6 +1,7 @@
 #include "core/voice/CEnvelope.h"
 
 #include "core/tables/LookupTables.h"
+#include "core/util/SafeClamp.h"
 
 #include <algorithm>
 #include <cmath>
@@ -34,7 +35,7 @@ void CEnvelope::start(float attack, float decay, float sustainLevel, float relea
     stage = Attack;
     sustain = sustainLevel;
     rate = 1.0f / attackSamples;
-    sustainTicks = uint8_t(std::clamp(sustainLevel, 0.0f, 1.0f) * 128.0f);
+    sustainTicks = uint8_t(clampOrLow(sustainLevel, 0.0f, 1.0f) * 128.0f);
 }
 
 void CEnvelope::release()

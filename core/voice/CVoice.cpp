@@ -3,6 +3,7 @@
 #include "core/processor/ProcessWide.h"
 #include "core/tables/LookupTables.h"
 #include "core/util/Random15.h"
+#include "core/util/SafeClamp.h"
 #include "core/voice/MorphPair.h"
 #include "core/voice/VoiceSettings.h"
 
@@ -36,7 +37,7 @@ float CVoice::morph(const MorphPair CLayer::*pair, float aftertouch) const
 
 float CVoice::getPitchBendOffset() const
 {
-    const float position = pitchBend ? std::clamp(*pitchBend, 0.0f, 1.0f) : 0.5f;
+    const float position = pitchBend ? clampOrLow(*pitchBend, 0.0f, 1.0f) : 0.5f;
     const float b = 2.0f * position - 1.0f;
     const auto s = readVoiceSettings(*layer);
     const int range = (s.bendDown != 0 && b < 0.0f) ? s.bendDown : s.bendUp;

@@ -5,6 +5,7 @@
 #include "core/processor/ProcessWide.h"
 #include "core/tables/BuiltInWavetables.h"
 #include "core/util/Random15.h"
+#include "core/util/SafeClamp.h"
 #include "core/voice/CVoice.h"
 #include "core/voice/MorphPair.h"
 #include "core/voice/VoiceSettings.h"
@@ -53,9 +54,8 @@ inline float whiteNoise(Lcg15& random)
 }
 
 // One of the band-limited shapes by waveform number; the pulse is the difference of two saw reads.
-inline float readOscillator(const float* image, uint8_t waveform, float increment, float phase, float width)
+inline float readOscillator(const float* image, uint8_t waveform, int level, float phase, float width)
 {
-    const int level = bandLimitLevel(increment);
     switch (waveform)
     {
         case 0: return readBankLevel(image, 2, level, phase) - readBankLevel(image, 2, level, phase + width);
@@ -66,6 +66,38 @@ inline float readOscillator(const float* image, uint8_t waveform, float incremen
         default: return 0.0f;
     }
 }
+
+// 2^x, recomputed only when x moved (pitches rest while nothing modulates them).
+struct CachedExp2
+{
+    float x = std::nanf("");
+    float y = 0.0f;
+    float operator()(float v)
+    {
+        if (v != x)
+        {
+            x = v;
+            y = fastExp2(v);
+        }
+        return y;
+    }
+};
+
+// The band-limit level of an increment, recomputed only when the increment moved.
+struct CachedLevel
+{
+    float increment = std::nanf("");
+    int level = 1;
+    int operator()(float inc)
+    {
+        if (inc != increment)
+        {
+            increment = inc;
+            level = bandLimitLevel(inc);
+        }
+        return level;
+    }
+};
 
 struct FilterSetup
 {
@@ -168,6 +200,8 @@ void CVoice::render(float* out, int n, float sampleRate, const float* lfo1, cons
     const FilterSetup filter = filterSetup(s);
     const float k = 4.0f * resonance;
 
+    CachedExp2 exp2Osc1, exp2Osc2, exp2Wave;
+    CachedLevel levelOsc1, levelOsc2;
     float lastCutoff = std::nanf("");
     float g = 0.0f;
 
@@ -211,7 +245,7 @@ void CVoice::render(float* out, int n, float sampleRate, const float* lfo1, cons
             if (lfo1Width) wd -= L1[j] * kHalfPi;
             if (envWidth) wd += envPW * E;
             if (seqWidth) wd -= S[j] * kHalfPi;
-            width[j] = std::clamp(wd, 0.04f, 3.14f);
+            width[j] = clampOrLow(wd, 0.04f, 3.14f);
 
             if (!osc2Noise)
                 osc2Pitch = glideToward(osc2Pitch, osc2Target, glideCoef);
@@ -220,7 +254,7 @@ void CVoice::render(float* out, int n, float sampleRate, const float* lfo1, cons
             if (lfo2Pitch) p2 += 8.0f * L2[j];
             if (envOsc2) p2 += envPitch * E;
             if (seqPitch) p2 += 8.0f * S[j];
-            inc2[j] = fastExp2(p2);
+            inc2[j] = exp2Osc2(p2);
 
             wavePitch = glideToward(wavePitch, waveTarget, glideCoef);
             if (waveSet != nullptr)
@@ -230,14 +264,14 @@ void CVoice::render(float* out, int n, float sampleRate, const float* lfo1, cons
                 if (s.waveKbdTrack && lfo1Both) pw += 8.0f * L1[j];
                 if (s.waveKbdTrack && lfo2Pitch) pw += 8.0f * L2[j];
                 if (envWave) pw += envPitch * E;
-                waveRate[j] = fastExp2(pw);
+                waveRate[j] = exp2Wave(pw);
             }
 
             osc1Pitch = glideToward(osc1Pitch, osc1Target, glideCoef);
             float p1 = osc1Pitch;
             if (lfo1Both) p1 += 8.0f * L1[j];
             if (lfo2Pitch) p1 += 8.0f * L2[j];
-            inc1[j] = fastExp2(p1);
+            inc1[j] = exp2Osc1(p1);
 
             float d = fmDepth;
             fmDepth += (fmTarget - fmDepth + 1e-14f) * smooth128;
@@ -286,7 +320,7 @@ void CVoice::render(float* out, int n, float sampleRate, const float* lfo1, cons
                         if (envOsc2) c *= 1.0f + E * E * envSigned;
                         if (lfo1Osc2) c += L1[j];
                         if (lfo2Pitch) c += 8.0f * L2[j];
-                        c = std::clamp(c, 0.001f, 0.999f);
+                        c = clampOrLow(c, 0.001f, 0.999f);
                         const float q = 1.0f - c;
                         const float p = c + 0.8f * c * q;
                         noiseFilter.update(white, p, 2.0f * p - 1.0f);
@@ -295,7 +329,7 @@ void CVoice::render(float* out, int n, float sampleRate, const float* lfo1, cons
                 }
                 else
                 {
-                    out2 = readOscillator(image, s.osc2Waveform, inc2[j], osc2Phase, width[j]);
+                    out2 = readOscillator(image, s.osc2Waveform, levelOsc2(inc2[j]), osc2Phase, width[j]);
                     osc2Phase += inc2[j];
                     wrapPhase(osc2Phase);
                 }
@@ -311,7 +345,7 @@ void CVoice::render(float* out, int n, float sampleRate, const float* lfo1, cons
                 if (s.osc1Waveform == 3)
                     out1 = readSingleCycle(image, osc1Phase);
                 else
-                    out1 = readOscillator(image, s.osc1Waveform, std::fabs(inc), osc1Phase, width[j]);
+                    out1 = readOscillator(image, s.osc1Waveform, levelOsc1(std::fabs(inc)), osc1Phase, width[j]);
                 osc1Phase += inc;
                 if (wrapPhase(osc1Phase) && s.sync)
                 {
@@ -351,7 +385,7 @@ void CVoice::render(float* out, int n, float sampleRate, const float* lfo1, cons
         {
             for (int j = 0; j < m; ++j)
             {
-                const float cc = std::clamp(cutoff[j], 0.01f, 0.99f);
+                const float cc = clampOrLow(cutoff[j], 0.01f, 0.99f);
                 float f;
                 if (s.filterType >= XFilter12)
                     f = fastExp2(cc * 0.5f) - 1.0f;
@@ -396,7 +430,7 @@ void CVoice::render(float* out, int n, float sampleRate, const float* lfo1, cons
         {
             float y = processDistortion(distortionFilters, x[j], s.distortion, highQualityShaper);
             if (lfo2Amp)
-                y *= 1.0f - std::fabs(L2[j]);
+                y *= clampOrLow(1.0f - std::fabs(L2[j]), 0.0f, 1.0f);
             out[done + j] += ampGain[j] * y * gain * gate[done + j];
             gain += (ampGainTarget - gain + 1e-14f) * smooth128;
         }

@@ -1,10 +1,12 @@
 #include "core/voice/VoiceFilters.h"
 
+#include "core/util/SafeClamp.h"
+
 #include <cmath>
 
 float newFilterCutoffHz(float c)
 {
-    const double m = double(std::clamp(c, 0.0f, 1.0f)) * 127.0 + 1.0;
+    const double m = double(clampOrLow(c, 0.0f, 1.0f)) * 127.0 + 1.0;
     double lnFc;
     if (m <= 96.0)
         lnFc = 0.057680319055943965 * m + 3.0245725757575808;

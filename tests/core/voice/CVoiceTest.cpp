@@ -114,3 +114,22 @@ TEST(CVoice, WaveshaperShapesBothWays)
     }
     processWide().settings.hqDistortion = 1;
 }
+
+TEST(CVoice, NanModulationAndBendKeepTheOutputFinite)
+{
+    for (uint8_t model : { 0, 2 })
+    {
+        VoiceRig rig;
+        auto& l = rig.layer();
+        l.Filter_Model = model;
+        l.Lfo1_Destination = 0;  // pulse width
+        l.Lfo2_Destination = 0;  // cutoff
+        l.mod_dst = 2;
+        l.Osc1_Waveform = 0;
+        rig.pitchBend = std::nanf("");
+        rig.noteOn(60);
+        const float nan = std::nanf("");
+        const auto out = rig.render(2048, 256, nan, nan, nan);
+        EXPECT_TRUE(allFinite(out)) << int(model);
+    }
+}
