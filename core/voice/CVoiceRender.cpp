@@ -67,37 +67,25 @@ inline float readOscillator(const float* image, uint8_t waveform, int level, flo
     }
 }
 
-// 2^x, recomputed only when x moved (pitches rest while nothing modulates them).
-struct CachedExp2
+// A function of one float, recomputed only when its argument moved: pitches and increments rest
+// while nothing modulates them.
+template <typename Result, Result (*function)(float)>
+struct Cached
 {
-    float x = std::nanf("");
-    float y = 0.0f;
-    float operator()(float v)
+    float argument = std::nanf("");
+    Result value {};
+    Result operator()(float v)
     {
-        if (v != x)
+        if (v != argument)
         {
-            x = v;
-            y = fastExp2(v);
+            argument = v;
+            value = function(v);
         }
-        return y;
+        return value;
     }
 };
-
-// The band-limit level of an increment, recomputed only when the increment moved.
-struct CachedLevel
-{
-    float increment = std::nanf("");
-    int level = 1;
-    int operator()(float inc)
-    {
-        if (inc != increment)
-        {
-            increment = inc;
-            level = bandLimitLevel(inc);
-        }
-        return level;
-    }
-};
+using CachedExp2 = Cached<float, fastExp2>;
+using CachedLevel = Cached<int, bandLimitLevel>;
 
 struct FilterSetup
 {
