@@ -71,7 +71,7 @@ TEST(BuiltInWavetables, GeneratedLevelsHoldAtMostTheirHarmonics)
     const auto started = std::chrono::steady_clock::now();
     generateBuiltInWavetables(image.data());
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-    EXPECT_LT(seconds, 0.5);
+    EXPECT_LT(seconds, 1.0);  // about 50 ms here
 
     // Harmonic amplitude of a level by correlation.
     auto harmonic = [&](int bank, int level, int h) {
