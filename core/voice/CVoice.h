@@ -4,6 +4,7 @@
 // read live from the layer record each block; the voice keeps only its running state.
 
 #include "core/bank/ProgramBank.h"
+#include "core/util/SafeClamp.h"
 #include "core/voice/CEnvelope.h"
 #include "core/voice/VoiceFilters.h"
 #include "core/voice/WaveOscillator.h"
@@ -92,8 +93,8 @@ struct CVoice
     void render(float* out, int n, float sampleRate, const float* lfo1, const float* lfo2, const float* gate,
                 float rateScale, const float* modSeq, const CWaveSet* waveSet, float aftertouch);
 
-    // The wheel and bend positions, 0 and centre while the voice is not wired to a bank.
-    float wheel() const { return modWheel ? *modWheel : 0.0f; }
+    // The wheel position (0..1), 0 while the voice is not wired to a bank.
+    float wheel() const { return modWheel ? clampOrLow(*modWheel, 0.0f, 1.0f) : 0.0f; }
 
 private:
     struct PitchTargets
