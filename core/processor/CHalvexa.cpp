@@ -118,8 +118,10 @@ void CHalvexa::loadBuiltInWavetablesOnce()
     if (pw.builtInWavetablesLoaded)
         return;
     const auto file = getUserDataFolder().getChildFile("Cache").getChildFile("Wave.dat");
-    pw.builtInWavetablesLoaded = loadBuiltInWavetables(file);
-    if (!pw.builtInWavetablesLoaded)
+    // A missing or wrongly sized file is generated and written; the tables sound even when the
+    // write fails, but the user learns that the cache could not be written.
+    pw.builtInWavetablesLoaded = true;
+    if (!loadOrCreateBuiltInWavetables(file))
         warnAsync("Error", "Documents > Quorvane > Halvexa Pro > Cache > Wave.dat not found. Reinstall Halvexa Pro.");
 }
 

@@ -37,5 +37,12 @@ struct ProcessWideData
 
 ProcessWideData& processWide();
 
+// The built-in wavetable image (kWaveImageFloats floats, zero until loaded or generated) and the
+// oscillators' noise table (kNoiseTableSize floats: eight segments of 256). Both are large and
+// survive resetProcessWideForTesting.
+constexpr int kNoiseTableSize = 2048;
+float* waveTableImage();
+float* noiseTable();
+
 // Tests that build processors against different data folders in one process start from scratch.
 void resetProcessWideForTesting();
