@@ -39,6 +39,11 @@ struct PassbandCase
     double expectedDb;  // interpolation does not compensate for the stuffed zeros
 };
 
+void PrintTo(const PassbandCase& c, std::ostream* os)
+{
+    *os << "mode " << c.mode;
+}
+
 class OversamplerPassband : public ::testing::TestWithParam<PassbandCase>
 {
 };

@@ -56,6 +56,11 @@ struct SweepCase
     int shortBase, longBase, rate, expectedShort, expectedLong;
 };
 
+void PrintTo(const SweepCase& c, std::ostream* os)
+{
+    *os << "(" << c.shortBase << ", " << c.longBase << ") at " << c.rate << " Hz";
+}
+
 class ModChorusSweep : public ::testing::TestWithParam<SweepCase>
 {
 };

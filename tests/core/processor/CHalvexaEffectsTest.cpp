@@ -9,6 +9,12 @@ struct RateCase
     int internalRate;
 };
 
+// Readable, stable test names (the default prints the raw bytes, padding included).
+void PrintTo(const RateCase& c, std::ostream* os)
+{
+    *os << c.hostRate << " Hz quality " << int(c.quality);
+}
+
 class ProcessorEffects : public ::testing::TestWithParam<RateCase>
 {
 };
