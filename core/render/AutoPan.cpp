@@ -1,0 +1,43 @@
+#include "core/render/AutoPan.h"
+
+#include "core/tables/LookupTables.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace
+{
+constexpr double kTwoPi = 6.283185307179586;
+constexpr double kTwoTo32 = 4294967296.0;
+
+uint32_t phaseToAngle(float radians)
+{
+    if (!std::isfinite(radians))
+        return 0;
+    double turns = double(radians) / kTwoPi;
+    turns -= std::floor(turns);
+    return uint32_t(std::min(turns * kTwoTo32, kTwoTo32 - 1.0));
+}
+} // namespace
+
+void runAutoPan(CLayer& layer, const AutoPanSettings& s, float* left, float* right, int n)
+{
+    uint32_t phase = phaseToAngle(layer.Pan_Phase);
+    const uint32_t increment = uint32_t(std::clamp(kTwoTo32 / std::max(double(s.period), 1.0), 0.0, kTwoTo32 - 1.0));
+    const float follow = 256.0f / s.internalRate;
+    float follower = std::isfinite(layer.pan_follower) ? layer.pan_follower : 1.0f;
+
+    for (int i = 0; i < n; ++i)
+    {
+        const float lfo = s.amp != 0.0f ? sineFromPhase(phase) * s.amp : 0.0f;
+        follower += (lfo + s.centre - follower + 1e-14f) * follow;
+        if (!s.bypassed)
+        {
+            left[i] *= std::clamp(2.0f - follower, 0.0f, 1.0f);
+            right[i] *= std::clamp(follower, 0.0f, 1.0f);
+        }
+        phase += increment;
+    }
+    layer.pan_follower = follower;
+    layer.Pan_Phase = float(double(phase) / kTwoTo32 * kTwoPi);
+}
