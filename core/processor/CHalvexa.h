@@ -9,6 +9,7 @@
 #include "core/midi/CMidiMap.h"
 #include "core/midi/MidiLearnSaver.h"
 #include "core/processor/BlockBuffers.h"
+#include "core/render/StereoDelay.h"
 #include "core/processor/ControllerTable.h"
 #include "core/processor/MessageThreadRequests.h"
 #include "core/processor/MidiEventSlots.h"
@@ -129,6 +130,17 @@ public:
     void queuePadButton(int button);
     // Renders one layer for n samples at the internal rate, adding it into the mix.
     void renderLayer(float* masterL, float* masterR, int n, int layer);
+    // Releases the filter and amplifier envelopes of every sounding voice of a layer.
+    void releaseLayerVoices(int layer);
+    // The arpeggiator's step: the note (it may lie above 127) on its layer with the last velocity.
+    void startArpeggiatedNote(int note, int layer);
+
+    // Tempo-derived lengths at the internal rate (120 BPM without a host tempo).
+    double getHostTempo() const;
+    float getSixteenthSamples() const;
+    float getLfoPeriodSamples(float v, bool sync) const;
+    int getDelaySamples(float v, const CLayer& layer) const;
+    static float getEnvelopeSeconds(float p);
 
     // Members the editor and later parts read directly.
     juce::Array<juce::File> skinFolders;
@@ -157,6 +169,8 @@ private:
     friend struct CHalvexaTestAccess;
 
     void construct();
+    void renderLayerEffects(CLayer& layer, int layerIndex, float* left, float* right, int n, bool stereo);
+    const CWaveSet* layerWaveSet(int layer) const;
 
     // Block rendering (CHalvexaBlock.cpp).
     void prepareBlockBuffers(int maxHostBlock);
@@ -256,6 +270,7 @@ private:
     BlockBuffers blockBuffers;
     std::array<float*, 8> layerOutputs {};
     float rateScale = 1.0f;
+    LayerDelayLines layerDelays;
     MessageThreadRequests messageThreadRequests { [this] { performMessageThreadRequests(); } };
     static constexpr int kPadQueueCapacity = 64;
     // Host samples rendered so far, and where and how each voice last started (diagnostics).

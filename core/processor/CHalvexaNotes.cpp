@@ -2,6 +2,7 @@
 // layer's play mode, unison switch, key range and arpeggiator.
 
 #include "core/processor/CHalvexa.h"
+#include "core/render/LayerLfos.h"
 
 #include "core/processor/ProcessWide.h"
 #include "core/processor/UnisonSet.h"
@@ -90,13 +91,7 @@ void CHalvexa::restartLfo1(CLayer& layer, int velocity)
                                 layer.Aftertouch_Sense[lfo1AmountSlot()], aftertouch);
     if (layer.Misc_Wheel_Mode == 3)
         a += wheel * wheel;
-    layer.lfo1_counter = 0;
-    a = std::min(a, 1.0f);
-    const float amp = a * a * a * 0.9f;
-    if (layer.Lfo1_Waveform == 6)
-        layer.lfo1_value = layer.lfo1_target = amp;
-    else if (layer.Lfo1_Waveform == 7)
-        layer.lfo1_value = layer.lfo1_target = -amp;
+    ::restartLfo1(layer, lfoAmplitude(std::min(a, 1.0f)));
 }
 
 void CHalvexa::startVoiceAt(int index, int note, int velocity, int layer, bool retrigger, bool legato,

@@ -3,6 +3,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 
 struct LayerDelayLine
 {
@@ -14,6 +15,17 @@ struct LayerDelayLine
     std::array<float, 65536> right {};
 
     void clear();
+};
+
+// The four layers' lines, half a megabyte each, kept on the heap.
+class LayerDelayLines
+{
+public:
+    LayerDelayLines() : lines(std::make_unique<std::array<LayerDelayLine, 4>>()) {}
+    LayerDelayLine& operator[](int layer) { return (*lines)[size_t(layer) & 3u]; }
+
+private:
+    std::unique_ptr<std::array<LayerDelayLine, 4>> lines;
 };
 
 struct StereoDelaySettings

@@ -38,3 +38,20 @@ inline double rms(const std::vector<float>& x, int from, int to)
 }
 
 inline double toDecibels(double ratio) { return 20.0 * std::log10(ratio); }
+
+// Frequency from the rising zero crossings (linearly interpolated) of x from sample `from` on.
+inline double measureFrequency(const std::vector<float>& x, double sampleRate, size_t from = 0)
+{
+    double first = -1.0, last = -1.0;
+    int crossings = 0;
+    for (size_t i = from + 1; i < x.size(); ++i)
+        if (x[i - 1] < 0.0f && x[i] >= 0.0f)
+        {
+            const double t = double(i - 1) + double(x[i - 1]) / double(x[i - 1] - x[i]);
+            if (first < 0.0)
+                first = t;
+            last = t;
+            ++crossings;
+        }
+    return crossings < 2 ? 0.0 : (crossings - 1) * sampleRate / (last - first);
+}

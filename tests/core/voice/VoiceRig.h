@@ -2,6 +2,7 @@
 // A voice driven without the processor: layer A of a default program, the built-in tables generated
 // into the process image, flat modulation buffers and an open gate.
 
+#include "support/ToneMeasure.h"
 #include "core/bank/ProgramBankOps.h"
 #include "core/processor/ProcessWide.h"
 #include "core/tables/BuiltInWavetables.h"
@@ -60,23 +61,6 @@ struct VoiceRig
     const CWaveSet* waveSet = nullptr;
     CVoice voice;
 };
-
-// Frequency from the rising zero crossings (linearly interpolated) of x from sample `from` on.
-inline double measureFrequency(const std::vector<float>& x, double sampleRate, size_t from = 0)
-{
-    double first = -1.0, last = -1.0;
-    int crossings = 0;
-    for (size_t i = from + 1; i < x.size(); ++i)
-        if (x[i - 1] < 0.0f && x[i] >= 0.0f)
-        {
-            const double t = double(i - 1) + double(x[i - 1]) / double(x[i - 1] - x[i]);
-            if (first < 0.0)
-                first = t;
-            last = t;
-            ++crossings;
-        }
-    return crossings < 2 ? 0.0 : (crossings - 1) * sampleRate / (last - first);
-}
 
 // Magnitude of the DFT of x at frequency hz (window: Hann).
 inline double magnitudeAt(const std::vector<float>& x, double hz, double sampleRate)
