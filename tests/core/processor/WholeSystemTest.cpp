@@ -3,6 +3,7 @@
 
 #include "core/processor/CHalvexa.h"
 #include "core/processor/ProcessWide.h"
+#include "core/util/Random15.h"
 #include "support/TestHome.h"
 #include "support/ToneMeasure.h"
 #include "tools/OfflineRender.h"
@@ -134,6 +135,7 @@ namespace
 juce::AudioBuffer<float> renderEvents(const std::vector<std::pair<juce::MidiMessage, int>>& events)
 {
     CHalvexa processor(juce::AudioProcessor::wrapperType_Standalone, juce::PluginHostType::UnknownHost);
+    processRandom().seed(1);   // the voices' dither draws from it: the same numbers for each render
     processor.setRateAndBufferSizeDetails(44100.0, 256);
     processor.prepareToPlay(44100.0, 256);
     juce::AudioBuffer<float> out(2, 512), block(2, 256);
