@@ -2,6 +2,7 @@
 // measured separately). Runs the processor in a temporary HOME so the real data folder stays
 // untouched.
 
+#include "bench/BenchHome.h"
 #include "core/processor/CHalvexa.h"
 
 #include <benchmark/benchmark.h>
@@ -13,23 +14,6 @@
 namespace
 {
 constexpr int kBlock = 512;
-
-struct TemporaryHome
-{
-    juce::File folder = juce::File::getSpecialLocation(juce::File::tempDirectory)
-                            .getNonexistentChildFile("halvexa-bench-home", "", false);
-    juce::String oldHome = std::getenv("HOME") ? std::getenv("HOME") : "";
-    TemporaryHome()
-    {
-        folder.createDirectory();
-        ::setenv("HOME", folder.getFullPathName().toRawUTF8(), 1);
-    }
-    ~TemporaryHome()
-    {
-        ::setenv("HOME", oldHome.toRawUTF8(), 1);
-        folder.deleteRecursively();
-    }
-};
 
 void runBlocks(benchmark::State& state, const juce::MidiBuffer& events)
 {

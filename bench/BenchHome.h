@@ -1,0 +1,23 @@
+#pragma once
+// A temporary HOME for benchmarks that build processors, so the real data folder stays untouched.
+
+#include <juce_core/juce_core.h>
+
+#include <cstdlib>
+
+struct TemporaryHome
+{
+    juce::File folder = juce::File::getSpecialLocation(juce::File::tempDirectory)
+                            .getNonexistentChildFile("halvexa-bench-home", "", false);
+    juce::String oldHome = std::getenv("HOME") ? std::getenv("HOME") : "";
+    TemporaryHome()
+    {
+        folder.createDirectory();
+        ::setenv("HOME", folder.getFullPathName().toRawUTF8(), 1);
+    }
+    ~TemporaryHome()
+    {
+        ::setenv("HOME", oldHome.toRawUTF8(), 1);
+        folder.deleteRecursively();
+    }
+};
