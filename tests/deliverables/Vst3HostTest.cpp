@@ -2,8 +2,12 @@
 
 #include "support/PluginHost.h"
 #include "support/TestHome.h"
+#include "support/ToneMeasure.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <vector>
 
 TEST(Vst3Host, DescribesAnInstrument)
 {
@@ -16,7 +20,7 @@ TEST(Vst3Host, DescribesAnInstrument)
     EXPECT_TRUE(d.category.contains("Synth")) << d.category;
 }
 
-TEST(Vst3Host, HasFiveStereoOutputsAndPlaysABlock)
+TEST(Vst3Host, HasFiveStereoOutputsAndPlaysANote)
 {
     ScopedTestHome home;
     juce::String error;
@@ -33,15 +37,29 @@ TEST(Vst3Host, HasFiveStereoOutputsAndPlaysABlock)
     }
     EXPECT_TRUE(plugin->acceptsMidi());
 
+    // Half a second of note 69 as a host plays it: the master and layer A's pair carry its pitch.
     plugin->prepareToPlay(48000.0, 512);
-    juce::AudioBuffer<float> buffer(plugin->getTotalNumOutputChannels(), 512);
-    buffer.clear();
-    juce::MidiBuffer midi;
-    midi.addEvent(juce::MidiMessage::noteOn(1, 69, uint8_t(100)), 10);
-    midi.addEvent(juce::MidiMessage::noteOff(1, 69), 400);
-    plugin->processBlock(buffer, midi);
-    for (int ch = 0; ch < buffer.getNumChannels(); ++ch)
-        for (int i = 0; i < buffer.getNumSamples(); ++i)
-            ASSERT_TRUE(std::isfinite(buffer.getSample(ch, i)));
+    const int channels = plugin->getTotalNumOutputChannels();
+    ASSERT_EQ(channels, 10);
+    std::vector<std::vector<float>> rendered(static_cast<size_t>(channels));
+    juce::AudioBuffer<float> buffer(channels, 512);
+    for (int block = 0; block < 47; ++block)
+    {
+        buffer.clear();
+        juce::MidiBuffer midi;
+        if (block == 0)
+            midi.addEvent(juce::MidiMessage::noteOn(1, 69, uint8_t(100)), 10);
+        plugin->processBlock(buffer, midi);
+        for (int ch = 0; ch < channels; ++ch)
+            rendered[size_t(ch)].insert(rendered[size_t(ch)].end(), buffer.getReadPointer(ch), buffer.getReadPointer(ch) + 512);
+    }
     plugin->releaseResources();
+
+    for (const auto& channel : rendered)
+        for (float v : channel)
+            ASSERT_TRUE(std::isfinite(v));
+    for (int ch : { 0, 1, 2, 3 })
+        EXPECT_NEAR(measureFrequency(rendered[size_t(ch)], 48000.0, 4800), 439.94, 0.5) << "channel " << ch;
+    for (int ch : { 4, 5, 6, 7, 8, 9 })
+        EXPECT_EQ(*std::max_element(rendered[size_t(ch)].begin(), rendered[size_t(ch)].end()), 0.0f) << ch;
 }
