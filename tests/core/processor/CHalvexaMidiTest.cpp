@@ -194,7 +194,9 @@ TEST_F(ControllerTable, MidiLearnAssignsWithoutEndingTheBlock)
     processor->learnArmed = 1;
     processor->learnTarget = 19;
     const uint8_t waveform = layer(0).Lfo1_Waveform;
-    processMessages({ { cc(20, 3), 10 }, { juce::MidiMessage::noteOn(1, 60, uint8_t(100)), 20 }, { cc(20, 64), 30 } });
+    processMessages({ { juce::MidiMessage::noteOn(1, 60, uint8_t(100)), 5 }, { cc(20, 3), 10 },
+                      { juce::MidiMessage::noteOn(1, 64, uint8_t(100)), 20 }, { cc(20, 64), 30 },
+                      { juce::MidiMessage::noteOff(1, 60), 40 } });
 
     const auto& map = processor->getMidiMap();
     EXPECT_EQ(map.controlController(19), 20u);
@@ -203,6 +205,9 @@ TEST_F(ControllerTable, MidiLearnAssignsWithoutEndingTheBlock)
     EXPECT_EQ(layer(0).Lfo1_Waveform, waveform);               // the learned controller does not act
     EXPECT_FLOAT_EQ(layer(0).Lfo1_Rate.value, 64.0f / 127.0f); // the next one drives its new control
     EXPECT_EQ(voice(0).note, 60);
+    EXPECT_EQ(voice(0).ampEnv.stage, CEnvelope::Release) << "a note-off after the learn still releases its voice";
+    EXPECT_EQ(voice(1).note, 64);
+    EXPECT_NE(voice(1).ampEnv.stage, CEnvelope::Release);
     EXPECT_EQ(Access::samplesRendered(*processor), kBlock);
 
     // The file is written on the message thread.
