@@ -15,7 +15,11 @@ void writeDefault(CLayer& layer, const LayerField& f)
         case FieldKind::Pair: pairField(layer, f) = { f.defaultValue, f.defaultDepth }; break;
         case FieldKind::Float: std::memcpy(p, &f.defaultValue, 4); break;
         case FieldKind::Int32: { const int32_t v = int32_t(f.defaultValue); std::memcpy(p, &v, 4); break; }
-        default: std::memset(p, 0, f.size); break;
+        case FieldKind::ByteArray:
+        case FieldKind::SignedArray:
+        case FieldKind::FloatArray:
+        case FieldKind::Text:
+        case FieldKind::Reserved: std::memset(p, 0, f.size); break;
     }
 }
 

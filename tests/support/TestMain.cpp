@@ -13,8 +13,8 @@ int ignoreXError(void*, void*) { return 0; }
 
 void installXErrorHandler()
 {
-    // libX11 is loaded by JUCE at run time; only install the handler when it is there.
-    if (void* x11 = dlopen("libX11.so.6", RTLD_LAZY | RTLD_NOLOAD))
+    // JUCE loads libX11 at run time; load it first so the handler is in place before any window.
+    if (void* x11 = dlopen("libX11.so.6", RTLD_LAZY | RTLD_GLOBAL))
         if (auto set = reinterpret_cast<XErrorHandlerFn (*)(XErrorHandlerFn)>(dlsym(x11, "XSetErrorHandler")))
             set(ignoreXError);
 }

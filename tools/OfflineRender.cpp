@@ -1,0 +1,65 @@
+#include "tools/OfflineRender.h"
+
+#include "core/processor/ProcessWide.h"
+
+#include <cmath>
+
+void addNote(juce::MidiMessageSequence& midi, int note, int velocity, double start, double length, int channel)
+{
+    midi.addEvent(juce::MidiMessage::noteOn(channel, note, uint8_t(velocity)), start);
+    midi.addEvent(juce::MidiMessage::noteOff(channel, note), start + length);
+    midi.updateMatchedPairs();
+}
+
+RenderResult renderOffline(CHalvexa& processor, const RenderRequest& request)
+{
+    RenderResult result;
+    if (request.sampleRate <= 0 || request.blockSize <= 0 || request.seconds < 0)
+    {
+        result.error = "bad rate, block size or length";
+        return result;
+    }
+
+    processWide().settings.renderQuality = uint8_t(juce::jlimit(0, 2, request.renderQuality));
+    const auto& parameters = processor.getParameters();
+    for (const auto& [index, value] : request.parameters)
+    {
+        if (index < 0 || index >= parameters.size())
+        {
+            result.error = "no parameter " + juce::String(index);
+            return result;
+        }
+        parameters[index]->setValue(value);
+    }
+
+    const int channels = processor.getTotalNumOutputChannels();
+    const int total = int(std::ceil(request.seconds * request.sampleRate));
+    processor.setRateAndBufferSizeDetails(request.sampleRate, request.blockSize);
+    processor.prepareToPlay(request.sampleRate, request.blockSize);
+    result.audio.setSize(channels, total);
+    result.audio.clear();
+
+    juce::AudioBuffer<float> block(channels, request.blockSize);
+    juce::MidiBuffer midi;
+    int nextEvent = 0;
+    for (int start = 0; start < total; start += request.blockSize)
+    {
+        const int n = std::min(request.blockSize, total - start);
+        block.setSize(channels, n, false, false, true);
+        block.clear();
+        midi.clear();
+        for (; nextEvent < request.midi.getNumEvents(); ++nextEvent)
+        {
+            const auto& message = request.midi.getEventPointer(nextEvent)->message;
+            const int position = int(std::llround(message.getTimeStamp() * request.sampleRate));
+            if (position >= start + n)
+                break;
+            midi.addEvent(message, std::max(0, position - start));
+        }
+        processor.processBlock(block, midi);
+        for (int ch = 0; ch < channels; ++ch)
+            result.audio.copyFrom(ch, start, block, ch, 0, n);
+    }
+    processor.releaseResources();
+    return result;
+}

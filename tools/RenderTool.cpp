@@ -1,0 +1,108 @@
+// Renders the synthesizer offline: a Standard MIDI File or a generated note in, a WAV file out.
+//
+//   halvexa_render_tool --out out.wav [--midi song.mid | --note 69 --velocity 100 --length 1]
+//                       [--seconds 2] [--rate 44100] [--block 512] [--quality 0|1|2]
+//                       [--param INDEX=VALUE ...] [--all-outputs]
+
+#include "tools/OfflineRender.h"
+
+#include <juce_audio_formats/juce_audio_formats.h>
+#include <juce_events/juce_events.h>
+
+#include <iostream>
+
+namespace
+{
+int fail(const juce::String& message)
+{
+    std::cerr << "halvexa_render_tool: " << message << "\n";
+    return 1;
+}
+
+bool readMidiFile(const juce::File& file, juce::MidiMessageSequence& out, double& lengthSeconds)
+{
+    juce::FileInputStream in(file);
+    juce::MidiFile midiFile;
+    if (!in.openedOk() || !midiFile.readFrom(in))
+        return false;
+    midiFile.convertTimestampTicksToSeconds();
+    for (int t = 0; t < midiFile.getNumTracks(); ++t)
+        out.addSequence(*midiFile.getTrack(t), 0.0);
+    out.sort();
+    lengthSeconds = out.getEndTime();
+    return true;
+}
+} // namespace
+
+int main(int argc, char** argv)
+{
+    juce::ScopedJuceInitialiser_GUI juce;
+    RenderRequest request;
+    juce::File outFile, midiFile;
+    int note = 69, velocity = 100;
+    double noteLength = 1.0;
+    bool secondsGiven = false, allOutputs = false;
+
+    for (int i = 1; i < argc; ++i)
+    {
+        const juce::String arg(argv[i]);
+        const bool hasValue = i + 1 < argc;
+        const juce::String value = hasValue ? juce::String(argv[i + 1]) : juce::String();
+        auto take = [&] { ++i; return value; };
+        if (arg == "--out" && hasValue) outFile = juce::File::getCurrentWorkingDirectory().getChildFile(take());
+        else if (arg == "--midi" && hasValue) midiFile = juce::File::getCurrentWorkingDirectory().getChildFile(take());
+        else if (arg == "--note" && hasValue) note = take().getIntValue();
+        else if (arg == "--velocity" && hasValue) velocity = take().getIntValue();
+        else if (arg == "--length" && hasValue) noteLength = take().getDoubleValue();
+        else if (arg == "--seconds" && hasValue) { request.seconds = take().getDoubleValue(); secondsGiven = true; }
+        else if (arg == "--rate" && hasValue) request.sampleRate = take().getDoubleValue();
+        else if (arg == "--block" && hasValue) request.blockSize = take().getIntValue();
+        else if (arg == "--quality" && hasValue) request.renderQuality = take().getIntValue();
+        else if (arg == "--param" && hasValue)
+        {
+            const auto text = take();
+            if (!text.containsChar('='))
+                return fail("--param takes INDEX=VALUE");
+            request.parameters.emplace_back(text.upToFirstOccurrenceOf("=", false, false).getIntValue(),
+                                            text.fromFirstOccurrenceOf("=", false, false).getFloatValue());
+        }
+        else if (arg == "--all-outputs") allOutputs = true;
+        else return fail("unknown or incomplete option " + arg);
+    }
+    if (outFile == juce::File())
+        return fail("--out is required");
+    if (note < 0 || note > 127 || velocity < 1 || velocity > 127)
+        return fail("--note takes 0..127 and --velocity 1..127");
+
+    double length = noteLength + 1.0;
+    if (midiFile != juce::File())
+    {
+        if (!readMidiFile(midiFile, request.midi, length))
+            return fail("cannot read MIDI file " + midiFile.getFullPathName());
+        length += 1.0;
+    }
+    else
+        addNote(request.midi, note, velocity, 0.0, noteLength);
+    if (!secondsGiven)
+        request.seconds = length;
+
+    CHalvexa processor;
+    auto result = renderOffline(processor, request);
+    if (result.error.isNotEmpty())
+        return fail(result.error);
+
+    const int channels = allOutputs ? result.audio.getNumChannels() : std::min(2, result.audio.getNumChannels());
+    outFile.deleteFile();
+    std::unique_ptr<juce::OutputStream> stream(outFile.createOutputStream().release());
+    if (stream == nullptr)
+        return fail("cannot write " + outFile.getFullPathName());
+    juce::WavAudioFormat wav;
+    std::unique_ptr<juce::AudioFormatWriter> writer(
+        wav.createWriterFor(stream.get(), request.sampleRate, unsigned(channels), 32, {}, 0));
+    if (writer == nullptr)
+        return fail("cannot write a WAV file with these settings");
+    stream.release();   // the writer owns it now
+    if (!writer->writeFromAudioSampleBuffer(result.audio, 0, result.audio.getNumSamples()))
+        return fail("write failed");
+    return 0;
+}
