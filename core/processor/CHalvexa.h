@@ -85,6 +85,8 @@ public:
     // The MIDI pitch bend: moves layer A's Pitch_Bend item like setParameter, but keeps the
     // MIDI-learn target of the parameter set last.
     void applyPitchBend(float value);
+    // Moves the controller messages that setParameter queued with "MIDI Out" on into dest.
+    void takeQueuedMidiOut(juce::MidiBuffer& dest);
     // Editor gestures by (layer, item, discrete); a continuous item brackets its value half.
     void beginParameterGesture(int layer, int item, bool discrete);
     void endParameterGesture(int layer, int item, bool discrete);

@@ -47,7 +47,9 @@ void scanDataFolders(bool force)
             child.createDirectory();
     }
 
-    installStarterContent(data);
+    // At start-up only: a rescan after the user emptied "Banks" keeps it empty.
+    if (!force)
+        installStarterContent(data);
 
     const auto banks = listBankFiles(data.getChildFile("Banks"), kMaxBanks);
     for (auto& name : pw.bankNames)
