@@ -128,6 +128,8 @@ PatchFileResult decodeProgramPrefix(const uint8_t* bytes, size_t fileSize, CProg
         return header;
     if (fileSize == kOldBankFileSize)
     {
+        // initProgram leaves some bytes as they are; they start at zero.
+        std::memset(&program, 0, sizeof program);
         initProgram(program);
         convertOldProgram(bytes + kBankHeaderSize, program);
         return PatchFileResult::ok;
@@ -150,6 +152,8 @@ PatchFileResult decodeBankPrefix(const uint8_t* bytes, size_t fileSize, CProgram
     const uint8_t* body = bytes + kBankHeaderSize;
     if (oldLayout)
     {
+        // initBank leaves some bytes as they are; they start at zero.
+        std::memset(&bank, 0, sizeof bank);
         initBank(bank);
         for (auto& program : bank.programs)
         {
