@@ -21,17 +21,14 @@ void putBigEndian(BigEndian32& field, uint32_t v)
     field[3] = uint8_t(v);
 }
 
-template <typename Header>
-void fillCommonHeader(Header& h, const char (&fxMagic)[5], uint32_t numPrograms, uint32_t chunkSize)
+void fillHeaderStart(PatchHeaderStart& h, const char (&fxMagic)[5], uint32_t numPrograms)
 {
-    std::memset(&h, 0, sizeof h);
     std::memcpy(h.chunkMagic, kChunkMagic, 4);
     std::memcpy(h.fxMagic, fxMagic, 4);
     putBigEndian(h.version, 1);
     std::memcpy(h.pluginId, kWrittenId, 4);
     putBigEndian(h.pluginVersion, 1);
     putBigEndian(h.numPrograms, numPrograms);
-    putBigEndian(h.chunkSize, chunkSize);
 }
 
 // Magic and plug-in id sit at the same offsets in both headers.
@@ -39,7 +36,7 @@ PatchFileResult checkHeader(const uint8_t* header)
 {
     if (std::memcmp(header, kChunkMagic, 4) != 0)
         return PatchFileResult::notAPatchFile;
-    if (!isAcceptedPatchId(reinterpret_cast<const char*>(header) + offsetof(ProgramFileHeader, pluginId)))
+    if (!isAcceptedPatchId(reinterpret_cast<const char*>(header) + offsetof(PatchHeaderStart, pluginId)))
         return PatchFileResult::foreignPlugin;
     return PatchFileResult::ok;
 }
@@ -99,8 +96,9 @@ bool isAcceptedPatchId(const char id[4])
 
 juce::MemoryBlock encodeProgramFile(const CProgram& program)
 {
-    ProgramFileHeader header;
-    fillCommonHeader(header, "FPCh", 1, uint32_t(sizeof(CProgram)));
+    ProgramFileHeader header {};
+    fillHeaderStart(header.start, "FPCh", 1);
+    putBigEndian(header.chunkSize, uint32_t(sizeof(CProgram)));
     juce::MemoryBlock file(&header, sizeof header);
     file.append(&program, sizeof program);
     return file;
@@ -108,8 +106,9 @@ juce::MemoryBlock encodeProgramFile(const CProgram& program)
 
 juce::MemoryBlock encodeBankFile(const CProgramBank& bank)
 {
-    BankFileHeader header;
-    fillCommonHeader(header, "FBCh", kNumPrograms, uint32_t(sizeof(CProgramBank)));
+    BankFileHeader header {};
+    fillHeaderStart(header.start, "FBCh", kNumPrograms);
+    putBigEndian(header.chunkSize, uint32_t(sizeof(CProgramBank)));
     juce::MemoryBlock file(&header, sizeof header);
     file.append(&bank, sizeof bank);
     return file;
@@ -181,22 +180,29 @@ PatchFileResult decodeBankFile(const void* data, size_t size, CProgramBank& bank
     return decodeBankPrefix(static_cast<const uint8_t*>(data), size, bank);
 }
 
-PatchFileResult readProgramFile(const juce::File& file, CProgram& program)
+namespace
+{
+// Reads what the layout needs from the start of the file and decodes it by the file's size.
+template <typename Record>
+PatchFileResult readRecordFile(const juce::File& file, size_t bytesNeeded, Record& record,
+                               PatchFileResult (*decode)(const uint8_t*, size_t, Record&))
 {
     std::vector<uint8_t> bytes;
     size_t size = 0;
-    if (!readFilePrefix(file, patch_file::kBankSizedFile, bytes, size))
+    if (!readFilePrefix(file, bytesNeeded, bytes, size))
         return PatchFileResult::cannotOpen;
-    return decodeProgramPrefix(bytes.data(), size, program);
+    return decode(bytes.data(), size, record);
+}
+} // namespace
+
+PatchFileResult readProgramFile(const juce::File& file, CProgram& program)
+{
+    return readRecordFile(file, patch_file::kBankSizedFile, program, decodeProgramPrefix);
 }
 
 PatchFileResult readBankFile(const juce::File& file, CProgramBank& bank)
 {
-    std::vector<uint8_t> bytes;
-    size_t size = 0;
-    if (!readFilePrefix(file, patch_file::kBankFileSize, bytes, size))
-        return PatchFileResult::cannotOpen;
-    return decodeBankPrefix(bytes.data(), size, bank);
+    return readRecordFile(file, patch_file::kBankFileSize, bank, decodeBankPrefix);
 }
 
 PatchFileResult writeProgramFile(const juce::File& file, const CProgram& program)

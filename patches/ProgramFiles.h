@@ -26,36 +26,35 @@ enum class PatchFileResult
 // Big-endian 32-bit fields as they lie in the file.
 using BigEndian32 = uint8_t[4];
 
-struct ProgramFileHeader
+// The first 28 bytes, the same in both headers.
+struct PatchHeaderStart
 {
     char chunkMagic[4];    // "CcnK"
     BigEndian32 byteSize;  // written as 0
-    char fxMagic[4];       // "FPCh"
+    char fxMagic[4];       // "FPCh" or "FBCh"
     BigEndian32 version;   // 1
     char pluginId[4];      // "HQVx"
     BigEndian32 pluginVersion;
     BigEndian32 numPrograms;
+};
+
+struct ProgramFileHeader
+{
+    PatchHeaderStart start;
     char programName[28];  // empty: the name is inside the chunk
     BigEndian32 chunkSize;
 };
 
 struct BankFileHeader
 {
-    char chunkMagic[4];    // "CcnK"
-    BigEndian32 byteSize;  // written as 0
-    char fxMagic[4];       // "FBCh"
-    BigEndian32 version;   // 1
-    char pluginId[4];      // "HQVx"
-    BigEndian32 pluginVersion;
-    BigEndian32 numPrograms;
+    PatchHeaderStart start;
     uint8_t reserved[128];
     BigEndian32 chunkSize;
 };
 
-static_assert(sizeof(ProgramFileHeader) == 60 && offsetof(ProgramFileHeader, pluginId) == 16);
-static_assert(offsetof(ProgramFileHeader, programName) == 28 && offsetof(ProgramFileHeader, chunkSize) == 56);
-static_assert(sizeof(BankFileHeader) == 160 && offsetof(BankFileHeader, pluginId) == 16);
-static_assert(offsetof(BankFileHeader, reserved) == 28 && offsetof(BankFileHeader, chunkSize) == 156);
+static_assert(sizeof(PatchHeaderStart) == 28 && offsetof(PatchHeaderStart, pluginId) == 16);
+static_assert(sizeof(ProgramFileHeader) == 60 && offsetof(ProgramFileHeader, chunkSize) == 56);
+static_assert(sizeof(BankFileHeader) == 160 && offsetof(BankFileHeader, chunkSize) == 156);
 
 namespace patch_file
 {

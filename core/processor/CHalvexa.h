@@ -172,6 +172,10 @@ private:
     void silenceForProgramSwitch();
     void loadLayerWave(int layer);
     void reloadChangedWavesForStateGetter();
+    // After the current program was replaced: its waves, the listeners, the editor.
+    void announceProgramReplaced();
+    // Reads a program file and applies it under the render lock, then tells the editor.
+    PatchFileResult applyProgramFile(const juce::File& file, const std::function<void(const CProgram&)>& apply);
     void rememberLoadedWave(int layer);
     void loadBuiltInWavetablesOnce();
 

@@ -21,22 +21,35 @@ juce::File activeBankFile()
         return {};
     return getUserDataFolder().getChildFile("Banks").getChildFile(name);
 }
+
+PatchFileResult readActiveBank(juce::File& file, CProgramBank& image)
+{
+    file = activeBankFile();
+    if (file == juce::File())
+        return PatchFileResult::noActiveBank;
+    return readBankFile(file, image);
+}
 } // namespace
 
-PatchFileResult CHalvexa::loadProgramFile(const juce::File& file, int slot)
+PatchFileResult CHalvexa::applyProgramFile(const juce::File& file, const std::function<void(const CProgram&)>& apply)
 {
-    if (slot < 0 || slot >= kNumPrograms)
-        return PatchFileResult::badSlot;
     CProgram program;
     const auto result = readProgramFile(file, program);
     if (result != PatchFileResult::ok)
         return result;
     {
         const juce::ScopedLock lock(renderLock);
-        bank->programs[slot] = program;
+        apply(program);
     }
     sendChangeMessage();
     return result;
+}
+
+PatchFileResult CHalvexa::loadProgramFile(const juce::File& file, int slot)
+{
+    if (slot < 0 || slot >= kNumPrograms)
+        return PatchFileResult::badSlot;
+    return applyProgramFile(file, [this, slot](const CProgram& program) { bank->programs[slot] = program; });
 }
 
 PatchFileResult CHalvexa::loadProgramFileIntoCurrent(const juce::File& file)
@@ -48,25 +61,16 @@ PatchFileResult CHalvexa::importLayerFromProgramFile(const juce::File& file, int
 {
     if (layer < 0 || layer >= kNumLayers)
         return PatchFileResult::badSlot;
-    CProgram program;
-    const auto result = readProgramFile(file, program);
-    if (result != PatchFileResult::ok)
-        return result;
-    {
-        const juce::ScopedLock lock(renderLock);
+    return applyProgramFile(file, [this, layer](const CProgram& program) {
         getCurrentProgramRecord().layers[layer] = program.layers[0];
-    }
-    sendChangeMessage();
-    return result;
+    });
 }
 
 PatchFileResult CHalvexa::saveProgramToActiveBank()
 {
-    const auto file = activeBankFile();
-    if (file == juce::File())
-        return PatchFileResult::noActiveBank;
+    juce::File file;
     auto image = std::make_unique<CProgramBank>();
-    if (const auto read = readBankFile(file, *image); read != PatchFileResult::ok)
+    if (const auto read = readActiveBank(file, *image); read != PatchFileResult::ok)
         return read;
     image->programs[currentProgram] = getCurrentProgramRecord();
     return writeBankFile(file, *image);
@@ -74,11 +78,9 @@ PatchFileResult CHalvexa::saveProgramToActiveBank()
 
 PatchFileResult CHalvexa::reloadProgramFromActiveBank()
 {
-    const auto file = activeBankFile();
-    if (file == juce::File())
-        return PatchFileResult::noActiveBank;
+    juce::File file;
     auto image = std::make_unique<CProgramBank>();
-    if (const auto read = readBankFile(file, *image); read != PatchFileResult::ok)
+    if (const auto read = readActiveBank(file, *image); read != PatchFileResult::ok)
         return read;
     {
         const juce::ScopedLock lock(renderLock);

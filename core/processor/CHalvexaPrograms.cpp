@@ -85,6 +85,11 @@ void CHalvexa::setCurrentProgram(int index)
         currentProgram = uint8_t(index);
         silenceForProgramSwitch();
     }
+    announceProgramReplaced();
+}
+
+void CHalvexa::announceProgramReplaced()
+{
     loadProgramWaves();
     notifyListeners(&Listener::programChanged);
     sendChangeMessage();
@@ -261,9 +266,7 @@ void CHalvexa::setStateInformation(const void* data, int sizeInBytes)
         if (const int found = findListedBank(pw.currentBankName); found >= 0)
             currentBank = uint8_t(found);
     }
-    loadProgramWaves();
-    notifyListeners(&Listener::programChanged);
-    sendChangeMessage();
+    announceProgramReplaced();
     stateLoaded = true;
     stateLoadTime = millisecondClock();
 }
@@ -294,7 +297,5 @@ void CHalvexa::setCurrentProgramStateInformation(const void* data, int sizeInByt
         if (size > kChunkBankNumber)
             currentBank = bytes[kChunkBankNumber];
     }
-    loadProgramWaves();
-    notifyListeners(&Listener::programChanged);
-    sendChangeMessage();
+    announceProgramReplaced();
 }

@@ -3,8 +3,8 @@
 
 #include "core/bank/LayerFields.h"
 #include "core/bank/ProgramBankOps.h"
-#include "core/util/Random15.h"
 #include "patches/ProgramFiles.h"
+#include "support/RandomBytes.h"
 #include "support/TestHome.h"
 
 #include <gtest/gtest.h>
@@ -16,15 +16,6 @@
 namespace
 {
 using Bytes = std::vector<uint8_t>;
-
-Bytes randomBytes(size_t n, uint32_t seed)
-{
-    Lcg15 random(seed);
-    Bytes b(n);
-    for (auto& x : b)
-        x = uint8_t(random.draw());
-    return b;
-}
 
 Bytes toBytes(const juce::MemoryBlock& block)
 {

@@ -4,8 +4,8 @@
 #include "core/processor/CHalvexa.h"
 #include "core/processor/PatchDialogFolders.h"
 #include "core/processor/ProcessWide.h"
-#include "core/util/Random15.h"
 #include "patches/ProgramFiles.h"
+#include "support/RandomBytes.h"
 #include "support/TestHome.h"
 
 #include <gtest/gtest.h>
@@ -17,11 +17,8 @@ namespace
 {
 CProgram randomProgram(uint32_t seed)
 {
-    Lcg15 random(seed);
     CProgram p;
-    auto* bytes = reinterpret_cast<uint8_t*>(&p);
-    for (size_t i = 0; i < sizeof p; ++i)
-        bytes[i] = uint8_t(random.draw());
+    std::memcpy(&p, randomBytes(sizeof p, seed).data(), sizeof p);
     std::strcpy(p.name, "random");
     return p;
 }

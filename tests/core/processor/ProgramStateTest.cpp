@@ -3,8 +3,8 @@
 #include "core/bank/ProgramBankOps.h"
 #include "core/processor/CHalvexa.h"
 #include "core/processor/ProcessWide.h"
-#include "core/util/Random15.h"
 #include "patches/ProgramFiles.h"
+#include "support/RandomBytes.h"
 #include "support/TestHome.h"
 
 #include <gtest/gtest.h>
@@ -20,15 +20,6 @@ constexpr size_t kProgramBytes = sizeof(CProgram);
 constexpr size_t kStateFixed = kBankBytes + kProgramBytes + 3;
 
 using Bytes = std::vector<uint8_t>;
-
-Bytes randomBytes(size_t n, uint32_t seed)
-{
-    Lcg15 random(seed);
-    Bytes b(n);
-    for (auto& x : b)
-        x = uint8_t(random.draw());
-    return b;
-}
 
 // A full state whose program copy is the bank's own program programNumber.
 Bytes makeState(uint32_t seed, uint8_t bankNumber, uint8_t programNumber, const std::string& name)
