@@ -50,18 +50,23 @@ using HostParameterTable = std::array<HostParameterInfo, kNumHostParameters>;
 
 namespace host_parameter_detail
 {
-constexpr const LayerField* fieldWhere(int continuousItem, int discreteItem)
+// Index into kLayerFields of the field of a host item, -1 when it has none. (Indices rather than
+// pointers: some compilers refuse pointer tests in constant expressions under sanitizers.)
+constexpr int fieldWhere(int continuousItem, int discreteItem)
 {
-    for (const auto& f : kLayerFields)
+    for (int i = 0; i < kNumLayerFields; ++i)
+    {
+        const auto& f = kLayerFields[i];
         if ((continuousItem >= 0 && f.continuousItem == continuousItem)
             || (discreteItem >= 0 && f.discreteItem == discreteItem))
-            return &f;
-    return nullptr;
+            return i;
+    }
+    return -1;
 }
 
 constexpr HostParameterInfo continuousInfo(int layer, int j, bool depth)
 {
-    const LayerField* f = fieldWhere(j, -1);
+    const LayerField* f = &kLayerFields[fieldWhere(j, -1)];
     HostParameterInfo p;
     p.layer = uint8_t(layer);
     p.item = uint8_t(j);
@@ -95,12 +100,13 @@ constexpr HostParameterInfo discreteInfo(int layer, int k)
         return p;
     }
     // The depth half of ModEnd_Amount shares the field of its value half (item 34).
-    const LayerField* f = fieldWhere(-1, k == kModEnvAmountDepthItem ? kModEnvAmountDepthItem - 1 : k);
-    if (f == nullptr)
+    const int fieldIndex = fieldWhere(-1, k == kModEnvAmountDepthItem ? kModEnvAmountDepthItem - 1 : k);
+    if (fieldIndex < 0)
     {
         p.itemName = "*Reserved*";
         return p;
     }
+    const LayerField* f = &kLayerFields[fieldIndex];
     p.offset = f->offset;
     p.itemName = f->hostName;
     p.key = f->key;

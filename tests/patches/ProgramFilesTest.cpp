@@ -144,7 +144,8 @@ TEST(ProgramFiles, TruncatedOrForeignBanksAreRejectedWithoutTouchingTheBank)
     const auto fxb = toBytes(encodeBankFile(*good));
     struct Case { Bytes image; PatchFileResult result; };
     Bytes foreign = fxb;
-    std::memcpy(foreign.data() + 16, "ABCD", 4);
+    for (size_t i = 0; i < 4; ++i)
+        foreign[16 + i] = uint8_t("ABCD"[i]);
     Bytes noMagic = fxb;
     noMagic[0] = 'X';
     const Case cases[] = {
@@ -203,8 +204,12 @@ TEST(ProgramFiles, OldLayoutBanksAreConverted)
             EXPECT_EQ(layer[filterModel->offset], 0) << "the classic filter";
             const auto* d = reinterpret_cast<const uint8_t*>(&defaults);
             for (size_t i = kOldLayerSize; i < sizeof(CLayer); ++i)
+            {
                 if (i != filterModel->offset)
+                {
                     ASSERT_EQ(layer[i], d[i]) << "default beyond the old layer, byte " << i;
+                }
+            }
         }
     }
     EXPECT_EQ(std::memcmp(&bank->globals, body.data() + kNumPrograms * kOldProgramSize, 4), 0) << "master volume";

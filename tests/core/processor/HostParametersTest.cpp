@@ -111,7 +111,9 @@ TEST_F(HostParameters, EveryNameFollowsTheLayerLetterPattern)
         EXPECT_EQ(name[0], juce::juce_wchar('A' + layerOfIndex)) << i;
         EXPECT_EQ(name[1], ':') << i;
         if (i < kFirstDiscreteParameter)
+        {
             EXPECT_EQ(name.endsWith("_S"), (i & 1) == 1) << name;
+        }
     }
     EXPECT_EQ(synth.getParameterName(455), "D:*Reserved*");
 }
