@@ -143,9 +143,8 @@ TEST(ProgramFiles, TruncatedOrForeignBanksAreRejectedWithoutTouchingTheBank)
     initBank(*good);
     const auto fxb = toBytes(encodeBankFile(*good));
     struct Case { Bytes image; PatchFileResult result; };
-    Bytes foreign = fxb;
-    for (size_t i = 0; i < 4; ++i)
-        foreign[16 + i] = uint8_t("ABCD"[i]);
+    const Bytes foreign = fileImage(header("FBCh", 128, 515068, 160, "ABCD"), Bytes(fxb.begin() + 160, fxb.end()),
+                                    fxb.size());
     Bytes noMagic = fxb;
     noMagic[0] = 'X';
     const Case cases[] = {

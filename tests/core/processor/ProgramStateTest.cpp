@@ -183,6 +183,19 @@ TEST_F(ProgramState, ProgramCallsRightAfterARestoreBelongToIt)
     EXPECT_EQ(synth->getCurrentProgram(), 0);
 }
 
+TEST(ProgramStateStandalone, TheStandaloneProgramNeverIgnoresAProgramCall)
+{
+    ScopedTestHome home;
+    juce::AudioProcessor::setTypeOfNextNewPlugin(juce::AudioProcessor::wrapperType_Standalone);
+    CHalvexa synth(juce::AudioProcessor::wrapperType_Standalone, juce::PluginHostType::UnknownHost);
+    juce::AudioProcessor::setTypeOfNextNewPlugin(juce::AudioProcessor::wrapperType_Undefined);
+    synth.setMillisecondClock([] { return int64_t(5000); });
+    const auto state = makeState(9, 0, 9, "b");
+    synth.setStateInformation(state.data(), int(state.size()));
+    synth.setCurrentProgram(0);
+    EXPECT_EQ(synth.getCurrentProgram(), 0);
+}
+
 TEST_F(ProgramState, SelectingAProgramResetsTheEditLayerAndNotifiesOnce)
 {
     ProgramCounter counter;
