@@ -1,15 +1,80 @@
 #pragma once
-// The MIDI controller map: control names with their controller numbers and the two 255-entry
-// tables, stored as XML in the "MIDI" folder.
+// The MIDI controller map: for every control and panel button, the controller number that drives
+// it. Maps are stored as XML files in the "MIDI" folder of the user data folder.
+//
+// Threads: the audio thread reads the tables and learns new assignments while it holds the
+// processor's render lock (the lock given to the constructor). A load builds its tables aside and
+// swaps them in under that lock; a save copies them under the lock and writes the copy without it.
+
+#include "core/midi/MidiMapNames.h"
 
 #include <juce_core/juce_core.h>
+
+#include <array>
+#include <cstdint>
 
 class CMidiMap
 {
 public:
-    CMidiMap() = default;
+    static constexpr int kTableSize = 255;
+    // Entries left by a learn when their controller moved elsewhere. No controller (0..127)
+    // matches it, and it reads back from a map file as itself.
+    static constexpr uint32_t kUnassigned = 255;
 
-    // The control id (default controller number) of a control name; -1 when the map does not know
-    // the name, which means "no learn target". Never inserts. (The names arrive with the map.)
-    int getDefaultController(const juce::String&) const { return -1; }
+    struct Tables
+    {
+        std::array<uint32_t, kTableSize> controlCC; // by control id
+        std::array<uint32_t, kTableSize> buttonCC;  // by button id
+
+        // Every id driven by the controller of the same number.
+        static Tables identity();
+        bool operator==(const Tables& other) const
+        {
+            return controlCC == other.controlCC && buttonCC == other.buttonCC;
+        }
+    };
+
+    // tableLock is the lock the readers of the tables hold; it must outlive the map.
+    explicit CMidiMap(const juce::CriticalSection& tableLock);
+
+    // The id (default controller number) of a control name; -1 for a name the map does not know.
+    // Never changes the map, so any thread may call it.
+    int getDefaultController(const juce::String& key) const;
+
+    // Reads every named id's controller from the element's attributes; an absent attribute leaves
+    // the entry as it is. Values are taken as integers without a range check.
+    static void readXml(const juce::XmlElement& element, Tables& tables);
+    // One attribute per named id, controls then buttons, each in ascending id order.
+    static void writeXml(juce::XmlElement& element, const Tables& tables);
+    // Writes tables as a map file ("Data" in the framework's default text format); false (and
+    // nothing written) when that fails, for example without a "MIDI" folder.
+    static bool writeMapFile(const juce::File& file, const Tables& tables);
+
+    // Replaces the tables by the identity, then by the map in file. False (identity kept) for an
+    // empty path, a missing file, a folder or a file without a parsable element.
+    bool loadFromFile(const juce::File& file);
+    // Writes the tables as a map file.
+    bool saveToFile(const juce::File& file) const;
+
+    // Audio thread, with the table lock held; allocates nothing. Controller now drives control id
+    // controlId alone: entries that held it become kUnassigned. False when either is out of range.
+    bool learn(int controller, int controlId) noexcept;
+
+    // Readers hold the table lock.
+    uint32_t controlController(int id) const noexcept { return tables.controlCC[size_t(id)]; }
+    uint32_t buttonController(int id) const noexcept { return tables.buttonCC[size_t(id)]; }
+
+    // A copy taken under the table lock.
+    Tables snapshot() const;
+    // Swaps tables in under the table lock.
+    void setTables(const Tables& newTables);
+
+private:
+    const juce::CriticalSection& lock;
+    Tables tables;
+
+    JUCE_DECLARE_NON_COPYABLE(CMidiMap)
 };
+
+static_assert(kMidiControlNames[kNumMidiControlNames - 1].id < CMidiMap::kTableSize);
+static_assert(kMidiButtonNames[kNumMidiButtonNames - 1].id < CMidiMap::kTableSize);

@@ -83,6 +83,7 @@ void CHalvexa::construct()
     auto& pw = processWide();
     std::fill(pw.gateClipboard.begin(), pw.gateClipboard.end(), uint8_t(0));
     std::fill(pw.modValuesClipboard.begin(), pw.modValuesClipboard.end(), 0.0f);
+    loadMidiMaps();
 
     loadBuiltInWavetablesOnce();
 
@@ -109,6 +110,7 @@ void CHalvexa::construct()
 CHalvexa::~CHalvexa()
 {
     writeSettingsFile(settingsFile(), processWide().settings);
+    saveLearnedMidiMap();
 }
 
 void CHalvexa::loadBuiltInWavetablesOnce()

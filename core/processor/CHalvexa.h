@@ -7,6 +7,7 @@
 #include "core/dsp/COversampler.h"
 #include "core/fx/LayerEffects.h"
 #include "core/midi/CMidiMap.h"
+#include "core/midi/MidiLearnSaver.h"
 #include "core/voice/CVoice.h"
 #include "patches/ProgramFiles.h"
 #include "waves/CWaveLoader.h"
@@ -14,6 +15,7 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <array>
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -142,6 +144,31 @@ public:
 
     juce::CriticalSection& getRenderLock() { return renderLock; }
 
+    // MIDI controller maps in the "MIDI" folder of the user data folder.
+    // Constructor step: the built-in map to "Default.xml", then the map "config.xml" names.
+    void loadMidiMaps();
+    // Records the file name of the map in use in "config.xml" (created when missing).
+    void saveMidiMapConfig();
+    // The MIDI menu's choice of a map file: loads it and records it in "config.xml".
+    void selectMidiMapFile(const juce::File& file);
+    const CMidiMap& getMidiMap() const { return midiMap; }
+    // Full path of the map file in use; empty when none was loaded.
+    const juce::String& getMidiMapPath() const { return ccMapPath; }
+    bool isNordLeadMap() const { return notNordLeadMap == 0; }
+
+    // MIDI learn. Message thread: the next controller goes to the control learnTarget names.
+    void armMidiLearn();
+    // Audio thread, render lock held: controller now drives the control learnTarget names;
+    // learning ends. No allocation and no file I/O. False when learnTarget names no control.
+    bool assignLearnedController(int controller);
+    // Message thread: after a learn, writes "Custom.xml" and makes it the map in use. True when a
+    // learned map was waiting. Called by the learn saver's poll and at destruction.
+    bool saveLearnedMidiMap();
+
+    // Applies record r of the process-wide unison table to the current program; an index outside
+    // the table does nothing.
+    void applyUnisonConfig(int r);
+
     // Members the editor and later parts read directly.
     juce::Array<juce::File> skinFolders;
     bool renameDialogOpen = false;
@@ -213,9 +240,11 @@ private:
     std::array<std::array<float, 40>, kNumLayers> hostShadow {};
     juce::Array<Listener*> listeners;
     juce::AudioPlayHead::CurrentPositionInfo positionInfo;
-    CMidiMap midiMap;
+    CMidiMap midiMap { renderLock };
     juce::String ccMapPath;
     uint8_t notNordLeadMap = 1;
+    std::atomic<bool> learnedMapUnsaved { false };
+    MidiLearnSaver learnSaver { [this] { return saveLearnedMidiMap(); } };
 
     // What each layer's loader was last asked to load, so that the state getters (which hosts call
     // often) reload only what changed.

@@ -4,6 +4,7 @@
 // audio thread only reads them.
 
 #include "core/processor/Settings.h"
+#include "core/unison/CUnisonPreset.h"
 
 #include <juce_core/juce_core.h>
 
@@ -32,6 +33,7 @@ struct ProcessWideData
 
     bool builtInWavetablesLoaded = false;
     bool unisonTableLoaded = false;
+    UnisonTable unisonTable {};
 
     SoftFilterCoefficients softFilter;
 

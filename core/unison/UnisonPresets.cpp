@@ -1,8 +1,28 @@
 #include "core/unison/UnisonPresets.h"
 
 #include "core/processor/ProcessWide.h"
+#include "core/unison/DefaultUnisonTable.h"
+#include "core/unison/UnisonFileReader.h"
+#include "core/util/StdFile.h"
 
-void loadUnisonPresets(const juce::File&)
+#include <cstring>
+
+void loadUnisonPresets(const juce::File& configFolder)
 {
-    processWide().unisonTableLoaded = true;
+    auto& pw = processWide();
+    if (pw.unisonTableLoaded)
+        return;
+    pw.unisonTableLoaded = true;
+    pw.unisonTable.count = 0;
+    if (configFolder.getFullPathName().isEmpty())
+        return;
+
+    const auto file = configFolder.getChildFile("Unison.txt");
+    if (!file.exists())
+    {
+        const char* text = defaultUnisonTableText();
+        replaceFileAtomically(file, text, std::strlen(text));
+    }
+    if (StdFilePtr in { openStdFile(file.getFullPathName(), "rb") })
+        readUnisonTable(in.get(), pw.unisonTable);
 }

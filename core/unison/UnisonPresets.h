@@ -3,5 +3,6 @@
 
 #include <juce_core/juce_core.h>
 
-// Reads the table once per process.
+// Reads configFolder/"Unison.txt" into the process-wide table, once per process. A missing file
+// is first installed from the built-in table; when it still does not open the table stays empty.
 void loadUnisonPresets(const juce::File& configFolder);

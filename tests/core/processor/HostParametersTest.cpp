@@ -247,8 +247,21 @@ TEST_F(HostParameters, LearnTargetFollowsTheLastHostParameterButNotPitchBend)
     synth.applyPitchBend(0.75f);
     EXPECT_FLOAT_EQ(synth.getBank().globals.pitchBend, 0.75f);
     EXPECT_EQ(synth.learnTarget, 42);
-    synth.setParameter(296 + 36, 0.5f);  // reserved: no control
-    EXPECT_EQ(synth.learnTarget, -1) << "no learn target, never bank select (0)";
+    // index set last -> control id of its key in the map
+    const std::pair<int, int> cases[] = {
+        { 0, 19 },          // lfo1_rate
+        { 1, 19 },          // its depth half: the same control
+        { 296 + 23, 44 },   // filter_type
+        { 329, 1 },         // mod_wheel
+        { 296 + 8, 50 },    // misc_unison: the name was entered last with 50
+        { 328, -1 },        // pitch_bend: no control
+        { 296 + 36, -1 },   // reserved: no key
+    };
+    for (const auto& [index, id] : cases)
+    {
+        synth.setParameter(index, 0.5f);
+        EXPECT_EQ(synth.learnTarget, id) << index << ": never bank select (0) for an unknown control";
+    }
 }
 
 TEST_F(HostParameters, FrameworkParameterObjectsReadAndWriteTheBank)

@@ -32,7 +32,9 @@ TEST(Processor, BusesFollowWrapperAndHost)
         EXPECT_EQ(active, c.active);
         EXPECT_EQ(p.getBus(false, 0)->getName(), "Master");
         if (c.buses > 1)
+        {
             EXPECT_EQ(p.getBus(false, 4)->getName(), "Layer D");
+        }
     }
 }
 

@@ -1,0 +1,110 @@
+#include "core/midi/CMidiMap.h"
+
+#include <cstring>
+
+namespace
+{
+template <size_t N>
+void readNamed(const juce::XmlElement& element, const MidiMapName (&names)[N],
+               std::array<uint32_t, CMidiMap::kTableSize>& table)
+{
+    for (const auto& n : names)
+        table[size_t(n.id)] = uint32_t(element.getIntAttribute(n.name, int(table[size_t(n.id)])));
+}
+
+template <size_t N>
+void writeNamed(juce::XmlElement& element, const MidiMapName (&names)[N],
+                const std::array<uint32_t, CMidiMap::kTableSize>& table)
+{
+    for (const auto& n : names)
+        element.setAttribute(n.name, int(table[size_t(n.id)]));
+}
+} // namespace
+
+CMidiMap::Tables CMidiMap::Tables::identity()
+{
+    Tables t;
+    for (int i = 0; i < kTableSize; ++i)
+        t.controlCC[size_t(i)] = t.buttonCC[size_t(i)] = uint32_t(i);
+    return t;
+}
+
+CMidiMap::CMidiMap(const juce::CriticalSection& tableLock)
+    : lock(tableLock), tables(Tables::identity())
+{
+}
+
+int CMidiMap::getDefaultController(const juce::String& key) const
+{
+    // The framework keeps strings as UTF-8, so this reads the key in place.
+    const char* k = key.toRawUTF8();
+    for (const auto& n : kMidiControlNames)
+        if (std::strcmp(k, n.name) == 0)
+            return n.id;
+    return -1;
+}
+
+void CMidiMap::readXml(const juce::XmlElement& element, Tables& t)
+{
+    readNamed(element, kMidiControlNames, t.controlCC);
+    readNamed(element, kMidiButtonNames, t.buttonCC);
+}
+
+void CMidiMap::writeXml(juce::XmlElement& element, const Tables& t)
+{
+    writeNamed(element, kMidiControlNames, t.controlCC);
+    writeNamed(element, kMidiButtonNames, t.buttonCC);
+}
+
+bool CMidiMap::writeMapFile(const juce::File& file, const Tables& t)
+{
+    if (!file.getParentDirectory().isDirectory())
+        return false;
+    juce::XmlElement data("Data");
+    writeXml(data, t);
+    return data.writeTo(file);
+}
+
+bool CMidiMap::loadFromFile(const juce::File& file)
+{
+    auto fresh = Tables::identity();
+    bool loaded = false;
+    if (file.getFullPathName().isNotEmpty() && file.existsAsFile())
+    {
+        if (const auto element = juce::parseXML(file))
+        {
+            readXml(*element, fresh);
+            loaded = true;
+        }
+    }
+    setTables(fresh);
+    return loaded;
+}
+
+bool CMidiMap::saveToFile(const juce::File& file) const
+{
+    return writeMapFile(file, snapshot());
+}
+
+bool CMidiMap::learn(int controller, int controlId) noexcept
+{
+    if (controller < 0 || controller > 127 || controlId < 0 || controlId >= kTableSize)
+        return false;
+    for (auto& cc : tables.controlCC)
+        if (cc == uint32_t(controller))
+            cc = kUnassigned;
+    tables.controlCC[size_t(controlId)] = uint32_t(controller);
+    return true;
+}
+
+CMidiMap::Tables CMidiMap::snapshot() const
+{
+    const juce::ScopedLock sl(lock);
+    return tables;
+}
+
+void CMidiMap::setTables(const Tables& newTables)
+{
+    const juce::ScopedLock sl(lock);
+    tables = newTables;
+}

@@ -1,0 +1,31 @@
+#pragma once
+// Saves a controller assignment learned on the audio thread from the message thread. Armed when
+// MIDI learn is armed, it polls until its save function reports that it wrote the map.
+
+#include <juce_events/juce_events.h>
+
+#include <functional>
+
+class MidiLearnSaver : private juce::Timer
+{
+public:
+    // save runs on the message thread and returns true once it has saved a learned map.
+    explicit MidiLearnSaver(std::function<bool()> save) : saveLearned(std::move(save)) {}
+    ~MidiLearnSaver() override { stopTimer(); }
+
+    // Message thread.
+    void arm() { startTimer(kPollMs); }
+
+private:
+    static constexpr int kPollMs = 100;
+
+    void timerCallback() override
+    {
+        if (saveLearned())
+            stopTimer();
+    }
+
+    std::function<bool()> saveLearned;
+
+    JUCE_DECLARE_NON_COPYABLE(MidiLearnSaver)
+};
