@@ -102,6 +102,7 @@ void CHalvexa::construct()
 
     std::fill(gateLevels.begin(), gateLevels.end(), 1.0f);
     updateSampleRate();
+    prepareBlockBuffers(512);
     presetManager = std::make_unique<PresetManager>(data.getChildFile("Presets"));
     for (auto& shadow : hostShadow)
         shadow.fill(0.0f);
@@ -119,8 +120,10 @@ void CHalvexa::loadBuiltInWavetablesOnce()
     if (pw.builtInWavetablesLoaded)
         return;
     const auto file = getUserDataFolder().getChildFile("Cache").getChildFile("Wave.dat");
-    pw.builtInWavetablesLoaded = loadBuiltInWavetables(file);
-    if (!pw.builtInWavetablesLoaded)
+    // A missing or wrongly sized file is generated and written; the tables sound even when the
+    // write fails, but the user learns that the cache could not be written.
+    pw.builtInWavetablesLoaded = true;
+    if (!loadOrCreateBuiltInWavetables(file))
         warnAsync("Error", "Documents > Quorvane > Halvexa Pro > Cache > Wave.dat not found. Reinstall Halvexa Pro.");
 }
 
@@ -137,9 +140,10 @@ bool CHalvexa::isBusesLayoutSupported(const BusesLayout& layout) const
     return true;
 }
 
-void CHalvexa::prepareToPlay(double sampleRate, int)
+void CHalvexa::prepareToPlay(double sampleRate, int maximumBlockSize)
 {
     midiOutBuffer.clear();
+    prepareBlockBuffers(maximumBlockSize);
     // Everything that depends on the rate follows the host rate and the render quality.
     const auto quality = processWide().settings.renderQuality;
     if (sampleRate != preparedHostRate || quality != preparedQuality)
@@ -148,13 +152,6 @@ void CHalvexa::prepareToPlay(double sampleRate, int)
         preparedQuality = quality;
         updateSampleRate();
     }
-}
-
-void CHalvexa::processBlock(juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
-{
-    juce::ScopedNoDenormals noDenormals;
-    buffer.clear();
-    midi.clear();
 }
 
 float CHalvexa::getInternalSampleRate() const
@@ -168,33 +165,6 @@ float CHalvexa::getInternalSampleRate() const
         case 2: return float(rate * 2.0);
         default: return float(rate);
     }
-}
-
-void CHalvexa::updateSampleRate()
-{
-    const float r = getInternalSampleRate();
-    for (auto& chorus : modChoruses)
-        chorus->setSampleRate(int(r));
-
-    int fs = int(getSampleRate());
-    if (fs <= 0)
-        fs = 44100;
-    switch (processWide().settings.renderQuality)
-    {
-        case 0: fs /= 2; break;
-        case 2: fs *= 2; break;
-        default: break;
-    }
-    auto& c = processWide().softFilter;
-    const double p1 = std::exp(-125.66370614359172 / fs);
-    const double p2 = std::exp(-1694.4868006103118 / fs);
-    const double p3 = std::exp(-25535.81822497236 / fs);
-    c.p1 = float(p1); c.oneMinusP1 = float(1.0 - p1); c.g1 = float(std::pow(10.0, 1.0095194085027726));
-    c.p2 = float(p2); c.oneMinusP2 = float(1.0 - p2); c.g2 = float(std::pow(10.0, 0.25536044362292004));
-    c.p3 = float(p3); c.oneMinusP3 = float(1.0 - p3); c.g3 = float(std::pow(10.0, -0.12541589648798493));
-
-    dcState.fill(0.0);
-    dcCoefficient = 1.0 - 188.49555921538757 / fs;
 }
 
 void CHalvexa::setSkinName(const juce::String& path)

@@ -8,6 +8,10 @@
 #include "core/fx/LayerEffects.h"
 #include "core/midi/CMidiMap.h"
 #include "core/midi/MidiLearnSaver.h"
+#include "core/processor/BlockBuffers.h"
+#include "core/processor/ControllerTable.h"
+#include "core/processor/MessageThreadRequests.h"
+#include "core/processor/MidiEventSlots.h"
 #include "core/voice/CVoice.h"
 #include "patches/ProgramFiles.h"
 #include "waves/CWaveLoader.h"
@@ -84,9 +88,6 @@ public:
     float getParameter(int index) override;
     const juce::String getParameterText(int index) override;
     void setParameter(int index, float value) override;
-    // The MIDI pitch bend: moves layer A's Pitch_Bend item like setParameter, but keeps the
-    // MIDI-learn target of the parameter set last.
-    void applyPitchBend(float value);
     // Moves the controller messages that setParameter queued with "MIDI Out" on into dest.
     void takeQueuedMidiOut(juce::MidiBuffer& dest);
     // Editor gestures by (layer, item, discrete); a continuous item brackets its value half.
@@ -169,6 +170,20 @@ public:
     // the table does nothing.
     void applyUnisonConfig(int r);
 
+    // MIDI dispatch and note handling; called with the render lock held.
+    void noteOn(int note, int velocity);
+    void noteOff(int note);
+    // Starts the unison set of one layer for a note; othersHeld: another key of the layer is down.
+    void startVoice(int note, int velocity, int layer, bool othersHeld);
+    // The first idle voice among the first `polyphony`, or -1.
+    int findFreeVoice() const;
+    // Silences every voice and effect tail at once.
+    void allSoundOff();
+    // Hands a panel-button press made by a controller to the open editor; lost without one.
+    void queuePadButton(int button);
+    // Renders one layer for n samples at the internal rate, adding it into the mix.
+    void renderLayer(float* masterL, float* masterR, int n, int layer);
+
     // Members the editor and later parts read directly.
     juce::Array<juce::File> skinFolders;
     bool renameDialogOpen = false;
@@ -193,10 +208,12 @@ public:
     uint8_t learnArmed = 0;
 
 private:
+    friend struct CHalvexaTestAccess;
+
     void construct();
     void addHostParameters();
     void storeParameter(int index, float value, bool setsLearnTarget);
-    void silenceForProgramSwitch();
+    float hostParameterValue(int index) const;
     void loadLayerWave(int layer);
     void reloadChangedWavesForStateGetter();
     // After the current program was replaced: its waves, the listeners, the editor.
@@ -204,6 +221,58 @@ private:
     // Reads a program file and applies it under the render lock, then tells the editor.
     PatchFileResult applyProgramFile(const juce::File& file, const std::function<void(const CProgram&)>& apply);
     void rememberLoadedWave(int layer);
+
+    // Block rendering (CHalvexaBlock.cpp).
+    void prepareBlockBuffers(int maxHostBlock);
+    void renderBlock(float* masterL, float* masterR, int n, int firstSample, int& nextEvent, bool lastPiece);
+    void renderSegment(float* outL, float* outR, int n);
+    void renderResampled(float* outL, float* outR, int n, int internalLength, int mode);
+    void renderAllLayers(float* outL, float* outR, int n);
+    void takeMidiOutput(juce::MidiBuffer& midi, int n);
+
+    // MIDI dispatch (CHalvexaMidi.cpp); each returns the host parameter index it changed, or -1.
+    int dispatchEvent(const MidiEventSlot& event);
+    int handleControlChange(int channel, int controller, int value);
+    int applyControlRow(const ControlRow& row, int layer, int value);
+    void applyAftertouchSource(const MidiEventSlot& event);
+    void setSustainPedal(bool down);
+    void allNotesOff();
+    void notifyParameterChanged(int index);
+    void performMessageThreadRequests();
+
+    // Note handling (CHalvexaNotes.cpp).
+    bool keyInLayerRange(int key, int layer) const;
+    bool layerHasKeyDown(int layer, int exceptKey) const;
+    bool isKeyDown(int note) const { return note >= 0 && note < 128 && keyDown[size_t(note)] != 0; }
+    bool isSustained(int note) const { return note >= 0 && note < 128 && sustained[size_t(note)] != 0; }
+    void restartLfo1(CLayer& layer, int velocity);
+    void startVoiceAt(int index, int note, int velocity, int layer, bool retrigger, bool legato,
+                      float detune, int side, bool last);
+    void releaseVoice(CVoice& voice);
+
+    // Calls into the resamplers and the master DC blocker (CHalvexaEffects.cpp). Resampler 0 is
+    // the master's, 1..4 those of layers A..D.
+    // Message thread: room for internalCapacity samples at the internal rate in every resampler.
+    void prepareResamplers(int internalCapacity);
+    COversampler& resampler(int index);
+    // Where the engine renders a resampler's channel (0 left, 1 right) at the internal rate.
+    float* resamplerInput(int resampler, int channel);
+    // n host samples from what was rendered into the resampler; mode 1 decimates, 2 interpolates.
+    void resampleToHost(int resampler, int mode, float* outL, float* outR, int n);
+    void applyMasterDcBlocker(float* left, float* right, int n);
+    // Calls into the renderer (CHalvexaRenderStubs.cpp).
+    // The layer's classic-chorus lines and stereo delay line back to silence.
+    void clearEffectTails(int layer);
+
+    // Calls into host parameters, program and wave selection and the controller map
+    // (CHalvexaPeerCalls.cpp).
+    float parameterValue(int index) const;
+    void setPitchBendFromMidi(float value);
+    void selectLayerWaveNow(int program, int layer, int n);
+    void selectLayerWaveBankNow(int program, int layer, int n);
+    void loadEditLayerWaveNow();
+    uint32_t controllerOfControl(int id) const;
+    uint32_t controllerOfButton(int id) const;
     void loadBuiltInWavetablesOnce();
 
     mutable juce::SpinLock skinPathLock;
@@ -214,8 +283,7 @@ private:
 
     COversampler masterOversampler;
     std::array<COversampler, kNumLayers> layerOversamplers;
-    std::array<double, 4> dcState {};
-    double dcCoefficient = 0.0;
+    DcBlockerState dcBlocker;
 
     std::array<uint8_t, 128> keyDown {};
     std::array<uint8_t, 128> sustained {};
@@ -257,6 +325,23 @@ private:
     };
     std::array<LoadedWave, kNumLayers> loadedWaves {};
     MillisecondClock millisecondClock;
+    // Block processing state.
+    MidiEventSlots events {};
+    int32_t eventCount = 0;
+    BlockBuffers blockBuffers;
+    std::array<float*, 8> layerOutputs {};
+    float rateScale = 1.0f;
+    MessageThreadRequests messageThreadRequests { [this] { performMessageThreadRequests(); } };
+    static constexpr int kPadQueueCapacity = 64;
+    // Host samples rendered so far, and where and how each voice last started (diagnostics).
+    int64_t samplesRendered = 0;
+    struct VoiceStart
+    {
+        int64_t sample = -1;
+        bool retrigger = false;
+        bool legato = false;
+    };
+    std::array<VoiceStart, 128> voiceStarts {};
 
     double preparedHostRate = 0.0;
     uint8_t preparedQuality = 255;

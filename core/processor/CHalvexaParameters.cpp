@@ -27,10 +27,15 @@ const juce::String CHalvexa::getParameterName(int index)
 
 float CHalvexa::getParameter(int index)
 {
+    return hostParameterValue(index);
+}
+
+float CHalvexa::hostParameterValue(int index) const
+{
     if (!isHostParameterIndex(index))
         return 0.0f;
     const auto& p = kHostParameters[size_t(index)];
-    const auto& layer = getCurrentProgramRecord().layers[p.layer];
+    const auto& layer = bank->programs[currentProgram].layers[p.layer];
     const auto* field = reinterpret_cast<const uint8_t*>(&layer) + p.offset;
     switch (p.slot)
     {
@@ -58,11 +63,6 @@ const juce::String CHalvexa::getParameterText(int index)
 void CHalvexa::setParameter(int index, float value)
 {
     storeParameter(index, value, true);
-}
-
-void CHalvexa::applyPitchBend(float value)
-{
-    storeParameter(hostParameterIndex(0, 32, true), value, false);
 }
 
 void CHalvexa::storeParameter(int index, float value, bool setsLearnTarget)

@@ -83,7 +83,7 @@ void CHalvexa::setCurrentProgram(int index)
         const juce::ScopedLock lock(renderLock);
         bank->globals.editLayer = 0;
         currentProgram = uint8_t(index);
-        silenceForProgramSwitch();
+        allSoundOff();
     }
     announceProgramReplaced();
 }
@@ -93,12 +93,6 @@ void CHalvexa::announceProgramReplaced()
     loadProgramWaves();
     notifyListeners(&Listener::programChanged);
     sendChangeMessage();
-}
-
-void CHalvexa::silenceForProgramSwitch()
-{
-    keyDown.fill(0);
-    sustained.fill(0);
 }
 
 void CHalvexa::loadBank(int index)

@@ -1,5 +1,7 @@
 #include "core/processor/ProcessWide.h"
 
+#include "core/tables/BuiltInWavetables.h"
+
 ProcessWideData& processWide()
 {
     static ProcessWideData data;
@@ -9,4 +11,16 @@ ProcessWideData& processWide()
 void resetProcessWideForTesting()
 {
     processWide() = ProcessWideData {};
+}
+
+float* waveTableImage()
+{
+    static float image[kWaveImageFloats];
+    return image;
+}
+
+float* noiseTable()
+{
+    static float table[kNoiseTableSize];
+    return table;
 }

@@ -3,6 +3,7 @@
 // Constructors and the editor's menus write the settings and names on the message thread; the
 // audio thread only reads them.
 
+#include "core/fx/SoftFilter.h"
 #include "core/processor/Settings.h"
 #include "core/unison/CUnisonPreset.h"
 
@@ -12,14 +13,6 @@
 #include <atomic>
 
 constexpr int kMaxBanks = 256;
-
-// Coefficients of the soft tone filter, recomputed from the rate by whichever instance changes it last.
-struct SoftFilterCoefficients
-{
-    float p1 = 0, oneMinusP1 = 1, g1 = 1;
-    float p2 = 0, oneMinusP2 = 1, g2 = 1;
-    float p3 = 0, oneMinusP3 = 1, g3 = 1;
-};
 
 struct ProcessWideData
 {
@@ -46,6 +39,13 @@ struct ProcessWideData
 };
 
 ProcessWideData& processWide();
+
+// The built-in wavetable image (kWaveImageFloats floats, zero until loaded or generated) and the
+// oscillators' noise table (kNoiseTableSize floats: eight segments of 256). Both are large and
+// survive resetProcessWideForTesting.
+constexpr int kNoiseTableSize = 2048;
+float* waveTableImage();
+float* noiseTable();
 
 // Tests that build processors against different data folders in one process start from scratch.
 void resetProcessWideForTesting();

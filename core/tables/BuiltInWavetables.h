@@ -1,9 +1,65 @@
 #pragma once
-// The built-in wavetables of "Cache/Wave.dat", loaded once per process.
+// The built-in wavetables of "Cache/Wave.dat": a single-cycle table and four band-limited banks,
+// one process-wide image that the oscillators read.
+//
+// Layout (little-endian floats, no header): 2,048 floats of the single cycle, then banks 0..3, each
+// 1,024 levels of 2,048 floats. Level L holds the bank's cycle with at most L harmonics; level 0 is
+// never read.
+
+#include "core/tables/LookupTables.h"
 
 #include <juce_core/juce_core.h>
 
+constexpr int kWaveCycle = 2048;
+constexpr int kWaveLevels = 1024;
+constexpr int kWaveBanks = 4;
+constexpr size_t kWaveBankFloats = size_t(kWaveLevels) * kWaveCycle;
+constexpr size_t kWaveImageFloats = kWaveCycle + kWaveBanks * kWaveBankFloats;
 constexpr juce::int64 kWaveDatSize = 33562624;
+static_assert(kWaveImageFloats * sizeof(float) == size_t(kWaveDatSize));
 
-// Reads the file into the process-wide table when it has exactly kWaveDatSize bytes.
+// Reads the file into the process-wide image when it has exactly kWaveDatSize bytes; otherwise the
+// image is left as it was.
 bool loadBuiltInWavetables(const juce::File& waveDat);
+
+// Computes the tables by additive synthesis into image (kWaveImageFloats floats): the single cycle
+// is a sine; bank 0 a triangle, bank 1 a square, bank 2 a zero-mean sawtooth, bank 3 a sine.
+void generateBuiltInWavetables(float* image);
+
+// Loads the file, or, when it is missing or of another size, generates the image and writes the
+// file (through a temporary) so that later starts read it. False only when the file could neither
+// be read nor written; the image is usable either way.
+bool loadOrCreateBuiltInWavetables(const juce::File& waveDat);
+
+// The level of a bank for a phase increment in radians per sample.
+inline int bandLimitLevel(float phaseIncrement)
+{
+    const float l = tables::kPi / std::fabs(phaseIncrement);
+    if (l >= 1023.0f)
+        return 1023;
+    return l >= 1.0f ? int(l) : 1;
+}
+
+// One sample of a band-limited bank level (0..3, level from bandLimitLevel) at a phase in [0, 2 pi)
+// (a pulse's second read may reach 4 pi; the index wraps). The cubic runs between entries i+1 and
+// i+2, one entry behind the phase.
+inline float readBankLevel(const float* image, int bank, int level, float phase)
+{
+    const float* table = image + kWaveCycle + size_t(bank) * kWaveBankFloats + size_t(level) * kWaveCycle;
+    const auto p = tablePosition(phase * tables::kTableScale);
+    constexpr uint32_t mask = kWaveCycle - 1;
+    return catmullRom(table[p.index & mask], table[(p.index + 1) & mask], table[(p.index + 2) & mask],
+                      table[(p.index + 3) & mask], p.fraction);
+}
+
+inline float readBandLimited(const float* image, int bank, float phaseIncrement, float phase)
+{
+    return readBankLevel(image, bank, bandLimitLevel(phaseIncrement), phase);
+}
+
+inline float readSingleCycle(const float* image, float phase)
+{
+    const auto p = tablePosition(phase * tables::kTableScale);
+    constexpr uint32_t mask = kWaveCycle - 1;
+    return (1.0f - p.fraction) * image[(p.index + 1) & mask] + p.fraction * image[(p.index + 2) & mask];
+}

@@ -1,9 +1,107 @@
 #pragma once
-// One voice of the pool of 128 shared by all layers.
+// One voice of the pool of 128 shared by all layers: a sounding note of one layer with its two
+// oscillators, wave oscillator, filter, waveshaper, amplifier and three envelopes. Parameters are
+// read live from the layer record each block; the voice keeps only its running state.
+
+#include "core/bank/ProgramBank.h"
+#include "core/util/SafeClamp.h"
+#include "core/voice/CEnvelope.h"
+#include "core/voice/VoiceFilters.h"
+#include "core/voice/WaveOscillator.h"
+#include "core/voice/Waveshaper.h"
+
+#include <cstdint>
+
+class CWaveSet;
+
+// A current value moving linearly to its target by step per sample.
+struct LinearRamp
+{
+    float value = 0.0f;
+    float target = 0.0f;
+    float step = 0.0f;
+};
+inline void updateGlide(LinearRamp& ramp)
+{
+    if (ramp.step == 0.0f)
+        return;
+    ramp.value += ramp.step;
+    if ((ramp.step > 0.0f && ramp.value >= ramp.target) || (ramp.step < 0.0f && ramp.value <= ramp.target))
+    {
+        ramp.value = ramp.target;
+        ramp.step = 0.0f;
+    }
+}
 
 struct CVoice
 {
+    CVoice();
+
+    uint8_t note = 0;
+    uint8_t velocity = 0;
+    uint8_t layerIndex = 0;
+    CLayer* layer = nullptr;
+
+    CEnvelope ampEnv, filterEnv, modEnv;  // ampEnv.stage != 0: the voice sounds
+
+    ClassicStages classic;        // the classic filter's main state
+    ClassicStages formantBand;    // the formant type's second band
+    ClassicStages noiseFilter;    // oscillator 2's noise low-pass
+    NewFilterState newFilter;
+    AllpassChainState allpass;
+    LadderState ladder;
+    DistortionFilters distortionFilters;
+    float colouredNoiseState[3] {};
+
+    float gain = 0.0f;
+    uint8_t firstRender = 0;
+
     // The bank's wheel positions, read directly while the voice plays.
     const float* pitchBend = nullptr;
     const float* modWheel = nullptr;
+
+    float osc1Phase = 0.0f, osc2Phase = 0.0f;
+    float osc1Pitch = 0.0f, osc2Pitch = 0.0f, wavePitch = 0.0f;
+    LinearRamp cutoffRamp;
+    float fmDepth = 0.0f;
+    uint8_t latchGain = 0;
+    uint8_t noiseIndex = 0;
+    float glideSpan = 1.0f;
+    WavePlayState wavePlay;
+
+    uint32_t age = 0;
+    float detune = 0.0f;
+    int32_t side = -1;
+
+    bool isSounding() const { return ampEnv.stage != CEnvelope::Idle; }
+
+    // Starts (or, with retrigger, re-targets) the voice on a note. sampleRate is the internal rate.
+    void noteOn(uint8_t newNote, uint8_t newVelocity, uint8_t newLayerIndex, CLayer* newLayer, bool retrigger,
+                bool legato, float sampleRate, int32_t randomSeed, float aftertouch, float newDetune, int32_t newSide,
+                bool setLastNote);
+
+    // Releases the filter and amplifier envelopes (the modulation envelope runs on).
+    void release();
+    // Silences the voice at once.
+    void stop();
+
+    // The bend in octaves (the bank's wheel through the layer's ranges) plus the unison detune.
+    float getPitchBendOffset() const;
+
+    // Adds n samples into out. lfo1, lfo2, gate and modSeq are the layer's per-sample buffers (n
+    // long); rateScale = 44100 / sampleRate; waveSet may be null.
+    void render(float* out, int n, float sampleRate, const float* lfo1, const float* lfo2, const float* gate,
+                float rateScale, const float* modSeq, const CWaveSet* waveSet, float aftertouch);
+
+    // The wheel position (0..1), 0 while the voice is not wired to a bank.
+    float wheel() const { return modWheel ? clampOrLow(*modWheel, 0.0f, 1.0f) : 0.0f; }
+
+private:
+    struct PitchTargets
+    {
+        float osc1, osc2, wave;
+    };
+    PitchTargets computePitches(const CLayer& l, int pitchNote, float sampleRate, float aftertouch) const;
+    float morph(const MorphPair CLayer::*pair, float aftertouch) const;
+    void clearFilterStates();
 };

@@ -244,9 +244,13 @@ TEST_F(HostParameters, GesturesBracketTheValueHalfOrTheDiscreteItem)
 TEST_F(HostParameters, LearnTargetFollowsTheLastHostParameterButNotPitchBend)
 {
     synth.learnTarget = 42;
-    synth.applyPitchBend(0.75f);
-    EXPECT_FLOAT_EQ(synth.getBank().globals.pitchBend, 0.75f);
-    EXPECT_EQ(synth.learnTarget, 42);
+    synth.prepareToPlay(44100.0, 64);
+    juce::AudioBuffer<float> audio(synth.getTotalNumOutputChannels(), 64);
+    juce::MidiBuffer midi;
+    midi.addEvent(juce::MidiMessage::pitchWheel(1, 96 << 7), 3);
+    synth.processBlock(audio, midi);
+    EXPECT_FLOAT_EQ(synth.getBank().globals.pitchBend, 96.0f / 127.0f);
+    EXPECT_EQ(synth.learnTarget, 42) << "a pitch bend is not a parameter to learn";
     // index set last -> control id of its key in the map
     const std::pair<int, int> cases[] = {
         { 0, 19 },          // lfo1_rate

@@ -1,0 +1,295 @@
+// MIDI dispatch: notes, the controller map's controls, program change, pitch bend and the
+// aftertouch sources. Everything here runs on the audio thread with the render lock held; work
+// that loads files is handed to the message thread.
+
+#include "core/processor/CHalvexa.h"
+
+#include <algorithm>
+#include <iterator>
+
+namespace
+{
+constexpr int kFirstPanelButton = 14;
+constexpr int kLastPanelButton = 45;
+
+// Controller 24 picks an arpeggiator pattern or, with the arpeggiator off, an LFO 2 destination.
+void applyArpeggiatorChoice(CLayer& layer, int v)
+{
+    static constexpr int8_t patternFor[] = { 0, 2, 1, -1, -1, 3, 4, -1, -1 };
+    static constexpr int8_t destinationFor[] = { -1, -1, -1, 1, 2, -1, -1, 0, 3 };
+    if (v < 0 || v >= int(std::size(patternFor)))
+        return;
+    if (patternFor[v] >= 0)
+    {
+        layer.Lfo2_Arp_Hold = 1;
+        layer.Lfo2_Arp_Mode = uint8_t(patternFor[v]);
+    }
+    else
+    {
+        layer.Lfo2_Arp_Hold = 0;
+        layer.Lfo2_Destination = uint8_t(destinationFor[v]);
+    }
+}
+} // namespace
+
+int CHalvexa::dispatchEvent(const MidiEventSlot& event)
+{
+    const int d1 = event.data1();
+    const int d2 = event.data2();
+    switch (event.status() & 0xF0)
+    {
+        case 0x80:
+            noteOff(d1);
+            return -1;
+        case 0x90:
+            if (d2 == 0)
+                noteOff(d1);
+            else
+                noteOn(d1, d2);
+            return -1;
+        case 0xB0:
+            return handleControlChange(event.status() & 0x0F, d1, d2);
+        case 0xC0:
+            // The program switches here; its waves are loaded on the message thread.
+            currentProgram = uint8_t(d1);
+            messageThreadRequests.pending.programWaves = true;
+            messageThreadRequests.triggerAsyncUpdate();
+            return -1;
+        case 0xE0:
+            // Only the most significant byte counts.
+            setPitchBendFromMidi(float(d2) / 127.0f);
+            return 328;
+        default:
+            return -1;
+    }
+}
+
+int CHalvexa::handleControlChange(int channel, int controller, int value)
+{
+    if (controller == 63)
+        ccTargetLayer = value & 3;
+
+    if (learnArmed != 0)
+    {
+        // The learned controller only takes its new control; the rest of the block goes on and
+        // the map file is written on the message thread.
+        assignLearnedController(controller);
+        return -1;
+    }
+
+    int reported = -1;
+    bool pressesButton = false;
+    if (ccButtonMode != 0)
+        for (int k = kFirstPanelButton; k <= kLastPanelButton && !pressesButton; ++k)
+            if (controllerOfButton(k) == uint32_t(controller))
+            {
+                pressesButton = true;
+                if (value != 0)
+                    queuePadButton(k);
+            }
+
+    if (!pressesButton)
+    {
+        const int layer = (ccTargetLayer >= 0 && ccTargetLayer < kNumLayers) ? ccTargetLayer : (channel & 3);
+        for (const auto& row : kControlRows)
+            if (controllerOfControl(row.id) == uint32_t(controller))
+            {
+                const int index = applyControlRow(row, layer, value);
+                if (index >= 0)
+                    reported = index;
+            }
+    }
+
+    if (controller == 120)
+        allSoundOff();
+    else if (controller == 123)
+        allNotesOff();
+    else if (controller == 64)
+        setSustainPedal(value >= 64);
+    return reported;
+}
+
+int CHalvexa::applyControlRow(const ControlRow& row, int layer, int v)
+{
+    CProgram& program = getCurrentProgramRecord();
+    CLayer& target = program.layers[layer];
+    const LayerField* field = row.field >= 0 ? &kLayerFields[row.field] : nullptr;
+    uint8_t* byte = field ? fieldBytes(target, *field) : nullptr;
+    const int report = reportedParameterIndex(row, layer);
+    const bool nordLeadMap = notNordLeadMap == 0;
+
+    switch (row.action)
+    {
+        case ControlAction::PairValue:
+            pairField(target, *field).value = float(v) / float(row.arg);
+            return report;
+        case ControlAction::ByteValue:
+            *byte = uint8_t(v);
+            return report;
+        case ControlAction::ByteFlag:
+            *byte = v != 0 ? 1 : 0;
+            return report;
+        case ControlAction::ByteLow2:
+            *byte = uint8_t(v & 3);
+            return report;
+        case ControlAction::ByteBit:
+        {
+            const auto bit = uint8_t(1u << row.arg);
+            *byte = v != 0 ? uint8_t(*byte | bit) : uint8_t(*byte & ~bit);
+            return report;
+        }
+        case ControlAction::ModWheel:
+            bank->globals.modWheel = float(v) / 127.0f;
+            return report;
+        case ControlAction::MorphAssign:
+            morphAssign = v != 0 ? 1 : 0;
+            for (auto* l : listeners)
+                l->morphAssignChanged();
+            return -1;
+        case ControlAction::UnisonSwitch:
+            *byte = v >= (nordLeadMap ? 1 : 64) ? 4 : 0;
+            return report;
+        case ControlAction::OctaveShift:
+            *byte = uint8_t(std::min(v, 4));
+            for (auto* l : listeners)
+                l->octaveShiftChanged();
+            return -1;
+        case ControlAction::ArpeggiatorMode:
+            applyArpeggiatorChoice(target, v);
+            return report;
+        case ControlAction::OscWaveform:
+            if (nordLeadMap)
+                *byte = uint8_t(v);
+            else if (v != 0)
+                *byte = uint8_t(v / row.arg);
+            else
+                return -1;
+            return report;
+        case ControlAction::BankSelect:
+            // The editor's change callback loads the bank on the message thread.
+            pendingBank = v;
+            sendChangeMessage();
+            return -1;
+        case ControlAction::LayerWave:
+            messageThreadRequests.pending.layerWave[size_t(layer)] = (int(currentProgram) << 8) | v;
+            messageThreadRequests.triggerAsyncUpdate();
+            return -1;
+        case ControlAction::LayerWaveBank:
+            messageThreadRequests.pending.layerWaveBank[size_t(layer)] = (int(currentProgram) << 8) | v;
+            messageThreadRequests.triggerAsyncUpdate();
+            return -1;
+        case ControlAction::ButtonMode:
+            ccButtonMode = v != 0 ? 1 : 0;
+            return -1;
+        case ControlAction::LayerActive:
+            program.layers[row.arg].Layer_Active = uint8_t(v);
+            for (auto* l : listeners)
+                l->layerActivationChanged();
+            return -1;
+        case ControlAction::PadMode:
+            if ((target.padmode != 0) == (v != 0))
+                return -1;
+            target.padmode = uint8_t(v);
+            // The layer whose PAD mode changed gets its wave reloaded, also when it is not the edited one.
+            if (layer == bank->globals.editLayer)
+                messageThreadRequests.pending.editLayerWave = true;
+            else
+                messageThreadRequests.pending.programWaves = true;
+            messageThreadRequests.triggerAsyncUpdate();
+            for (auto* l : listeners)
+                l->padModeChanged();
+            return -1;
+    }
+    return -1;
+}
+
+void CHalvexa::applyAftertouchSource(const MidiEventSlot& event)
+{
+    const int kind = event.status() & 0xF0;
+    const int source = getCurrentProgramRecord().layers[0].Aftertouch_Source;
+    if (source == 0)
+    {
+        if (kind == 0xD0)
+            aftertouch = float(event.data1()) / 127.0f;
+        return;
+    }
+    static constexpr int controllerFor[] = { 0, 2, 11, 4 };
+    const int controller = source < 4 ? controllerFor[source] : 0;
+    if (kind == 0xB0 && event.data1() == controller)
+        aftertouch = float(event.data2()) / 127.0f;
+}
+
+void CHalvexa::setSustainPedal(bool down)
+{
+    sustainPedal = down ? 1 : 0;
+    if (down)
+        return;
+    for (auto& voice : *voices)
+        if (voice.ampEnv.stage != 0 && !isKeyDown(voice.note))
+            noteOff(voice.note);
+    sustained.fill(0);
+}
+
+void CHalvexa::allNotesOff()
+{
+    keyDown.fill(0);
+    sustained.fill(0);
+    heldNotes.clear();
+    notesHeld = -1;
+    for (auto& voice : *voices)
+        releaseVoice(voice);
+}
+
+void CHalvexa::allSoundOff()
+{
+    const juce::ScopedLock lock(renderLock);
+    keyDown.fill(0);
+    sustained.fill(0);
+    heldNotes.clear();
+    notesHeld = -1;
+    for (auto& voice : *voices)
+        voice.ampEnv.stage = 0;
+    for (int layer = 0; layer < kNumLayers; ++layer)
+        clearEffectTails(layer);
+    sendChangeMessage();
+}
+
+void CHalvexa::queuePadButton(int button)
+{
+    if (getActiveEditor() == nullptr)
+        return;
+    // The editor holds this lock only to take one entry; a press that meets it busy, or a queue
+    // that the editor has not emptied, is dropped rather than waited for.
+    const juce::ScopedTryLock lock(padQueueLock);
+    if (lock.isLocked() && padQueue.size() < kPadQueueCapacity)
+        padQueue.add(button);
+}
+
+void CHalvexa::notifyParameterChanged(int index)
+{
+    if (listeners.isEmpty())
+        return;
+    notifyParameterChanged(index, parameterValue(index));
+}
+
+void CHalvexa::performMessageThreadRequests()
+{
+    auto& pending = messageThreadRequests.pending;
+    if (pending.programWaves.exchange(false))
+    {
+        loadProgramWaves();
+        sendChangeMessage();
+        updateHostDisplay();
+    }
+    if (pending.editLayerWave.exchange(false))
+        loadEditLayerWaveNow();
+    for (int layer = 0; layer < kNumLayers; ++layer)
+    {
+        const int bankRequest = pending.layerWaveBank[size_t(layer)].exchange(-1);
+        if (bankRequest >= 0)
+            selectLayerWaveBankNow(bankRequest >> 8, layer, bankRequest & 0xFF);
+        const int waveRequest = pending.layerWave[size_t(layer)].exchange(-1);
+        if (waveRequest >= 0)
+            selectLayerWaveNow(waveRequest >> 8, layer, waveRequest & 0xFF);
+    }
+}

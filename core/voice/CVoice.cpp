@@ -1,0 +1,168 @@
+#include "core/voice/CVoice.h"
+
+#include "core/processor/ProcessWide.h"
+#include "core/tables/LookupTables.h"
+#include "core/util/Random15.h"
+#include "core/util/SafeClamp.h"
+#include "core/voice/MorphPair.h"
+#include "core/voice/VoiceSettings.h"
+
+#include <cmath>
+#include <cstdlib>
+
+namespace
+{
+// The noise table is filled once per process, so that voices built while others play leave it be.
+void fillNoiseTableOnce()
+{
+    static const bool filled = [] {
+        float* table = noiseTable();
+        for (int i = 0; i < kNoiseTableSize; ++i)
+            table[i] = float(processRandom().draw() & 0x7FFF) * (1.0f / 16384.0f) - 1.0f;
+        return true;
+    }();
+    (void) filled;
+}
+} // namespace
+
+CVoice::CVoice()
+{
+    fillNoiseTableOnce();
+}
+
+float CVoice::morph(const MorphPair CLayer::*pair, float aftertouch) const
+{
+    return evaluateLayerPair(*layer, pair, velocity, wheel(), aftertouch);
+}
+
+float CVoice::getPitchBendOffset() const
+{
+    const float position = pitchBend ? clampOrLow(*pitchBend, 0.0f, 1.0f) : 0.5f;
+    const float b = 2.0f * position - 1.0f;
+    const auto s = readVoiceSettings(*layer);
+    const int range = (s.bendDown != 0 && b < 0.0f) ? s.bendDown : s.bendUp;
+    return b / 12.0f * float(range) + detune;
+}
+
+CVoice::PitchTargets CVoice::computePitches(const CLayer& l, int pitchNote, float sampleRate, float aftertouch) const
+{
+    const auto s = readVoiceSettings(l);
+    const float rateOffset = -std::log2(sampleRate / 44100.0f);
+    const float octave = float(s.octave);
+    const float bend = getPitchBendOffset();
+    const float wheel72 = s.wheelMode == 2 ? 72.0f * wheel() : 0.0f;
+    const float key = (float(pitchNote) - 116.95f) / 12.0f;
+
+    PitchTargets p;
+    p.osc1 = key + octave + bend + rateOffset;
+    const float semis = std::floor(morph(&CLayer::Osc2_Coarse, aftertouch) * 120.0f);
+    const float fine = (morph(&CLayer::Osc2_Finetune, aftertouch) - 0.5f) / 12.0f;
+    if (s.osc2KbdTrack)
+        p.osc2 = key + octave + (semis + wheel72 - 60.0f) / 12.0f + fine + bend + rateOffset;
+    else
+        p.osc2 = (semis + wheel72 - 60.0f) / 12.0f - 4.7458334f + fine + rateOffset;
+    p.wave = (std::floor(morph(&CLayer::Wave_Semitones, aftertouch) * 120.0f) + wheel72 - 60.0f) / 12.0f
+             + (morph(&CLayer::Wave_Finetune, aftertouch) - 0.5f) / 12.0f;
+    if (s.waveKbdTrack)
+        p.wave += (float(pitchNote) - 60.0f) / 12.0f + bend + octave;
+    return p;
+}
+
+void CVoice::clearFilterStates()
+{
+    classic = {};
+    formantBand = {};
+    noiseFilter = {};
+    newFilter = {};
+    ladder = {};
+}
+
+void CVoice::noteOn(uint8_t newNote, uint8_t newVelocity, uint8_t newLayerIndex, CLayer* newLayer, bool retrigger,
+                    bool legato, float sampleRate, int32_t randomSeed, float aftertouch, float newDetune,
+                    int32_t newSide, bool setLastNote)
+{
+    detune = newDetune;
+    layer = newLayer;
+    side = newSide;
+    note = newNote;
+    velocity = newVelocity;
+    layerIndex = newLayerIndex;
+    if (layer == nullptr)
+        return;
+    CLayer& l = *layer;
+    if (l.Osc_Enable == 2)
+        osc1Phase = osc2Phase = 0.0f;
+    if (l.Layer_Active == 0)
+        return;
+
+    if (!retrigger)
+    {
+        firstRender = 1;
+        clearFilterStates();
+    }
+
+    const float portTime = morph(&CLayer::Port_Time, aftertouch);
+    const bool glideFromLast = portTime > 0.0f && (l.Misc_Portamento_Auto == 0 || legato);
+    const int source = glideFromLast ? std::min<int>(l.Last_Note, 127) : note;
+    glideSpan = float(std::abs(int(note) - source) + 1);
+    const auto start = computePitches(l, source, sampleRate, aftertouch);
+    osc1Pitch = start.osc1;
+    osc2Pitch = start.osc2;
+    wavePitch = start.wave;
+    if (setLastNote)
+        l.Last_Note = note;
+
+    const float modA = morph(&CLayer::ModEnv_Attack, aftertouch);
+    const float modD = morph(&CLayer::ModEnv_Decay, aftertouch);
+    const float filA = morph(&CLayer::Fil_Attack, aftertouch);
+    const float filD = morph(&CLayer::Fil_Decay, aftertouch);
+    const float filS = morph(&CLayer::Fil_Sustain, aftertouch);
+    const float filR = morph(&CLayer::Fil_Release, aftertouch);
+    const float ampA = morph(&CLayer::Amp_Attack, aftertouch);
+    const float ampD = morph(&CLayer::Amp_Decay, aftertouch);
+    const float ampS = morph(&CLayer::Amp_Sustain, aftertouch);
+    const float ampR = morph(&CLayer::Amp_Release, aftertouch);
+    const uint32_t shapes = readVoiceSettings(l).ampShapes;
+
+    if (retrigger)
+    {
+        latchGain = 0;
+        if (l.Misc_Playmode == 1 && legato)
+        {
+            if (modEnv.stage == CEnvelope::Release)
+                modEnv.start(modA, modD, 0.0f, 0.0f, sampleRate, true, 0);
+            if (filterEnv.stage == CEnvelope::Release)
+                filterEnv.start(filA, filD, filS, filR, sampleRate, true, 0);
+            if (ampEnv.stage != CEnvelope::Release)
+                return;
+        }
+        else
+        {
+            modEnv.start(modA, modD, 0.0f, 0.0f, sampleRate, true, 0);
+            filterEnv.start(filA, filD, filS, filR, sampleRate, true, 0);
+        }
+        ampEnv.start(ampA, ampD, ampS, ampR, sampleRate, true, shapes);
+        return;
+    }
+
+    latchGain = 1;
+    modEnv.start(modA, modD, 0.0f, 0.0f, sampleRate, false, 0);
+    filterEnv.start(filA, filD, filS, filR, sampleRate, false, 0);
+    ampEnv.start(ampA, ampD, ampS, ampR, sampleRate, false, shapes);
+    wavePlay.position = 0.0;
+    wavePlay.zoneNote = source;
+    wavePlay.zone = -1;
+    wavePlay.startOffset = int32_t((uint32_t(randomSeed) * 16u + uint32_t(layerIndex & 1) * 0x40000u) & 0x7FFFFu);
+    colouredNoiseState[0] = colouredNoiseState[1] = colouredNoiseState[2] = 0.0f;
+}
+
+void CVoice::release()
+{
+    filterEnv.release();
+    ampEnv.release();
+}
+
+void CVoice::stop()
+{
+    ampEnv.stage = filterEnv.stage = modEnv.stage = CEnvelope::Idle;
+}

@@ -1,0 +1,60 @@
+#include "core/voice/WaveOscillator.h"
+
+#include "core/tables/LookupTables.h"
+
+#include <cmath>
+
+float readWaveSample(const WavePlayState& state, const Wave& wave)
+{
+    const double frames = double(wave.numFrames);
+    double x = state.position + (wave.loopWhole ? double(state.startOffset) : 0.0);
+    if (x >= frames || x < 0.0)
+        x -= frames * std::floor(x / frames);
+    if (!(x >= 0.0 && x < frames))
+        x = 0.0;
+    const double scaled = 16.0 * x;
+    const uint32_t j = uint32_t(scaled);
+    const float frac = float(scaled - double(j));
+    const auto& sinc = sincTable();
+    const int16_t* s = wave.samples.get();
+    const float* rowA = sinc.row(int(j & 15u));
+    const float* rowB = sinc.row(int((j + 1) & 15u));
+    const int16_t* a = s + (j >> 4);
+    const int16_t* b = s + ((j + 1) >> 4);
+    float A = 0.0f, B = 0.0f;
+    for (int t = 0; t < CSincTable::numTaps; ++t)
+    {
+        A += rowA[t] * float(a[t]);
+        B += rowB[t] * float(b[t]);
+    }
+    return A + (B - A) * frac;
+}
+
+float playWave(WavePlayState& state, const CWaveSet* waveSet, float rate)
+{
+    if (waveSet == nullptr || waveSet->waves.empty())
+        return 0.0f;
+    const auto count = int32_t(waveSet->waves.size());
+    if (state.zone < 0 || state.zone >= count)
+    {
+        state.zone = -1;
+        for (int32_t i = 0; i < count; ++i)
+            if (waveSet->waves[size_t(i)]->holdsKey(state.zoneNote))
+            {
+                state.zone = i;
+                break;
+            }
+        state.position = 0.0;
+        if (state.zone < 0)
+            return 0.0f;
+    }
+    const Wave& wave = *waveSet->waves[size_t(state.zone)];
+    if (wave.samples == nullptr || !(state.position < double(wave.numFrames)))
+        return 0.0f;
+    const float out = readWaveSample(state, wave) * (1.0f / 32768.0f) * wave.gain;
+    state.position += double(rate * wave.increment);
+    const auto& loop = wave.firstLoop;
+    if (wave.smplHeader.numLoops >= 1 && state.position >= double(loop.loopEnd))
+        state.position -= double(loop.loopEnd) - double(loop.loopStart);
+    return out;
+}

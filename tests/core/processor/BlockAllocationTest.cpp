@@ -1,0 +1,85 @@
+// The audio thread allocates nothing: every heap allocation made while a block renders is counted
+// through the program's global operator new.
+
+#include "DispatchFixture.h"
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+
+namespace
+{
+thread_local bool countingAllocations = false;
+std::atomic<int> allocationsSeen { 0 };
+
+void* allocate(std::size_t size)
+{
+    if (countingAllocations)
+        ++allocationsSeen;
+    if (void* p = std::malloc(size == 0 ? 1 : size))
+        return p;
+    throw std::bad_alloc();
+}
+} // namespace
+
+void* operator new(std::size_t size) { return allocate(size); }
+void* operator new[](std::size_t size) { return allocate(size); }
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+
+namespace
+{
+juce::MidiBuffer busyBlock(int samples)
+{
+    juce::MidiBuffer midi;
+    midi.ensureSize(4096);
+    for (int i = 0; i < 24; ++i)
+    {
+        midi.addEvent(juce::MidiMessage::noteOn(1 + (i & 3), 40 + i, uint8_t(90)), (i * 7) % samples);
+        midi.addEvent(juce::MidiMessage::controllerEvent(1, 74, i), (i * 5) % samples);
+    }
+    midi.addEvent(juce::MidiMessage::pitchWheel(1, 0x3000), 3);
+    midi.addEvent(juce::MidiMessage::channelPressureChange(1, 90), 4);
+    midi.addEvent(juce::MidiMessage::controllerEvent(1, 64, 127), 5);
+    midi.addEvent(juce::MidiMessage::controllerEvent(1, 16, 127), 6);
+    midi.addEvent(juce::MidiMessage::controllerEvent(1, 64, 0), samples - 2);
+    for (int i = 0; i < 24; ++i)
+        midi.addEvent(juce::MidiMessage::noteOff(1 + (i & 3), 40 + i), samples - 1);
+    midi.addEvent(juce::MidiMessage::controllerEvent(1, 123, 0), samples - 1);
+    return midi;
+}
+} // namespace
+
+using BlockAllocation = DispatchFixture;
+
+TEST_F(BlockAllocation, NoHeapAllocationWhileRendering)
+{
+    // The counter sees allocations at all.
+    countingAllocations = true;
+    auto* probe = new std::vector<int>(3);
+    countingAllocations = false;
+    delete probe;
+    ASSERT_GE(allocationsSeen.load(), 1);
+
+    processor->midiOut = 1;
+    for (int quality : { 1, 2, 0 })
+        for (int samples : { 1, 64, 256, 700 })
+        {
+            processWide().settings.renderQuality = uint8_t(quality);
+            juce::AudioBuffer<float> buffer(10, samples);
+            juce::MidiBuffer events = busyBlock(samples);
+            juce::MidiBuffer midi;
+            midi.ensureSize(8192);
+            process(events, samples);   // warm-up: the first block may size the host's MIDI buffer
+
+            midi = events;
+            Access::midiOutQueue(*processor).addEvent(juce::MidiMessage::controllerEvent(1, 19, 5), 0);
+            allocationsSeen = 0;
+            countingAllocations = true;
+            processor->processBlock(buffer, midi);
+            countingAllocations = false;
+            EXPECT_EQ(allocationsSeen.load(), 0) << "quality " << quality << ", " << samples << " samples";
+        }
+}

@@ -1,0 +1,121 @@
+#pragma once
+// A processor in a fresh HOME, prepared at 44.1 kHz for 256-sample blocks, with the internals the
+// dispatch tests look at.
+
+#include "core/processor/CHalvexa.h"
+#include "core/processor/ProcessWide.h"
+#include "support/TestHome.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+struct CHalvexaTestAccess
+{
+    static CVoice& voice(CHalvexa& p, int i) { return (*p.voices)[size_t(i)]; }
+    static int64_t voiceStartSample(CHalvexa& p, int i) { return p.voiceStarts[size_t(i)].sample; }
+    static bool voiceStartLegato(CHalvexa& p, int i) { return p.voiceStarts[size_t(i)].legato; }
+    static bool voiceStartRetrigger(CHalvexa& p, int i) { return p.voiceStarts[size_t(i)].retrigger; }
+    static int64_t samplesRendered(CHalvexa& p) { return p.samplesRendered; }
+    static std::array<uint8_t, 128>& keyDown(CHalvexa& p) { return p.keyDown; }
+    static std::array<uint8_t, 128>& sustained(CHalvexa& p) { return p.sustained; }
+    static int32_t& ccTargetLayer(CHalvexa& p) { return p.ccTargetLayer; }
+    static float& aftertouch(CHalvexa& p) { return p.aftertouch; }
+    static int32_t& sustainPedal(CHalvexa& p) { return p.sustainPedal; }
+    static std::array<int32_t, kNumLayers>& gateCounters(CHalvexa& p) { return p.gateCounters; }
+    static uint8_t& notNordLeadMap(CHalvexa& p) { return p.notNordLeadMap; }
+    static void setMapTables(CHalvexa& p, const CMidiMap::Tables& t) { p.midiMap.setTables(t); }
+    static PendingRequests& pending(CHalvexa& p) { return p.messageThreadRequests.pending; }
+    static void runMessageThreadRequests(CHalvexa& p) { p.messageThreadRequests.handleUpdateNowIfNeeded(); }
+    static juce::MidiBuffer& midiOutQueue(CHalvexa& p) { return p.midiOutBuffer; }
+    static void addListener(CHalvexa& p, CHalvexa::Listener* l) { p.listeners.add(l); }
+    static void removeListener(CHalvexa& p, CHalvexa::Listener* l) { p.listeners.removeAllInstancesOf(l); }
+    static COversampler& resampler(CHalvexa& p, int i) { return p.resampler(i); }
+};
+
+// Records the processor's notifications.
+struct RecordingListener : CHalvexa::Listener
+{
+    std::vector<std::pair<int, float>> parameters;
+    int morphAssign = 0, padMode = 0, octaveShift = 0, layerActivation = 0;
+
+    void parameterChanged(int index, float value) override { parameters.emplace_back(index, value); }
+    void programChanged() override {}
+    void morphAssignChanged() override { ++morphAssign; }
+    void padModeChanged() override { ++padMode; }
+    void octaveShiftChanged() override { ++octaveShift; }
+    void layerActivationChanged() override { ++layerActivation; }
+};
+
+class DispatchFixture : public ::testing::Test
+{
+protected:
+    static constexpr int kBlock = 256;
+    using Access = CHalvexaTestAccess;
+
+    void SetUp() override
+    {
+        processor = std::make_unique<CHalvexa>(juce::AudioProcessor::wrapperType_VST3,
+                                               juce::PluginHostType::UnknownHost);
+        processor->setRateAndBufferSizeDetails(44100.0, kBlock);
+        processor->prepareToPlay(44100.0, kBlock);
+    }
+    void TearDown() override { processor.reset(); }
+
+    // Renders one block with the given events into a buffer of the given channel count.
+    juce::AudioBuffer<float> process(const juce::MidiBuffer& events, int samples = kBlock, int channels = 10)
+    {
+        juce::AudioBuffer<float> buffer(channels, samples);
+        for (int ch = 0; ch < channels; ++ch)
+            juce::FloatVectorOperations::fill(buffer.getWritePointer(ch), 0.5f, samples);
+        lastMidi = events;
+        processor->processBlock(buffer, lastMidi);
+        return buffer;
+    }
+    void processMessages(std::initializer_list<std::pair<juce::MidiMessage, int>> messages, int samples = kBlock)
+    {
+        juce::MidiBuffer midi;
+        for (const auto& [message, position] : messages)
+            midi.addEvent(message, position);
+        process(midi, samples);
+    }
+    void controller(int c, int v, int channel = 1) { processMessages({ { juce::MidiMessage::controllerEvent(channel, c, v), 0 } }); }
+
+    CProgram& program() { return processor->getCurrentProgramRecord(); }
+    CLayer& layer(int k) { return program().layers[k]; }
+    CVoice& voice(int i) { return Access::voice(*processor, i); }
+    // A key's voice sounds until its release; a released voice may still fade out or be idle.
+    static bool held(const CVoice& v) { return v.ampEnv.stage >= 1 && v.ampEnv.stage <= 3; }
+    static bool released(const CVoice& v) { return v.ampEnv.stage == 0 || v.ampEnv.stage == 4; }
+    std::vector<int> heldVoices()
+    {
+        std::vector<int> indices;
+        for (int i = 0; i < 128; ++i)
+            if (held(voice(i)))
+                indices.push_back(i);
+        return indices;
+    }
+    // Releases a key and keeps its voices in their release, as they are while they fade out.
+    void releaseWithTail(int note)
+    {
+        std::vector<int> sounding;
+        for (int i = 0; i < 128; ++i)
+            if (voice(i).ampEnv.stage != 0 && voice(i).note == note)
+                sounding.push_back(i);
+        processor->noteOff(note);
+        for (int i : sounding)
+            voice(i).ampEnv.stage = 4;
+    }
+    int soundingCount()
+    {
+        int n = 0;
+        for (int i = 0; i < 128; ++i)
+            n += voice(i).ampEnv.stage != 0 ? 1 : 0;
+        return n;
+    }
+
+    ScopedTestHome home;
+    std::unique_ptr<CHalvexa> processor;
+    juce::MidiBuffer lastMidi;
+};

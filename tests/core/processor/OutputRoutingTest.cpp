@@ -1,0 +1,74 @@
+#include "core/processor/OutputRouting.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+
+namespace
+{
+constexpr int kSamples = 8;
+
+struct Signals
+{
+    std::array<std::array<float, kSamples>, 10> data {};
+    RenderedSignals view {};
+
+    Signals()
+    {
+        // Channel c of the rendered set carries the constant c + 1.
+        for (size_t c = 0; c < data.size(); ++c)
+            data[c].fill(float(c + 1));
+        view.masterL = data[0].data();
+        view.masterR = data[1].data();
+        for (size_t i = 0; i < 8; ++i)
+            view.layers[i] = data[i + 2].data();
+    }
+};
+
+juce::AudioBuffer<float> routed(int channels, int start = 0, int n = kSamples)
+{
+    juce::AudioBuffer<float> buffer(channels, kSamples);
+    for (int ch = 0; ch < channels; ++ch)
+        juce::FloatVectorOperations::fill(buffer.getWritePointer(ch), -7.0f, kSamples);
+    Signals signals;
+    routeToOutputs(buffer, start, n, signals.view);
+    return buffer;
+}
+} // namespace
+
+TEST(OutputRouting, MasterAndEveryLayerPair)
+{
+    const auto buffer = routed(10);
+    for (int ch = 0; ch < 10; ++ch)
+        for (int i = 0; i < kSamples; ++i)
+            ASSERT_EQ(buffer.getSample(ch, i), float(ch + 1)) << "channel " << ch;
+}
+
+TEST(OutputRouting, OneChannelGetsLeftPlusRight)
+{
+    const auto buffer = routed(1);
+    EXPECT_EQ(buffer.getSample(0, 0), 3.0f);
+}
+
+TEST(OutputRouting, ChannelsWithoutAWholePairAreCleared)
+{
+    // Channel 4 has no partner, channels 10 and 11 belong to no layer.
+    for (int channels : { 5, 12 })
+    {
+        const auto buffer = routed(channels);
+        for (int ch = 0; ch < channels; ++ch)
+        {
+            const float expected = (ch < 4 || (ch < 10 && channels > 5)) ? float(ch + 1) : 0.0f;
+            EXPECT_EQ(buffer.getSample(ch, kSamples - 1), expected) << channels << " channels, channel " << ch;
+        }
+    }
+}
+
+TEST(OutputRouting, WritesOnlyItsOwnStretch)
+{
+    const auto buffer = routed(2, 3, 2);
+    EXPECT_EQ(buffer.getSample(0, 2), -7.0f);
+    EXPECT_EQ(buffer.getSample(0, 3), 1.0f);
+    EXPECT_EQ(buffer.getSample(1, 4), 2.0f);
+    EXPECT_EQ(buffer.getSample(1, 5), -7.0f);
+}

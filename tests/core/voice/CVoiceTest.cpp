@@ -1,0 +1,136 @@
+#include "VoiceRig.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cmath>
+
+namespace
+{
+bool allFinite(const std::vector<float>& x)
+{
+    for (float v : x)
+        if (!std::isfinite(v))
+            return false;
+    return true;
+}
+} // namespace
+
+TEST(CVoice, MaximalPitchAutomationRendersInBoundedTime)
+{
+    VoiceRig rig;
+    auto& l = rig.layer();
+    l.Octave_Shift = 255;
+    l.Bend_Range_Up = 255;
+    l.Osc2_Coarse = { 1.0f, 0.0f };
+    l.Osc1_FM_Amt = { 1.0f, 0.0f };
+    l.Lfo1_Destination = 3;
+    l.Lfo2_Destination = 2;
+    l.Modenv_Destination = 4;
+    l.Osc_Mode = 1;
+    rig.pitchBend = 1.0f;
+    rig.noteOn(127);
+    const auto started = std::chrono::steady_clock::now();
+    const auto out = rig.render(8192, 512, 1.0f, 1.0f, 1.0f);
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    // A few milliseconds; a phase wrapped by repeated subtraction would never finish.
+    EXPECT_LT(seconds, 2.0);
+    EXPECT_TRUE(allFinite(out));
+    EXPECT_TRUE(std::isfinite(rig.voice.osc1Phase) && rig.voice.osc1Phase >= 0.0f && rig.voice.osc1Phase < 6.2832f);
+}
+
+TEST(CVoice, BytesOutOfRangeNeitherCrashNorPoison)
+{
+    VoiceRig rig;
+    auto& l = rig.layer();
+    l.Filter_Type = 200;
+    l.Osc1_Waveform = 200;
+    l.Osc2_Waveform = 200;
+    l.Lfo1_Destination = 200;
+    l.Lfo2_Destination = 200;
+    l.Modenv_Destination = 200;
+    l.mod_dst = 200;
+    l.Misc_Wheel_Mode = 200;
+    l.Filter_Distorsion = 200;
+    l.Filter_Kbd_Track = 200;
+    l.Amp_Shapes = 255;
+    rig.noteOn(60);
+    const auto out = rig.render(4096, 256, 0.5f, 0.5f, 0.5f);
+    EXPECT_TRUE(allFinite(out));
+    EXPECT_LT(peak(out), 10.0);
+}
+
+TEST(CVoice, ImmediateReleaseWithCurvedReleaseEndsWithoutNaN)
+{
+    VoiceRig rig;
+    rig.layer().Amp_Shapes = 4;
+    rig.noteOn(60);
+    rig.voice.release();
+    const auto out = rig.render(1024);
+    EXPECT_TRUE(allFinite(out));
+    EXPECT_FALSE(rig.voice.isSounding());
+    EXPECT_TRUE(std::isfinite(rig.voice.ampEnv.level));
+}
+
+TEST(CVoice, AmplifierFollowsTheEnvelopeAndEnds)
+{
+    VoiceRig rig;
+    auto& l = rig.layer();
+    l.Amp_Release = { 0.0f, 0.0f };
+    rig.noteOn(60);
+    const auto held = rig.render(4410);
+    EXPECT_GT(rms(held, 2205), 0.3);
+    rig.voice.release();
+    rig.render(int(44100 / 128) + 2);  // the shortest release
+    EXPECT_FALSE(rig.voice.isSounding());
+    EXPECT_EQ(peak(rig.render(256)), 0.0);
+}
+
+TEST(CVoice, InactiveLayerStartsNothing)
+{
+    VoiceRig rig;
+    rig.layer().Layer_Active = 0;
+    rig.noteOn(60);
+    EXPECT_FALSE(rig.voice.isSounding());
+}
+
+TEST(CVoice, WaveshaperShapesBothWays)
+{
+    for (uint8_t hq : { 0, 1 })
+    {
+        processWide().settings.hqDistortion = hq;
+        for (uint8_t mode : { 1, 2, 3 })
+        {
+            VoiceRig rig;
+            rig.layer().Filter_Distorsion = mode;
+            rig.layer().Osc1_Waveform = 3;
+            rig.noteOn(57);
+            const auto out = rig.render(8192);
+            EXPECT_TRUE(allFinite(out));
+            // A shaped sine gains harmonics.
+            const double f = 439.94 / 2;
+            EXPECT_GT(magnitudeAt(out, 3 * f, 44100) + magnitudeAt(out, 2 * f, 44100),
+                      0.01 * magnitudeAt(out, f, 44100)) << int(hq) << " " << int(mode);
+        }
+    }
+    processWide().settings.hqDistortion = 1;
+}
+
+TEST(CVoice, NanModulationAndBendKeepTheOutputFinite)
+{
+    for (uint8_t model : { 0, 2 })
+    {
+        VoiceRig rig;
+        auto& l = rig.layer();
+        l.Filter_Model = model;
+        l.Lfo1_Destination = 0;  // pulse width
+        l.Lfo2_Destination = 0;  // cutoff
+        l.mod_dst = 2;
+        l.Osc1_Waveform = 0;
+        rig.pitchBend = std::nanf("");
+        rig.noteOn(60);
+        const float nan = std::nanf("");
+        const auto out = rig.render(2048, 256, nan, nan, nan);
+        EXPECT_TRUE(allFinite(out)) << int(model);
+    }
+}

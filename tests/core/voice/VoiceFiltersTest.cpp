@@ -1,0 +1,112 @@
+#include "VoiceRig.h"
+#include "core/voice/VoiceFilters.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace
+{
+// Steady-state gain in dB of the zero-delay filter (model 2: drive 2, output x8 x0.5) for a sine.
+double newFilterGainDb(int type, float cutoff, float resonance, double hz, double rate = 44100.0)
+{
+    NewFilterState s;
+    const float g = newFilterGain(cutoff, float(rate));
+    const int n = int(rate);
+    double sum = 0.0;
+    for (int i = 0; i < n; ++i)
+    {
+        const float x = 0.1f * float(std::sin(2.0 * M_PI * hz * i / rate));
+        const float y = processNewFilter(s, x * 2.0f, g, 4.0f * resonance, type) * 8.0f * 0.5f;
+        if (i >= n / 2)
+            sum += double(y) * y;
+    }
+    return toDb(std::sqrt(sum / (n / 2)) / (0.1 / std::sqrt(2.0)));
+}
+} // namespace
+
+TEST(VoiceFilters, NewFilterCutoffMap)
+{
+    EXPECT_NEAR(newFilterCutoffHz(0.0f), 21.8, 0.1);
+    EXPECT_NEAR(newFilterCutoffHz(0.5f), 849.8, 0.5);
+    EXPECT_NEAR(newFilterCutoffHz(95.0f / 127.0f), 5228.0, 3.0);
+    EXPECT_NEAR(newFilterCutoffHz(1.0f), 15900.0, 100.0);
+    EXPECT_NEAR(newFilterCutoffHz(-3.0f), newFilterCutoffHz(0.0f), 1e-3);
+    // Continuous where the two pieces meet.
+    EXPECT_NEAR(newFilterCutoffHz(95.0f / 127.0f - 1e-6f), newFilterCutoffHz(95.0f / 127.0f + 1e-6f), 1.0);
+    // Never above 0.4 x the rate.
+    EXPECT_FLOAT_EQ(newFilterGain(1.0f, 22050.0f), std::tan(3.1415925f * 0.4f));
+    EXPECT_LT(newFilterGain(1.0f, 44100.0f), std::tan(3.1415925f * 0.4f));
+}
+
+TEST(VoiceFilters, LowPass24PassesTheBassAndStopsTheTreble)
+{
+    EXPECT_NEAR(newFilterGainDb(LowPass24, 0.5f, 0.0f, 100.0), 0.0, 0.5);
+    EXPECT_LT(newFilterGainDb(LowPass24, 0.5f, 0.0f, 8500.0), -60.0);
+    EXPECT_NEAR(newFilterGainDb(LowPass12, 0.5f, 0.0f, 100.0), 0.0, 0.5);
+    EXPECT_LT(newFilterGainDb(HighPass24, 0.5f, 0.0f, 100.0), -30.0);
+    EXPECT_NEAR(newFilterGainDb(HighPass24, 0.5f, 0.0f, 8500.0), 0.0, 1.0);
+}
+
+TEST(VoiceFilters, FilterModelLeavesTypes6To11Alone)
+{
+    for (uint8_t type = Formant24; type <= YFilter24; ++type)
+    {
+        std::vector<float> reference;
+        for (uint8_t model : { 0, 2, 3 })
+        {
+            VoiceRig rig;
+            rig.layer().Filter_Type = type;
+            rig.layer().Filter_Model = model;
+            rig.layer().Fil_Freq = { 0.6f, 0.0f };
+            rig.layer().Fil_Resonance = { 0.5f, 0.0f };
+            rig.noteOn(48);
+            const auto out = rig.render(4096);
+            EXPECT_GT(rms(out), 1e-3) << int(type);
+            if (reference.empty())
+                reference = out;
+            else
+                EXPECT_EQ(out, reference) << int(type) << " " << int(model);
+        }
+    }
+}
+
+TEST(VoiceFilters, ModelDrivesTheNewFilter)
+{
+    // A quiet input sounds alike in models 2 and 3 (drive and compensation cancel).
+    auto level = [](uint8_t model) {
+        VoiceRig rig;
+        rig.layer().Filter_Model = model;
+        rig.layer().Filter_Type = LowPass24;
+        rig.layer().Fil_Freq = { 0.7f, 0.0f };
+        rig.layer().Amp_Gain = { 0.05f, 0.0f };
+        rig.noteOn(48);
+        return rms(rig.render(8192), 2048);
+    };
+    EXPECT_NEAR(level(2) / level(3), 1.0, 0.05);
+    EXPECT_NEAR(level(2) / level(1), 1.0, 0.05);
+}
+
+TEST(VoiceFilters, FullResonanceOnFullScaleInputStaysBounded)
+{
+    for (uint8_t model : { 0, 2, 3 })
+        for (uint8_t type = 0; type < kNumFilterTypes; ++type)
+            for (float cutoff : { 0.05f, 0.5f, 1.0f })
+            {
+                VoiceRig rig;
+                auto& l = rig.layer();
+                l.Filter_Type = type;
+                l.Filter_Model = model;
+                l.Fil_Freq = { cutoff, 0.0f };
+                l.Fil_Resonance = { 1.0f, 0.0f };
+                l.Osc1_Waveform = 0;  // pulse: full-scale steps
+                l.Wave_Level = { 1.0f, 0.0f };
+                rig.noteOn(36);
+                const auto out = rig.render(22050);
+                bool finite = true;
+                for (float v : out)
+                    finite = finite && std::isfinite(v);
+                EXPECT_TRUE(finite) << int(model) << " " << int(type) << " " << cutoff;
+                EXPECT_LT(peak(out), 40.0) << int(model) << " " << int(type) << " " << cutoff;
+            }
+}

@@ -1,0 +1,114 @@
+#pragma once
+// A voice driven without the processor: layer A of a default program, the built-in tables generated
+// into the process image, flat modulation buffers and an open gate.
+
+#include "core/bank/ProgramBankOps.h"
+#include "core/processor/ProcessWide.h"
+#include "core/tables/BuiltInWavetables.h"
+#include "core/util/Random15.h"
+#include "core/voice/CVoice.h"
+
+#include <cmath>
+#include <vector>
+
+inline void generateTablesOnce()
+{
+    static const bool done = [] {
+        generateBuiltInWavetables(waveTableImage());
+        return true;
+    }();
+    (void) done;
+}
+
+struct VoiceRig
+{
+    explicit VoiceRig(float rate = 44100.0f) : sampleRate(rate)
+    {
+        generateTablesOnce();
+        processRandom().seed(1);
+        initProgram(program);
+        voice.pitchBend = &pitchBend;
+        voice.modWheel = &modWheel;
+    }
+
+    CLayer& layer() { return program.layers[0]; }
+
+    void noteOn(int note, int velocity = 100)
+    {
+        voice.noteOn(uint8_t(note), uint8_t(velocity), 0, &layer(), false, false, sampleRate, 0, 0.0f, 0.0f, -1, true);
+    }
+
+    // Renders n samples in blocks of blockSize with constant modulation values.
+    std::vector<float> render(int n, int blockSize = 256, float lfo1 = 0.0f, float lfo2 = 0.0f, float seq = 0.0f)
+    {
+        std::vector<float> out(size_t(n), 0.0f);
+        std::vector<float> l1(size_t(blockSize), lfo1), l2(size_t(blockSize), lfo2), sq(size_t(blockSize), seq),
+            gate(size_t(blockSize), 1.0f);
+        for (int done = 0; done < n; done += blockSize)
+        {
+            const int count = std::min(blockSize, n - done);
+            voice.render(out.data() + done, count, sampleRate, l1.data(), l2.data(), gate.data(),
+                         44100.0f / sampleRate, sq.data(), waveSet, 0.0f);
+        }
+        return out;
+    }
+
+    float sampleRate;
+    CProgram program {};
+    float pitchBend = 0.5f;
+    float modWheel = 0.0f;
+    const CWaveSet* waveSet = nullptr;
+    CVoice voice;
+};
+
+// Frequency from the rising zero crossings (linearly interpolated) of x from sample `from` on.
+inline double measureFrequency(const std::vector<float>& x, double sampleRate, size_t from = 0)
+{
+    double first = -1.0, last = -1.0;
+    int crossings = 0;
+    for (size_t i = from + 1; i < x.size(); ++i)
+        if (x[i - 1] < 0.0f && x[i] >= 0.0f)
+        {
+            const double t = double(i - 1) + double(x[i - 1]) / double(x[i - 1] - x[i]);
+            if (first < 0.0)
+                first = t;
+            last = t;
+            ++crossings;
+        }
+    return crossings < 2 ? 0.0 : (crossings - 1) * sampleRate / (last - first);
+}
+
+// Magnitude of the DFT of x at frequency hz (window: Hann).
+inline double magnitudeAt(const std::vector<float>& x, double hz, double sampleRate)
+{
+    const double pi = 3.14159265358979323846;
+    double re = 0.0, im = 0.0, wsum = 0.0;
+    const size_t n = x.size();
+    for (size_t i = 0; i < n; ++i)
+    {
+        const double w = 0.5 - 0.5 * std::cos(2.0 * pi * double(i) / double(n));
+        const double ph = 2.0 * pi * hz * double(i) / sampleRate;
+        re += w * x[i] * std::cos(ph);
+        im -= w * x[i] * std::sin(ph);
+        wsum += w;
+    }
+    return 2.0 * std::sqrt(re * re + im * im) / wsum;
+}
+
+inline double rms(const std::vector<float>& x, size_t from = 0)
+{
+    double sum = 0.0;
+    for (size_t i = from; i < x.size(); ++i)
+        sum += double(x[i]) * x[i];
+    return std::sqrt(sum / double(x.size() - from));
+}
+
+inline double peak(const std::vector<float>& x, size_t from = 0)
+{
+    double p = 0.0;
+    for (size_t i = from; i < x.size(); ++i)
+        p = std::max(p, double(std::fabs(x[i])));
+    return p;
+}
+
+inline double toDb(double v) { return 20.0 * std::log10(v); }

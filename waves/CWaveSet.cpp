@@ -1,0 +1,13 @@
+#include "waves/CWaveSet.h"
+
+Wave& CWaveSet::add(std::unique_ptr<Wave> wave)
+{
+    waves.push_back(std::move(wave));
+    return *waves.back();
+}
+
+void CWaveSet::setSampleRate(float outputRate)
+{
+    for (auto& wave : waves)
+        wave->updateIncrement(outputRate);
+}
