@@ -88,8 +88,6 @@ public:
     float getParameter(int index) override;
     const juce::String getParameterText(int index) override;
     void setParameter(int index, float value) override;
-    // Moves the controller messages that setParameter queued with "MIDI Out" on into dest.
-    void takeQueuedMidiOut(juce::MidiBuffer& dest);
     // Editor gestures by (layer, item, discrete); a continuous item brackets its value half.
     void beginParameterGesture(int layer, int item, bool discrete);
     void endParameterGesture(int layer, int item, bool discrete);

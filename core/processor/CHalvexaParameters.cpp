@@ -102,13 +102,6 @@ void CHalvexa::storeParameter(int index, float value, bool setsLearnTarget)
     notifyParameterChanged(index, value);
 }
 
-void CHalvexa::takeQueuedMidiOut(juce::MidiBuffer& dest)
-{
-    const juce::ScopedLock lock(renderLock);
-    dest.addEvents(midiOutBuffer, 0, -1, 0);
-    midiOutBuffer.clear();
-}
-
 void CHalvexa::beginParameterGesture(int layer, int item, bool discrete)
 {
     if (auto* parameter = getParameters()[hostParameterIndex(layer, item, discrete)])

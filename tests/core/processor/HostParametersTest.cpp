@@ -19,6 +19,17 @@ protected:
     CHalvexa synth { juce::AudioProcessor::wrapperType_VST3, juce::PluginHostType::UnknownHost };
 
     CLayer& layer(int i) { return synth.getCurrentProgramRecord().layers[i]; }
+
+    void SetUp() override { synth.prepareToPlay(44100.0, 64); }
+
+    // The MIDI the processor returns from one block with no input.
+    juce::MidiBuffer renderOneBlock()
+    {
+        juce::AudioBuffer<float> audio(synth.getTotalNumOutputChannels(), 64);
+        juce::MidiBuffer midi;
+        synth.processBlock(audio, midi);
+        return midi;
+    }
 };
 
 struct RecordingListener final : CHalvexa::Listener
@@ -183,15 +194,11 @@ TEST_F(HostParameters, MidiOutQueuesControllersOnChannelOne)
         SCOPED_TRACE(c.index);
         synth.midiOut = 1;
         synth.setParameter(c.index, c.value);
-        juce::MidiBuffer sent;
-        synth.takeQueuedMidiOut(sent);
-        EXPECT_EQ(controllerMessages(sent), c.sent);
+        EXPECT_EQ(controllerMessages(renderOneBlock()), c.sent);
     }
     synth.midiOut = 0;
     synth.setParameter(0, 1.0f);
-    juce::MidiBuffer sent;
-    synth.takeQueuedMidiOut(sent);
-    EXPECT_TRUE(sent.isEmpty());
+    EXPECT_TRUE(renderOneBlock().isEmpty());
 }
 
 TEST_F(HostParameters, ListenersInRegistrationOrderWithoutDuplicates)
@@ -244,7 +251,6 @@ TEST_F(HostParameters, GesturesBracketTheValueHalfOrTheDiscreteItem)
 TEST_F(HostParameters, LearnTargetFollowsTheLastHostParameterButNotPitchBend)
 {
     synth.learnTarget = 42;
-    synth.prepareToPlay(44100.0, 64);
     juce::AudioBuffer<float> audio(synth.getTotalNumOutputChannels(), 64);
     juce::MidiBuffer midi;
     midi.addEvent(juce::MidiMessage::pitchWheel(1, 96 << 7), 3);
