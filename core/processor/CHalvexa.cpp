@@ -64,6 +64,8 @@ void CHalvexa::construct()
     bank = std::make_unique<CProgramBank>();
     std::memset(bank.get(), 0, sizeof(CProgramBank));
     voices = std::make_unique<std::array<CVoice, 128>>();
+    millisecondClock = [] { return int64_t(juce::Time::getMillisecondCounterHiRes()); };
+    addHostParameters();
 
     for (int layer = 0; layer < kNumLayers; ++layer)
     {
@@ -152,20 +154,6 @@ void CHalvexa::prepareToPlay(double sampleRate, int maximumBlockSize)
     }
 }
 
-void CHalvexa::setCurrentProgram(int index)
-{
-    if (index >= 0 && index < kNumPrograms)
-        currentProgram = uint8_t(index);
-}
-
-const juce::String CHalvexa::getProgramName(int index)
-{
-    if (index < 0 || index >= kNumPrograms)
-        return {};
-    const auto& name = bank->programs[index].name;
-    return juce::String::fromUTF8(name, int(strnlen(name, kNameLength)));
-}
-
 float CHalvexa::getInternalSampleRate() const
 {
     double rate = getSampleRate();
@@ -189,14 +177,6 @@ juce::String CHalvexa::getSkinName() const
 {
     const juce::SpinLock::ScopedLockType lock(skinPathLock);
     return skinPath;
-}
-
-void CHalvexa::loadBank(int)
-{
-}
-
-void CHalvexa::loadProgramWaves()
-{
 }
 
 juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()

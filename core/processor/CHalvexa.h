@@ -14,12 +14,14 @@
 #include "core/processor/MessageThreadRequests.h"
 #include "core/processor/MidiEventSlots.h"
 #include "core/voice/CVoice.h"
+#include "patches/ProgramFiles.h"
 #include "waves/CWaveLoader.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <array>
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -67,9 +69,37 @@ public:
     int getCurrentProgram() override { return currentProgram; }
     void setCurrentProgram(int index) override;
     const juce::String getProgramName(int index) override;
-    void changeProgramName(int, const juce::String&) override {}
-    void getStateInformation(juce::MemoryBlock&) override {}
-    void setStateInformation(const void*, int) override {}
+    void changeProgramName(int index, const juce::String& name) override;
+    // Full state: the bank, a copy of the current program, bank and program numbers and the bank's
+    // name. Program chunk: the current program with bank and program numbers.
+    void getStateInformation(juce::MemoryBlock& dest) override;
+    void setStateInformation(const void* data, int size) override;
+    void getCurrentProgramStateInformation(juce::MemoryBlock& dest) override;
+    void setCurrentProgramStateInformation(const void* data, int size) override;
+
+    // Host parameters 0..455, read from and written to the current program and the bank globals;
+    // the bank is their only store. The host reaches them through HostParameter objects; these
+    // indexed calls are the processor's own accessors for the editor and the MIDI handler. They
+    // keep the names of the framework's indexed calls, so they override those deprecated virtuals
+    // and the framework's legacy routes agree with the parameter objects.
+    using juce::AudioProcessor::getParameterName;
+    using juce::AudioProcessor::getParameterText;
+    int getNumParameters() override;
+    const juce::String getParameterName(int index) override;
+    float getParameter(int index) override;
+    const juce::String getParameterText(int index) override;
+    void setParameter(int index, float value) override;
+    // Editor gestures by (layer, item, discrete); a continuous item brackets its value half.
+    void beginParameterGesture(int layer, int item, bool discrete);
+    void endParameterGesture(int layer, int item, bool discrete);
+
+    using juce::AudioProcessor::addListener;
+    using juce::AudioProcessor::removeListener;
+    void addListener(Listener* listener);
+    void removeListener(Listener* listener);
+    // Delivered to every listener in registration order, on the calling thread.
+    void notifyParameterChanged(int index, float value);
+    void notifyListeners(void (Listener::*notification)());
 
     // juce::Timer: the processor never starts its timer.
     void timerCallback() override {}
@@ -86,9 +116,31 @@ public:
     const CProgramBank& getBank() const { return *bank; }
     CProgram& getCurrentProgramRecord() { return bank->programs[currentProgram]; }
 
-    // Program loading; filled in with the program and state handling.
+    // Loads bank file index of the bank list (below 0: the last, past the end: the first).
     void loadBank(int index);
+    // Lists "Banks" again and finds the current bank's name in the new list.
+    void rescanBanks();
     void loadProgramWaves();
+    void loadEditLayerWave();
+    // Picks wave n (bank n) of a layer, wrapping past either end, and loads it.
+    void selectLayerWave(CProgram& program, int layer, int n);
+    void selectLayerWaveBank(CProgram& program, int layer, int n);
+
+    // Milliseconds of a monotonic clock; the guard after a state restore reads it. Tests set their own.
+    using MillisecondClock = std::function<int64_t()>;
+    void setMillisecondClock(MillisecondClock clock);
+
+    // Program and bank files. Each takes a path; the file dialogs call these.
+    PatchFileResult loadProgramFile(const juce::File& file, int slot);
+    PatchFileResult loadProgramFileIntoCurrent(const juce::File& file);
+    PatchFileResult importLayerFromProgramFile(const juce::File& file, int layer);
+    PatchFileResult saveProgramToActiveBank();
+    PatchFileResult reloadProgramFromActiveBank();
+    PatchFileResult saveProgramToPresets();
+    // What the import dialog does with its answer (an empty file when it was cancelled).
+    PatchFileResult importProgram(const juce::File& chosen);
+    // Writes the current program (program true) or the bank to exactly this file.
+    PatchFileResult exportPatchFile(const juce::File& target, bool program);
 
     juce::CriticalSection& getRenderLock() { return renderLock; }
 
@@ -162,7 +214,7 @@ public:
     uint8_t fxBypass = 0;
     uint8_t midiOut = 0;
     uint8_t ccButtonMode = 0;
-    int32_t learnTarget = 0;
+    int32_t learnTarget = -1;  // control id, -1 = no learn target
     uint8_t learnArmed = 0;
 
 private:
@@ -171,6 +223,16 @@ private:
     void construct();
     void renderLayerEffects(CLayer& layer, int layerIndex, float* left, float* right, int n, bool stereo);
     const CWaveSet* layerWaveSet(int layer) const;
+    void addHostParameters();
+    void storeParameter(int index, float value, bool setsLearnTarget);
+    float hostParameterValue(int index) const;
+    void loadLayerWave(int layer);
+    void reloadChangedWavesForStateGetter();
+    // After the current program was replaced: its waves, the listeners, the editor.
+    void announceProgramReplaced();
+    // Reads a program file and applies it under the render lock, then tells the editor.
+    PatchFileResult applyProgramFile(const juce::File& file, const std::function<void(const CProgram&)>& apply);
+    void rememberLoadedWave(int layer);
 
     // Block rendering (CHalvexaBlock.cpp).
     void prepareBlockBuffers(int maxHostBlock);
@@ -264,6 +326,17 @@ private:
     std::atomic<bool> learnedMapUnsaved { false };
     MidiLearnSaver learnSaver { [this] { return saveLearnedMidiMap(); } };
 
+    // What each layer's loader was last asked to load, so that the state getters (which hosts call
+    // often) reload only what changed.
+    struct LoadedWave
+    {
+        char bank[kNameLength] {};
+        char wave[kNameLength] {};
+        bool padMode = false;
+        bool loaded = false;
+    };
+    std::array<LoadedWave, kNumLayers> loadedWaves {};
+    MillisecondClock millisecondClock;
     // Block processing state.
     MidiEventSlots events {};
     int32_t eventCount = 0;

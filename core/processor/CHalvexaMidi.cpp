@@ -269,9 +269,7 @@ void CHalvexa::notifyParameterChanged(int index)
 {
     if (listeners.isEmpty())
         return;
-    const float value = parameterValue(index);
-    for (auto* l : listeners)
-        l->parameterChanged(index, value);
+    notifyParameterChanged(index, parameterValue(index));
 }
 
 void CHalvexa::performMessageThreadRequests()

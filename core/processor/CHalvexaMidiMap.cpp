@@ -89,7 +89,7 @@ bool CHalvexa::assignLearnedController(int controller)
 {
     const bool learned = midiMap.learn(controller, learnTarget);
     learnArmed = 0;
-    learnTarget = 0;
+    learnTarget = -1;  // no learn target until a host parameter is set again
     if (learned)
         learnedMapUnsaved.store(true, std::memory_order_release);
     return learned;

@@ -1,6 +1,7 @@
 #include "core/processor/DataFolder.h"
 
 #include "core/processor/ProcessWide.h"
+#include "patches/StarterContent.h"
 #include "waves/WaveBankList.h"
 
 juce::File getUserDataFolder()
@@ -46,6 +47,10 @@ void scanDataFolders(bool force)
             child.createDirectory();
     }
 
+    // At start-up only: a rescan after the user emptied "Banks" keeps it empty.
+    if (!force)
+        installStarterContent(data);
+
     const auto banks = listBankFiles(data.getChildFile("Banks"), kMaxBanks);
     for (auto& name : pw.bankNames)
         name.clear();
@@ -55,4 +60,15 @@ void scanDataFolders(bool force)
 
     rebuildWaveBankList(data.getChildFile("Waves"));
     pw.dataFoldersScanned = true;
+}
+
+int findListedBank(const juce::String& name)
+{
+    const auto& pw = processWide();
+    if (name.isEmpty())
+        return -1;
+    for (int i = 0; i < pw.numBanks; ++i)
+        if (pw.bankNames[size_t(i)] == name)
+            return i;
+    return -1;
 }

@@ -7,7 +7,11 @@
 juce::File getUserDataFolder();
 
 // Creates the data folder and its sub-folders and lists the banks; once per process unless forced.
+// The unforced scan of start-up also installs the starter bank and program when missing.
 void scanDataFolders(bool force = false);
 
 // The ".fxb" files of folder, sorted by full path (case-sensitive, by code point), at most limit.
 juce::Array<juce::File> listBankFiles(const juce::File& folder, int limit);
+
+// The index of a bank name among the listed banks; -1 for an empty or unlisted name.
+int findListedBank(const juce::String& name);

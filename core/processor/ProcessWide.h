@@ -30,6 +30,9 @@ struct ProcessWideData
 
     SoftFilterCoefficients softFilter;
 
+    // Start folders of the program and bank file dialogs (empty until first used).
+    juce::File importProgramFolder, exportProgramFolder, exportBankFolder;
+
     // The editor's clipboards for gate steps and modulation-sequencer values.
     std::array<uint8_t, 32> gateClipboard {};
     std::array<float, 32> modValuesClipboard {};

@@ -58,10 +58,10 @@ TEST(DataFolder, ScannedOncePerProcess)
 {
     ScopedTestHome home;
     CHalvexa first;
-    EXPECT_EQ(processWide().numBanks, 0);
+    EXPECT_EQ(processWide().numBanks, 1) << "the starter bank";
     home.dataFolder().getChildFile("Banks").getChildFile("late.fxb").replaceWithText("x");
     CHalvexa second;
-    EXPECT_EQ(processWide().numBanks, 0) << "a second processor shares the first one's list";
+    EXPECT_EQ(processWide().numBanks, 1) << "a second processor shares the first one's list";
     scanDataFolders(true);
-    EXPECT_EQ(processWide().numBanks, 1);
+    EXPECT_EQ(processWide().numBanks, 2);
 }

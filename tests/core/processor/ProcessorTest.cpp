@@ -63,7 +63,8 @@ TEST(Processor, FrameworkAnswers)
     EXPECT_TRUE(p.producesMidi());
     EXPECT_EQ(p.getTailLengthSeconds(), 0.0);
     EXPECT_EQ(p.getNumPrograms(), 128);
-    EXPECT_EQ(p.getProgramName(0), "---");
+    EXPECT_EQ(p.getProgramName(0), "Init") << "the starter bank is loaded";
+    EXPECT_EQ(p.getProgramName(127), "---");
 }
 
 TEST(Processor, InternalRateFollowsHostRateAndQuality)

@@ -1,0 +1,142 @@
+// Host parameters, automation gestures, MIDI out and the processor's listeners.
+
+#include "core/processor/CHalvexa.h"
+
+#include "core/processor/HostParameter.h"
+#include "core/processor/HostParameterTable.h"
+
+#include <algorithm>
+#include <cmath>
+
+void CHalvexa::addHostParameters()
+{
+    for (int index = 0; index < kNumHostParameters; ++index)
+        addParameter(new HostParameter(*this, index));
+    hostParameterKey(0);  // builds the key strings here rather than on the first host change
+}
+
+int CHalvexa::getNumParameters()
+{
+    return kNumHostParameters;
+}
+
+const juce::String CHalvexa::getParameterName(int index)
+{
+    return hostParameterName(index);
+}
+
+float CHalvexa::getParameter(int index)
+{
+    return hostParameterValue(index);
+}
+
+float CHalvexa::hostParameterValue(int index) const
+{
+    if (!isHostParameterIndex(index))
+        return 0.0f;
+    const auto& p = kHostParameters[size_t(index)];
+    const auto& layer = bank->programs[currentProgram].layers[p.layer];
+    const auto* field = reinterpret_cast<const uint8_t*>(&layer) + p.offset;
+    switch (p.slot)
+    {
+        case HostSlot::PairValue: return reinterpret_cast<const MorphPair*>(field)->value;
+        case HostSlot::PairDepth: return reinterpret_cast<const MorphPair*>(field)->depth;
+        case HostSlot::Byte: return float(*field) / p.byteScale;
+        case HostSlot::PitchBend:
+            if (p.layer == 0)
+                return bank->globals.pitchBend;
+            break;
+        case HostSlot::ModWheel:
+            if (p.layer == 0)
+                return bank->globals.modWheel;
+            break;
+        case HostSlot::Shadow: break;
+    }
+    return hostShadow[p.layer][p.item];
+}
+
+const juce::String CHalvexa::getParameterText(int index)
+{
+    return juce::String(getParameter(index));
+}
+
+void CHalvexa::setParameter(int index, float value)
+{
+    storeParameter(index, value, true);
+}
+
+void CHalvexa::storeParameter(int index, float value, bool setsLearnTarget)
+{
+    if (!isHostParameterIndex(index))
+        return;
+    const auto& p = kHostParameters[size_t(index)];
+    auto& layer = getCurrentProgramRecord().layers[p.layer];
+    auto* field = reinterpret_cast<uint8_t*>(&layer) + p.offset;
+    switch (p.slot)
+    {
+        case HostSlot::PairValue: reinterpret_cast<MorphPair*>(field)->value = value; break;
+        case HostSlot::PairDepth: reinterpret_cast<MorphPair*>(field)->depth = value; break;
+        case HostSlot::Byte: *field = hostValueToByte(value, p.byteScale); break;
+        case HostSlot::PitchBend:
+            (p.layer == 0 ? bank->globals.pitchBend : hostShadow[p.layer][p.item]) = value;
+            break;
+        case HostSlot::ModWheel:
+            (p.layer == 0 ? bank->globals.modWheel : hostShadow[p.layer][p.item]) = value;
+            break;
+        case HostSlot::Shadow: hostShadow[p.layer][p.item] = value; break;
+    }
+
+    // The control that a following MIDI learn binds; a parameter without a control has none.
+    if (setsLearnTarget)
+        learnTarget = p.key[0] != 0 ? midiMap.getDefaultController(hostParameterKey(index)) : -1;
+
+    if (midiOut != 0 && p.midiOut >= 0)
+    {
+        // Saturated before the conversion; the low seven bits are the data byte.
+        const float scaled = value * 127.0f;
+        const int data = std::isfinite(scaled) ? int(std::clamp(scaled, -65536.0f, 65536.0f)) & 0x7F : 0;
+        const juce::ScopedLock lock(renderLock);
+        midiOutBuffer.addEvent(juce::MidiMessage::controllerEvent(1, p.midiOut, data), 0);
+    }
+
+    notifyParameterChanged(index, value);
+}
+
+void CHalvexa::beginParameterGesture(int layer, int item, bool discrete)
+{
+    if (auto* parameter = getParameters()[hostParameterIndex(layer, item, discrete)])
+        parameter->beginChangeGesture();
+}
+
+void CHalvexa::endParameterGesture(int layer, int item, bool discrete)
+{
+    const int index = hostParameterIndex(layer, item, discrete);
+    if (auto* parameter = getParameters()[index])
+    {
+        parameter->setValueNotifyingHost(getParameter(index));
+        parameter->endChangeGesture();
+    }
+}
+
+void CHalvexa::addListener(Listener* listener)
+{
+    if (listener != nullptr)
+        listeners.addIfNotAlreadyThere(listener);
+}
+
+void CHalvexa::removeListener(Listener* listener)
+{
+    listeners.removeAllInstancesOf(listener);
+}
+
+void CHalvexa::notifyParameterChanged(int index, float value)
+{
+    for (auto* listener : listeners)
+        listener->parameterChanged(index, value);
+}
+
+void CHalvexa::notifyListeners(void (Listener::*notification)())
+{
+    for (auto* listener : listeners)
+        (listener->*notification)();
+}

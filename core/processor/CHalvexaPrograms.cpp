@@ -1,0 +1,295 @@
+// Program selection and naming, bank loading, the layers' waves and the two state chunks.
+
+#include "core/processor/CHalvexa.h"
+
+#include "core/processor/DataFolder.h"
+#include "core/processor/ProcessWide.h"
+#include "core/util/FixedName.h"
+#include "core/util/Utf8Prefix.h"
+#include "waves/WaveBankList.h"
+
+#include <cstring>
+
+namespace
+{
+// Full state: the bank, a copy of the current program, bank and program numbers, the length of
+// the bank's name and the name itself.
+constexpr size_t kStateProgramCopy = sizeof(CProgramBank);
+constexpr size_t kStateBankNumber = kStateProgramCopy + sizeof(CProgram);
+constexpr size_t kStateProgramNumber = kStateBankNumber + 1;
+constexpr size_t kStateNameLength = kStateProgramNumber + 1;
+constexpr size_t kStateName = kStateNameLength + 1;
+constexpr size_t kMaxStateNameBytes = 127;
+static_assert(kStateProgramCopy == 515068 && kStateBankNumber == 519084 && kStateName == 519087);
+
+// Program chunk: the current program, then bank and program numbers.
+constexpr size_t kChunkBankNumber = sizeof(CProgram);
+constexpr size_t kChunkProgramNumber = kChunkBankNumber + 1;
+constexpr size_t kChunkSize = kChunkProgramNumber + 1;
+static_assert(kChunkSize == 4018);
+
+// A host's program call this soon after a state restore belongs to the restore and is ignored.
+constexpr int64_t kStateGuardMilliseconds = 500;
+
+juce::String nameText(const char (&field)[kNameLength])
+{
+    const auto bytes = readFixedName(field);
+    return juce::String::fromUTF8(bytes.data(), int(bytes.size()));
+}
+
+// Wrap-around selection of n among count entries.
+int wrapIndex(int n, int count)
+{
+    if (n >= count)
+        return 0;
+    if (n < 0)
+        return count - 1;
+    return n;
+}
+} // namespace
+
+void CHalvexa::setMillisecondClock(MillisecondClock clock)
+{
+    millisecondClock = std::move(clock);
+}
+
+const juce::String CHalvexa::getProgramName(int index)
+{
+    if (index < 0 || index >= kNumPrograms)
+        return {};
+    return nameText(bank->programs[index].name);
+}
+
+void CHalvexa::changeProgramName(int index, const juce::String& name)
+{
+    if (index < 0 || index >= kNumPrograms)
+        return;
+    writeFixedName(bank->programs[index].name, utf8Prefix(name, kNameLength - 1), false);
+    updateHostDisplay();
+    sendChangeMessage();
+}
+
+void CHalvexa::setCurrentProgram(int index)
+{
+    if (wrapperType != wrapperType_Standalone && stateLoaded
+        && millisecondClock() - stateLoadTime < kStateGuardMilliseconds)
+    {
+        stateLoaded = false;
+        return;
+    }
+    if (index < 0 || index >= kNumPrograms || index == currentProgram)
+        return;
+    {
+        const juce::ScopedLock lock(renderLock);
+        bank->globals.editLayer = 0;
+        currentProgram = uint8_t(index);
+        allSoundOff();
+    }
+    announceProgramReplaced();
+}
+
+void CHalvexa::announceProgramReplaced()
+{
+    loadProgramWaves();
+    notifyListeners(&Listener::programChanged);
+    sendChangeMessage();
+}
+
+void CHalvexa::loadBank(int index)
+{
+    auto& pw = processWide();
+    if (pw.numBanks <= 0)
+        return;
+    index = index < 0 ? pw.numBanks - 1 : (index >= pw.numBanks ? 0 : index);
+    const auto name = pw.bankNames[size_t(index)];
+    const auto file = getUserDataFolder().getChildFile("Banks").getChildFile(name);
+
+    auto image = std::make_unique<CProgramBank>();
+    if (readBankFile(file, *image) == PatchFileResult::ok)
+    {
+        {
+            const juce::ScopedLock lock(renderLock);
+            currentProgram = 0;
+            pw.currentBankName = name;
+            currentBank = uint8_t(index);
+            std::memcpy(bank.get(), image.get(), sizeof(CProgramBank));
+            bank->globals.editLayer = 0;
+        }
+        loadProgramWaves();
+    }
+    sendChangeMessage();
+    updateHostDisplay();
+}
+
+void CHalvexa::rescanBanks()
+{
+    auto& pw = processWide();
+    const auto remembered = pw.currentBankName;
+    scanDataFolders(true);
+    currentBank = uint8_t(std::max(0, findListedBank(remembered)));
+}
+
+// ---- waves ---------------------------------------------------------------------------------
+
+void CHalvexa::rememberLoadedWave(int layer)
+{
+    const auto& l = getCurrentProgramRecord().layers[layer];
+    auto& loaded = loadedWaves[size_t(layer)];
+    std::memcpy(loaded.bank, l.wave_bank_name, kNameLength);
+    std::memcpy(loaded.wave, l.wave_name, kNameLength);
+    loaded.padMode = l.padmode != 0;
+    loaded.loaded = true;
+}
+
+void CHalvexa::loadLayerWave(int layer)
+{
+    const auto& l = getCurrentProgramRecord().layers[layer];
+    waveLoaders[size_t(layer)].loadWave(nameText(l.wave_bank_name), nameText(l.wave_name),
+                                        int(getInternalSampleRate()), renderLock, l.padmode != 0);
+    rememberLoadedWave(layer);
+}
+
+void CHalvexa::loadProgramWaves()
+{
+    for (int layer = 0; layer < kNumLayers; ++layer)
+        loadLayerWave(layer);
+}
+
+void CHalvexa::loadEditLayerWave()
+{
+    loadLayerWave(bank->globals.editLayer & 3);
+}
+
+void CHalvexa::reloadChangedWavesForStateGetter()
+{
+    // Hosts ask for the state often and on any thread; loading may generate PAD sets behind a
+    // progress window, which only the message thread may do.
+    if (!juce::MessageManager::existsAndIsCurrentThread())
+        return;
+    for (int layer = 0; layer < kNumLayers; ++layer)
+    {
+        const auto& l = getCurrentProgramRecord().layers[layer];
+        const auto& loaded = loadedWaves[size_t(layer)];
+        const bool same = loaded.loaded && loaded.padMode == (l.padmode != 0)
+                          && std::memcmp(loaded.bank, l.wave_bank_name, kNameLength) == 0
+                          && std::memcmp(loaded.wave, l.wave_name, kNameLength) == 0;
+        if (!same)
+            loadLayerWave(layer);
+    }
+}
+
+void CHalvexa::selectLayerWave(CProgram& program, int layer, int n)
+{
+    if (layer >= 0 && layer < kNumLayers)
+    {
+        auto& loader = waveLoaders[size_t(layer)];
+        const int count = loader.getNumWaves();
+        if (count > 0)
+        {
+            n = wrapIndex(n, count);
+            auto& l = program.layers[layer];
+            writeFixedName(l.wave_name, utf8Prefix(loader.getWaveName(n), kNameLength - 1), false);
+            loader.loadWaveAt(n, int(getInternalSampleRate()), renderLock, l.padmode != 0);
+            if (&program == &getCurrentProgramRecord())
+                rememberLoadedWave(layer);
+        }
+    }
+    sendChangeMessage();
+}
+
+void CHalvexa::selectLayerWaveBank(CProgram& program, int layer, int n)
+{
+    if (layer >= 0 && layer < kNumLayers)
+    {
+        const int count = getNumWaveBanks();
+        if (count > 0)
+        {
+            n = wrapIndex(n, count);
+            writeFixedName(program.layers[layer].wave_bank_name, utf8Prefix(getWaveBankName(n), kNameLength - 1),
+                           false);
+            waveLoaders[size_t(layer)].selectBank(n);
+            // A new bank starts at its first wave (wrapping to "---" when it has none).
+            selectLayerWave(program, layer, 1);
+            return;
+        }
+    }
+    sendChangeMessage();
+}
+
+// ---- state chunks --------------------------------------------------------------------------
+
+void CHalvexa::getStateInformation(juce::MemoryBlock& dest)
+{
+    const auto name = utf8Prefix(processWide().currentBankName, kMaxStateNameBytes);
+    dest.setSize(kStateName + name.size());
+    auto* bytes = static_cast<uint8_t*>(dest.getData());
+    std::memcpy(bytes, bank.get(), sizeof(CProgramBank));
+    std::memcpy(bytes + kStateProgramCopy, &getCurrentProgramRecord(), sizeof(CProgram));
+    bytes[kStateBankNumber] = currentBank;
+    bytes[kStateProgramNumber] = currentProgram;
+    bytes[kStateNameLength] = uint8_t(name.size());
+    std::memcpy(bytes + kStateName, name.data(), name.size());
+
+    if (juce::PluginHostType().type != juce::PluginHostType::AvidProTools)
+        reloadChangedWavesForStateGetter();
+}
+
+void CHalvexa::setStateInformation(const void* data, int sizeInBytes)
+{
+    if (data == nullptr || sizeInBytes <= 0)
+        return;
+    const auto* bytes = static_cast<const uint8_t*>(data);
+    const auto size = size_t(sizeInBytes);
+    {
+        const juce::ScopedLock lock(renderLock);
+        if (size >= kStateProgramCopy)
+            std::memcpy(bank.get(), bytes, sizeof(CProgramBank));
+        if (size > kStateBankNumber)
+            currentBank = bytes[kStateBankNumber];
+        // A program number past the bank keeps the current program.
+        if (size > kStateProgramNumber && bytes[kStateProgramNumber] < kNumPrograms)
+            currentProgram = bytes[kStateProgramNumber];
+        if (size >= kStateBankNumber)
+            std::memcpy(&getCurrentProgramRecord(), bytes + kStateProgramCopy, sizeof(CProgram));
+    }
+    if (size > kStateNameLength && size >= kStateName + bytes[kStateNameLength])
+    {
+        auto& pw = processWide();
+        pw.currentBankName = juce::String::fromUTF8(reinterpret_cast<const char*>(bytes + kStateName),
+                                                    bytes[kStateNameLength]);
+        if (const int found = findListedBank(pw.currentBankName); found >= 0)
+            currentBank = uint8_t(found);
+    }
+    announceProgramReplaced();
+    stateLoaded = true;
+    stateLoadTime = millisecondClock();
+}
+
+void CHalvexa::getCurrentProgramStateInformation(juce::MemoryBlock& dest)
+{
+    dest.setSize(kChunkSize, true);
+    auto* bytes = static_cast<uint8_t*>(dest.getData());
+    std::memcpy(bytes, &getCurrentProgramRecord(), sizeof(CProgram));
+    bytes[kChunkBankNumber] = currentBank;
+    bytes[kChunkProgramNumber] = currentProgram;
+    reloadChangedWavesForStateGetter();
+    sendChangeMessage();
+}
+
+void CHalvexa::setCurrentProgramStateInformation(const void* data, int sizeInBytes)
+{
+    if (data == nullptr || sizeInBytes <= 0)
+        return;
+    const auto* bytes = static_cast<const uint8_t*>(data);
+    const auto size = size_t(sizeInBytes);
+    {
+        const juce::ScopedLock lock(renderLock);
+        if (size >= kChunkSize && bytes[kChunkProgramNumber] < kNumPrograms)
+            currentProgram = bytes[kChunkProgramNumber];
+        if (size >= sizeof(CProgram))
+            std::memcpy(&getCurrentProgramRecord(), bytes, sizeof(CProgram));
+        if (size > kChunkBankNumber)
+            currentBank = bytes[kChunkBankNumber];
+    }
+    announceProgramReplaced();
+}

@@ -1,0 +1,26 @@
+#pragma once
+// One host parameter as the framework's parameter object, so that every plug-in format sees the
+// 456 parameters. It stores nothing: value, name and text come from the processor's bank.
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+class CHalvexa;
+
+class HostParameter final : public juce::AudioProcessorParameter
+{
+public:
+    HostParameter(CHalvexa& synth, int hostIndex) : owner(synth), index(hostIndex) {}
+
+    float getValue() const override;
+    void setValue(float newValue) override;
+    float getDefaultValue() const override;
+    juce::String getName(int maximumStringLength) const override;
+    juce::String getLabel() const override { return {}; }
+    juce::String getText(float value, int maximumStringLength) const override;
+    juce::String getCurrentValueAsText() const override;
+    float getValueForText(const juce::String& text) const override { return text.getFloatValue(); }
+
+private:
+    CHalvexa& owner;
+    const int index;
+};

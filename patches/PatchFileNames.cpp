@@ -1,0 +1,26 @@
+#include "patches/PatchFileNames.h"
+
+ExportTarget resolveExportTarget(const juce::File& chosen, bool program)
+{
+    const juce::String extension = program ? ".fxp" : ".fxb";
+    const auto path = chosen.getFullPathName();
+    if (path.endsWith(extension))
+        return { chosen, false };
+    const juce::File withExtension(path + extension);
+    return { withExtension, withExtension.exists() };
+}
+
+juce::File presetFileForProgramName(const juce::File& folder, const juce::String& programName)
+{
+    juce::String name;
+    for (auto c : programName)
+        if (c >= 0x20 && c != 0x7F)
+            name += juce::String::charToString(c);
+    // Removes path separators and the other characters file systems reject.
+    name = juce::File::createLegalFileName(name).trim();
+    while (name.startsWithChar('.'))
+        name = name.substring(1).trimStart();
+    if (name.isEmpty())
+        name = "Program";
+    return folder.getChildFile(name + ".fxp");
+}

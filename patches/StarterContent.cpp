@@ -1,0 +1,89 @@
+#include "patches/StarterContent.h"
+
+#include "core/bank/LayerFields.h"
+#include "core/bank/ProgramBankOps.h"
+#include "core/util/FixedName.h"
+#include "patches/ProgramFiles.h"
+
+#include <initializer_list>
+#include <memory>
+
+namespace
+{
+struct Setting
+{
+    const char* field;
+    float value;  // pairs: the value half; bytes: the byte
+};
+
+void apply(CLayer& layer, std::initializer_list<Setting> settings)
+{
+    for (const auto& s : settings)
+    {
+        const LayerField* f = findLayerField(s.field);
+        jassert(f != nullptr);
+        if (f == nullptr)
+            continue;
+        if (f->kind == FieldKind::Pair)
+            pairField(layer, *f).value = s.value;
+        else
+            *fieldBytes(layer, *f) = uint8_t(s.value);
+    }
+}
+
+void makeSound(CProgram& program, const char* name, std::initializer_list<Setting> layerA)
+{
+    initProgram(program);
+    writeFixedName(program.name, name);
+    apply(program.layers[0], layerA);
+}
+} // namespace
+
+void makeStarterBank(CProgramBank& bank)
+{
+    initBank(bank);
+    auto* p = bank.programs;
+    makeSound(p[0], "Init", {});
+    makeSound(p[1], "Warm Pad", { { "Amp_Attack", 0.45f }, { "Amp_Release", 0.6f }, { "Fil_Freq", 0.55f },
+                                  { "Osc2_Finetune", 0.56f }, { "Osc_Mix", 0.5f }, { "Misc_Unison", 1 },
+                                  { "Dly_Level", 0.2f } });
+    makeSound(p[2], "Round Bass", { { "Misc_Playmode", 0 }, { "Octave_Shift", 1 }, { "Filter_Type", 1 },
+                                    { "Fil_Freq", 0.35f }, { "Fil_Env_Amt", 0.5f }, { "Fil_Decay", 0.3f },
+                                    { "Fil_Sustain", 0.2f }, { "Amp_Sustain", 0.8f } });
+    makeSound(p[3], "Pluck", { { "Amp_Decay", 0.35f }, { "Amp_Sustain", 0.0f }, { "Fil_Freq", 0.3f },
+                               { "Fil_Env_Amt", 0.6f }, { "Fil_Decay", 0.25f }, { "Fil_Sustain", 0.0f } });
+    makeSound(p[4], "Sync Lead", { { "Osc_Mode", 1 }, { "Osc2_Coarse", 0.6f }, { "Osc_Mix", 0.7f },
+                                   { "Misc_Playmode", 1 }, { "Port_Time", 0.2f }, { "Dly_Level", 0.15f } });
+    makeSound(p[5], "Wide Strings", { { "Osc1_Waveform", 1 }, { "Osc2_Waveform", 1 }, { "Osc2_Finetune", 0.54f },
+                                      { "Osc_Mix", 0.5f }, { "Amp_Attack", 0.35f }, { "Amp_Release", 0.5f },
+                                      { "Misc_Unison", 3 }, { "Fil_Freq", 0.7f } });
+    makeSound(p[6], "Arp Pulse", { { "Lfo2_Arp_Hold", 1 }, { "Lfo2_Arp_Mode", 2 }, { "Lfo2_Rate", 0.6f },
+                                   { "Osc1_Waveform", 3 }, { "Osc_PWidth", 0.3f }, { "Amp_Decay", 0.3f },
+                                   { "Amp_Sustain", 0.0f } });
+    // Two layers an octave apart.
+    makeSound(p[7], "Octave Keys", { { "Amp_Decay", 0.5f }, { "Amp_Sustain", 0.4f }, { "Fil_Freq", 0.6f } });
+    p[7].layers[1] = p[7].layers[0];
+    p[7].layers[1].Layer_Active = 1;
+    apply(p[7].layers[1], { { "Octave_Shift", 3 }, { "Amp_Gain", 0.6f } });
+}
+
+void installStarterContent(const juce::File& dataFolder)
+{
+    const auto banks = dataFolder.getChildFile("Banks");
+    if (banks.isDirectory() && banks.findChildFiles(juce::File::findFiles, false, "*.fxb").isEmpty())
+    {
+        auto bank = std::make_unique<CProgramBank>();
+        makeStarterBank(*bank);
+        writeBankFile(banks.getChildFile(kStarterBankFileName), *bank);
+    }
+
+    const auto presets = dataFolder.getChildFile("Presets");
+    const auto defaultProgram = presets.getChildFile("Default.fxp");
+    if (presets.isDirectory() && !defaultProgram.exists())
+    {
+        CProgram program;
+        initProgram(program);
+        writeFixedName(program.name, "Default");
+        writeProgramFile(defaultProgram, program);
+    }
+}
