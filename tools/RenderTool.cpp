@@ -2,14 +2,18 @@
 //
 //   halvexa_render_tool --out out.wav [--midi song.mid | --note 69 --velocity 100 --length 1]
 //                       [--seconds 2] [--rate 44100] [--block 512] [--quality 0|1|2]
+//                       [--bank bank.fxb [--program-index N] | --program program.fxp]
 //                       [--param INDEX=VALUE ...] [--all-outputs]
 
+#include "patches/ProgramFiles.h"
 #include "tools/OfflineRender.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
 #include <juce_events/juce_events.h>
 
+#include <cstring>
 #include <iostream>
+#include <memory>
 
 namespace
 {
@@ -38,7 +42,8 @@ int main(int argc, char** argv)
 {
     juce::ScopedJuceInitialiser_GUI juce;
     RenderRequest request;
-    juce::File outFile, midiFile;
+    juce::File outFile, midiFile, bankFile, programFile;
+    int programIndex = 0;
     int note = 69, velocity = 100;
     double noteLength = 1.0;
     bool secondsGiven = false, allOutputs = false;
@@ -51,6 +56,9 @@ int main(int argc, char** argv)
         auto take = [&] { ++i; return value; };
         if (arg == "--out" && hasValue) outFile = juce::File::getCurrentWorkingDirectory().getChildFile(take());
         else if (arg == "--midi" && hasValue) midiFile = juce::File::getCurrentWorkingDirectory().getChildFile(take());
+        else if (arg == "--bank" && hasValue) bankFile = juce::File::getCurrentWorkingDirectory().getChildFile(take());
+        else if (arg == "--program" && hasValue) programFile = juce::File::getCurrentWorkingDirectory().getChildFile(take());
+        else if (arg == "--program-index" && hasValue) programIndex = take().getIntValue();
         else if (arg == "--note" && hasValue) note = take().getIntValue();
         else if (arg == "--velocity" && hasValue) velocity = take().getIntValue();
         else if (arg == "--length" && hasValue) noteLength = take().getDoubleValue();
@@ -87,6 +95,19 @@ int main(int argc, char** argv)
         request.seconds = length;
 
     CHalvexa processor;
+    if (bankFile != juce::File())
+    {
+        auto bank = std::make_unique<CProgramBank>();
+        if (readBankFile(bankFile, *bank) != PatchFileResult::ok)
+            return fail("cannot read bank file " + bankFile.getFullPathName());
+        std::memcpy(&processor.getBank(), bank.get(), sizeof(CProgramBank));
+        if (programIndex < 0 || programIndex >= kNumPrograms)
+            return fail("--program-index takes 0..127");
+        processor.setCurrentProgram(programIndex);
+    }
+    if (programFile != juce::File() && processor.loadProgramFileIntoCurrent(programFile) != PatchFileResult::ok)
+        return fail("cannot read program file " + programFile.getFullPathName());
+
     auto result = renderOffline(processor, request);
     if (result.error.isNotEmpty())
         return fail(result.error);
