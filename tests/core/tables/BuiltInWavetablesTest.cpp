@@ -5,7 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cmath>
 #include <vector>
 
@@ -68,10 +67,7 @@ TEST(BuiltInWavetables, ReadsRunOneEntryBehindThePhase)
 TEST(BuiltInWavetables, GeneratedLevelsHoldAtMostTheirHarmonics)
 {
     std::vector<float> image(kWaveImageFloats);
-    const auto started = std::chrono::steady_clock::now();
-    generateBuiltInWavetables(image.data());
-    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-    EXPECT_LT(seconds, 1.0);  // about 50 ms here
+    generateBuiltInWavetables(image.data());   // its time is measured in bench/WavetableBench.cpp
 
     // Harmonic amplitude of a level by correlation.
     auto harmonic = [&](int bank, int level, int h) {
