@@ -18,7 +18,7 @@ namespace
 class LayerArpeggiatorVoices final : public ArpeggiatorVoices
 {
 public:
-    LayerArpeggiatorVoices(CHalvexa& processor, int layer) : processor(processor), layer(layer) {}
+    LayerArpeggiatorVoices(CHalvexa& owner, int layerIndex) : processor(owner), layer(layerIndex) {}
     void releaseArpeggiatedVoices() override { processor.releaseLayerVoices(layer); }
     void startArpeggiatedNote(int note) override { processor.startArpeggiatedNote(note, layer); }
 
