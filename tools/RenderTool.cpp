@@ -17,9 +17,15 @@
 
 namespace
 {
+constexpr const char* kUsage =
+    "usage: halvexa_render_tool --out out.wav [--midi song.mid | --note 69 --velocity 100 --length 1]\n"
+    "                           [--seconds 2] [--rate 44100] [--block 512] [--quality 0|1|2]\n"
+    "                           [--bank bank.fxb [--program-index N] | --program program.fxp]\n"
+    "                           [--param INDEX=VALUE ...] [--all-outputs]\n";
+
 int fail(const juce::String& message)
 {
-    std::cerr << "halvexa_render_tool: " << message << "\n";
+    std::cerr << "halvexa_render_tool: " << message << "\n" << kUsage;
     return 1;
 }
 
@@ -54,6 +60,11 @@ int main(int argc, char** argv)
         const bool hasValue = i + 1 < argc;
         const juce::String value = hasValue ? juce::String(argv[i + 1]) : juce::String();
         auto take = [&] { ++i; return value; };
+        if (arg == "--help")
+        {
+            std::cout << kUsage;
+            return 0;
+        }
         if (arg == "--out" && hasValue) outFile = juce::File::getCurrentWorkingDirectory().getChildFile(take());
         else if (arg == "--midi" && hasValue) midiFile = juce::File::getCurrentWorkingDirectory().getChildFile(take());
         else if (arg == "--bank" && hasValue) bankFile = juce::File::getCurrentWorkingDirectory().getChildFile(take());
