@@ -27,6 +27,22 @@ public:
         state.store(s, std::memory_order_relaxed);
         return int((s >> 16) & 0x7FFFu);
     }
+    uint32_t currentState() const { return state.load(std::memory_order_relaxed); }
+
+    // The state after count draws from s, in log2(count) steps: work that draws for several
+    // consumers at once can give each its own generator and still hand out the same numbers.
+    static uint32_t advance(uint32_t s, uint64_t count)
+    {
+        uint32_t multiplier = 214013u, increment = 2531011u;
+        for (; count != 0; count >>= 1)
+        {
+            if (count & 1u)
+                s = s * multiplier + increment;
+            increment *= multiplier + 1u;
+            multiplier *= multiplier;
+        }
+        return s;
+    }
 
 private:
     std::atomic<uint32_t> state;

@@ -115,315 +115,544 @@ inline ClassicStages& classicStep(ClassicStages& st, float x, float f, float res
 }
 } // namespace
 
-void CVoice::render(float* out, int n, float sampleRate, const float* lfo1, const float* lfo2, const float* gate,
-                    float rateScale, const float* modSeq, const CWaveSet* waveSet, float aftertouch)
+
+// One voice's work over a block: the values fixed for the block, the pitch caches, its own random
+// generator and the chunk buffers of the passes.
+struct VoiceBlock
 {
-    if (!isSounding() || layer == nullptr || n <= 0)
-        return;
-    juce::ScopedNoDenormals noDenormals;
-    const CLayer& l = *layer;
-    const VoiceSettings s = readVoiceSettings(l);
-    const float* image = waveTableImage();
-    const float* noise = noiseTable();
-    const auto& softFilter = processWide().softFilter;
-    const bool highQualityShaper = processWide().settings.hqDistortion != 0;
-    const float wheelPosition = wheel();
-    Lcg15& random = processRandom();
+    static constexpr int kChunk = 64;
 
-    // Once per block: targets and morphed values.
-    const auto targets = computePitches(l, note, sampleRate, aftertouch);
-    const float fmAmount = morph(&CLayer::Osc1_FM_Amt, aftertouch);
-    const float osc1Target = targets.osc1 + (s.ring ? fmAmount : 0.0f);
-    const float fmTarget = (s.wheelMode == 1 ? wheelPosition : 0.0f) + (s.ring ? 0.0f : fmAmount);
-    const float osc2Target = targets.osc2;
-    const float waveTarget = targets.wave;
+    CVoice* voice = nullptr;
+    float* out = nullptr;
+    const VoiceBlockInputs* in = nullptr;
+    Lcg15 random;
+    bool ended = false;
 
-    const float coarse = morph(&CLayer::Osc2_Coarse, aftertouch);
-    const float noiseCutoffBase = std::exp2((coarse - 1.0f) * 10.0f);
-    const float* noiseSegment = noise + 256 * (int(coarse * 8.0f) & 7);
-    const float pulseBase = kPi - morph(&CLayer::Osc_PWidth, aftertouch) * kPi;
-    const float mix = morph(&CLayer::Osc_Mix, aftertouch);
-    const float waveGain = morph(&CLayer::Wave_Level, aftertouch) * 4.0f;
-    const float envAmount = morph(&CLayer::ModEnd_Amount, aftertouch) * 2.0f - 1.0f;
-    const float envSigned = std::fabs(envAmount) * envAmount;
-    const float envPW = -envSigned * kHalfPi;
-    const float envPitch = envSigned * 8.0f;
-    const float portTime = morph(&CLayer::Port_Time, aftertouch);
-    const float glideBase = 1.0f - 0.8f * portTime;
-    const float glideCoef = glideBase * glideBase * glideBase * glideBase * 32.0f * glideSpan / sampleRate;
-    const float smooth128 = 128.0f / sampleRate;
-    const float ampGainTarget = morph(&CLayer::Amp_Gain, aftertouch);
-
-    float envDepth = morph(&CLayer::Fil_Env_Amt, aftertouch);
-    if (s.filterVelocity)
-        envDepth *= float(velocity) / 127.0f;
-    const float resonance = morph(&CLayer::Fil_Resonance, aftertouch);
-    const float cutoffBase = morph(&CLayer::Fil_Freq, aftertouch) + float(note) * 0.001f * float(s.filterKbdTrack)
-                             + (s.wheelMode == 0 ? wheelPosition : 0.0f);
-    const int rampSamples = int(2205.0f / rateScale);
-
-    if (latchGain)
-    {
-        gain = ampGainTarget;
-        latchGain = 0;
-    }
-    if (firstRender)
-    {
-        fmDepth = fmTarget;
-        cutoffRamp.value = cutoffRamp.target = cutoffBase;
-        cutoffRamp.step = 0.0f;
-        firstRender = 0;
-    }
-
-    // Routes, hoisted out of the sample loop.
-    const bool lfo1Width = s.lfo1Destination == 0, lfo1Cutoff = s.lfo1Destination == 1;
-    const bool lfo1Osc2 = s.lfo1Destination == 2 || s.lfo1Destination == 3, lfo1Both = s.lfo1Destination == 3;
-    const bool lfo1Fm = s.lfo1Destination == 4;
-    const bool lfo2Cutoff = s.lfo2Destination == 0, lfo2Amp = s.lfo2Destination == 1, lfo2Pitch = s.lfo2Destination == 2;
-    const bool envOsc2 = s.modEnvDestination == 0 || s.modEnvDestination == 4, envFm = s.modEnvDestination == 1;
-    const bool envWidth = s.modEnvDestination == 2, envWave = s.modEnvDestination == 4;
-    const bool seqPitch = s.seqDestination == 0, seqFm = s.seqDestination == 1, seqWidth = s.seqDestination == 2;
-    const bool seqCutoff = s.seqDestination == 3;
-    const bool osc2Noise = s.osc2Waveform == 3 || s.osc2Waveform == 6;
-    const FilterSetup filter = filterSetup(s);
-    const float k = 4.0f * resonance;
+    VoiceSettings s {};
+    FilterSetup filter {};
+    const float* image = nullptr;
+    const SoftFilterCoefficients* softFilter = nullptr;
+    bool highQualityShaper = false;
+    float osc1Target = 0, osc2Target = 0, waveTarget = 0, fmTarget = 0;
+    float noiseCutoffBase = 0;
+    const float* noiseSegment = nullptr;
+    float pulseBase = 0, mix = 0, waveGain = 0;
+    float envSigned = 0, envPW = 0, envPitch = 0;
+    float glideCoef = 0, smooth128 = 0, ampGainTarget = 0;
+    float envDepth = 0, resonance = 0, cutoffBase = 0, k = 0;
+    int rampSamples = 0;
+    bool lfo1Width = false, lfo1Cutoff = false, lfo1Osc2 = false, lfo1Both = false, lfo1Fm = false;
+    bool lfo2Cutoff = false, lfo2Amp = false, lfo2Pitch = false;
+    bool envOsc2 = false, envFm = false, envWidth = false, envWave = false;
+    bool seqPitch = false, seqFm = false, seqWidth = false, seqCutoff = false;
+    bool osc2Noise = false;
 
     CachedExp2 exp2Osc1, exp2Osc2, exp2Wave;
     CachedLevel levelOsc1, levelOsc2;
     float lastCutoff = std::nanf("");
     float g = 0.0f;
 
-    // The block is worked in chunks, each in passes (envelopes, modulation, oscillators, filter,
-    // amplifier), so that the long dependency chains of one pass do not hold up the independent
-    // work of the others.
-    constexpr int kChunk = 64;
+    // Samples of the current chunk that the voice renders (fewer when it ends in the chunk).
+    int m = 0;
     float modLevel[kChunk], filterLevel[kChunk], ampGain[kChunk];
     float width[kChunk], inc1[kChunk], inc2[kChunk], waveRate[kChunk], fm[kChunk], cutoff[kChunk], x[kChunk];
 
-    for (int done = 0; done < n; done += kChunk)
-    {
-        const int count = std::min(kChunk, n - done);
-        const float* L1 = lfo1 + done;
-        const float* L2 = lfo2 + done;
-        const float* S = modSeq + done;
+    void begin(CVoice& v, float* target, const VoiceBlockInputs& inputs);
+    int drawsPerSample() const { return (s.oscEnabled && osc2Noise && !s.sync) ? 2 : 1; }
+    int samplesToRender() const;
+    void envelopes(int done, int count);
+    void modulation(int done);
+    void oscillators(int done);
+    void filterGains();
+    void newFilterScalar();
+    void classicFilters();
+    void amplifier(int done);
+};
 
-        // Envelopes: each sample sees the levels before its step; the voice ends after the sample
-        // at which the amplifier envelope goes idle.
-        int m = count;
+void VoiceBlock::begin(CVoice& v, float* target, const VoiceBlockInputs& inputs)
+{
+    voice = &v;
+    out = target;
+    in = &inputs;
+    const CLayer& l = *v.layer;
+    const float aftertouch = inputs.aftertouch;
+    const float sampleRate = inputs.sampleRate;
+    s = readVoiceSettings(l);
+    filter = filterSetup(s);
+    image = waveTableImage();
+    softFilter = &processWide().softFilter;
+    highQualityShaper = processWide().settings.hqDistortion != 0;
+    const float wheelPosition = v.wheel();
+
+    // Targets and morphed values.
+    const auto targets = v.computePitches(l, v.note, sampleRate, aftertouch);
+    const float fmAmount = v.morph(&CLayer::Osc1_FM_Amt, aftertouch);
+    osc1Target = targets.osc1 + (s.ring ? fmAmount : 0.0f);
+    fmTarget = (s.wheelMode == 1 ? wheelPosition : 0.0f) + (s.ring ? 0.0f : fmAmount);
+    osc2Target = targets.osc2;
+    waveTarget = targets.wave;
+
+    const float coarse = v.morph(&CLayer::Osc2_Coarse, aftertouch);
+    noiseCutoffBase = std::exp2((coarse - 1.0f) * 10.0f);
+    noiseSegment = noiseTable() + 256 * (int(coarse * 8.0f) & 7);
+    pulseBase = kPi - v.morph(&CLayer::Osc_PWidth, aftertouch) * kPi;
+    mix = v.morph(&CLayer::Osc_Mix, aftertouch);
+    waveGain = v.morph(&CLayer::Wave_Level, aftertouch) * 4.0f;
+    const float envAmount = v.morph(&CLayer::ModEnd_Amount, aftertouch) * 2.0f - 1.0f;
+    envSigned = std::fabs(envAmount) * envAmount;
+    envPW = -envSigned * kHalfPi;
+    envPitch = envSigned * 8.0f;
+    const float portTime = v.morph(&CLayer::Port_Time, aftertouch);
+    const float glideBase = 1.0f - 0.8f * portTime;
+    glideCoef = glideBase * glideBase * glideBase * glideBase * 32.0f * v.glideSpan / sampleRate;
+    smooth128 = 128.0f / sampleRate;
+    ampGainTarget = v.morph(&CLayer::Amp_Gain, aftertouch);
+
+    envDepth = v.morph(&CLayer::Fil_Env_Amt, aftertouch);
+    if (s.filterVelocity)
+        envDepth *= float(v.velocity) / 127.0f;
+    resonance = v.morph(&CLayer::Fil_Resonance, aftertouch);
+    cutoffBase = v.morph(&CLayer::Fil_Freq, aftertouch) + float(v.note) * 0.001f * float(s.filterKbdTrack)
+                 + (s.wheelMode == 0 ? wheelPosition : 0.0f);
+    rampSamples = int(2205.0f / inputs.rateScale);
+    k = 4.0f * resonance;
+
+    if (v.latchGain)
+    {
+        v.gain = ampGainTarget;
+        v.latchGain = 0;
+    }
+    if (v.firstRender)
+    {
+        v.fmDepth = fmTarget;
+        v.cutoffRamp.value = v.cutoffRamp.target = cutoffBase;
+        v.cutoffRamp.step = 0.0f;
+        v.firstRender = 0;
+    }
+
+    // Routes, hoisted out of the sample loops.
+    lfo1Width = s.lfo1Destination == 0;
+    lfo1Cutoff = s.lfo1Destination == 1;
+    lfo1Osc2 = s.lfo1Destination == 2 || s.lfo1Destination == 3;
+    lfo1Both = s.lfo1Destination == 3;
+    lfo1Fm = s.lfo1Destination == 4;
+    lfo2Cutoff = s.lfo2Destination == 0;
+    lfo2Amp = s.lfo2Destination == 1;
+    lfo2Pitch = s.lfo2Destination == 2;
+    envOsc2 = s.modEnvDestination == 0 || s.modEnvDestination == 4;
+    envFm = s.modEnvDestination == 1;
+    envWidth = s.modEnvDestination == 2;
+    envWave = s.modEnvDestination == 4;
+    seqPitch = s.seqDestination == 0;
+    seqFm = s.seqDestination == 1;
+    seqWidth = s.seqDestination == 2;
+    seqCutoff = s.seqDestination == 3;
+    osc2Noise = s.osc2Waveform == 3 || s.osc2Waveform == 6;
+}
+
+// Samples of the block that the voice renders: up to the sample at which the amplifier envelope
+// ends it, with the chunks of the envelope pass (a voice that ends on a chunk's last sample still
+// renders the first sample of the next). Decides how many random numbers the voice draws.
+int VoiceBlock::samplesToRender() const
+{
+    const CEnvelope& amp = voice->ampEnv;
+    const bool canEnd = amp.stage == CEnvelope::Release || amp.sustainTicks == 0;
+    if (!canEnd)
+        return in->n;
+    CEnvelope probe = amp;
+    for (int done = 0; done < in->n; done += kChunk)
+    {
+        const int count = std::min(kChunk, in->n - done);
         for (int j = 0; j < count; ++j)
         {
-            modLevel[j] = modEnv.level;
-            filterLevel[j] = filterEnv.level;
-            ampGain[j] = ampEnv.gain();
-            modEnv.step(false);
-            filterEnv.step(true);
-            ampEnv.step(false);
-            if (!isSounding())
+            probe.step(false);
+            if (probe.stage == CEnvelope::Idle)
             {
-                m = j + 1;
+                if (j + 1 < count)
+                    return done + j + 1;
                 break;
             }
         }
+    }
+    return in->n;
+}
 
-        // Modulation routing.
-        for (int j = 0; j < m; ++j)
+// Each sample sees the levels before its step; the voice ends after the sample at which the
+// amplifier envelope goes idle.
+void VoiceBlock::envelopes(int, int count)
+{
+    CVoice& v = *voice;
+    m = count;
+    for (int j = 0; j < count; ++j)
+    {
+        modLevel[j] = v.modEnv.level;
+        filterLevel[j] = v.filterEnv.level;
+        ampGain[j] = v.ampEnv.gain();
+        v.modEnv.step(false);
+        v.filterEnv.step(true);
+        v.ampEnv.step(false);
+        if (!v.isSounding())
         {
-            const float E = modLevel[j];
-            float wd = pulseBase;
-            if (lfo1Width) wd -= L1[j] * kHalfPi;
-            if (envWidth) wd += envPW * E;
-            if (seqWidth) wd -= S[j] * kHalfPi;
-            width[j] = clampOrLow(wd, 0.04f, 3.14f);
+            m = j + 1;
+            ended = m < count;
+            break;
+        }
+    }
+}
 
-            if (!osc2Noise)
-                osc2Pitch = glideToward(osc2Pitch, osc2Target, glideCoef);
-            float p2 = osc2Pitch;
-            if (lfo1Osc2) p2 += 8.0f * L1[j];
-            if (lfo2Pitch) p2 += 8.0f * L2[j];
-            if (envOsc2) p2 += envPitch * E;
-            if (seqPitch) p2 += 8.0f * S[j];
-            inc2[j] = exp2Osc2(p2);
+void VoiceBlock::modulation(int done)
+{
+    CVoice& v = *voice;
+    const float* L1 = in->lfo1 + done;
+    const float* L2 = in->lfo2 + done;
+    const float* S = in->modSeq + done;
+    const bool playsWave = in->waveSet != nullptr;
+    for (int j = 0; j < m; ++j)
+    {
+        const float E = modLevel[j];
+        float wd = pulseBase;
+        if (lfo1Width) wd -= L1[j] * kHalfPi;
+        if (envWidth) wd += envPW * E;
+        if (seqWidth) wd -= S[j] * kHalfPi;
+        width[j] = clampOrLow(wd, 0.04f, 3.14f);
 
-            wavePitch = glideToward(wavePitch, waveTarget, glideCoef);
-            if (waveSet != nullptr)
-            {
-                float pw = wavePitch;
-                if (seqPitch) pw += 8.0f * S[j];
-                if (s.waveKbdTrack && lfo1Both) pw += 8.0f * L1[j];
-                if (s.waveKbdTrack && lfo2Pitch) pw += 8.0f * L2[j];
-                if (envWave) pw += envPitch * E;
-                waveRate[j] = exp2Wave(pw);
-            }
+        if (!osc2Noise)
+            v.osc2Pitch = glideToward(v.osc2Pitch, osc2Target, glideCoef);
+        float p2 = v.osc2Pitch;
+        if (lfo1Osc2) p2 += 8.0f * L1[j];
+        if (lfo2Pitch) p2 += 8.0f * L2[j];
+        if (envOsc2) p2 += envPitch * E;
+        if (seqPitch) p2 += 8.0f * S[j];
+        inc2[j] = exp2Osc2(p2);
 
-            osc1Pitch = glideToward(osc1Pitch, osc1Target, glideCoef);
-            float p1 = osc1Pitch;
-            if (lfo1Both) p1 += 8.0f * L1[j];
-            if (lfo2Pitch) p1 += 8.0f * L2[j];
-            inc1[j] = exp2Osc1(p1);
-
-            float d = fmDepth;
-            fmDepth += (fmTarget - fmDepth + 1e-14f) * smooth128;
-            if (lfo1Fm) d += L1[j];
-            if (envFm) d += envSigned * E;
-            if (seqFm) d += S[j];
-            const float d2 = d * d;
-            fm[j] = d2 * d2 * d * kHalfPi;
-
-            if (cutoffBase != cutoffRamp.target)
-            {
-                cutoffRamp.target = cutoffBase;
-                if (rampSamples < 1)
-                {
-                    cutoffRamp.value = cutoffBase;
-                    cutoffRamp.step = 0.0f;
-                }
-                else
-                    cutoffRamp.step = (cutoffBase - cutoffRamp.value) / float(rampSamples);
-            }
-            updateGlide(cutoffRamp);
-            float c = envDepth * filterLevel[j] + cutoffRamp.value;
-            if (lfo1Cutoff) c += L1[j];
-            if (lfo2Cutoff) c += L2[j];
-            if (seqCutoff) c += S[j];
-            cutoff[j] = c;
+        v.wavePitch = glideToward(v.wavePitch, waveTarget, glideCoef);
+        if (playsWave)
+        {
+            float pw = v.wavePitch;
+            if (seqPitch) pw += 8.0f * S[j];
+            if (s.waveKbdTrack && lfo1Both) pw += 8.0f * L1[j];
+            if (s.waveKbdTrack && lfo2Pitch) pw += 8.0f * L2[j];
+            if (envWave) pw += envPitch * E;
+            waveRate[j] = exp2Wave(pw);
         }
 
-        // Oscillators and mix.
-        for (int j = 0; j < m; ++j)
+        v.osc1Pitch = glideToward(v.osc1Pitch, osc1Target, glideCoef);
+        float p1 = v.osc1Pitch;
+        if (lfo1Both) p1 += 8.0f * L1[j];
+        if (lfo2Pitch) p1 += 8.0f * L2[j];
+        inc1[j] = exp2Osc1(p1);
+
+        float d = v.fmDepth;
+        v.fmDepth += (fmTarget - v.fmDepth + 1e-14f) * smooth128;
+        if (lfo1Fm) d += L1[j];
+        if (envFm) d += envSigned * E;
+        if (seqFm) d += S[j];
+        const float d2 = d * d;
+        fm[j] = d2 * d2 * d * kHalfPi;
+
+        LinearRamp& ramp = v.cutoffRamp;
+        if (cutoffBase != ramp.target)
         {
-            float out2 = 0.0f;
-            if (s.oscEnabled)
+            ramp.target = cutoffBase;
+            if (rampSamples < 1)
             {
-                if (osc2Noise)
-                {
-                    if (s.sync)
-                        out2 = noiseSegment[noiseIndex++];
-                    else
-                    {
-                        const float E = modLevel[j];
-                        float white = whiteNoise(random);
-                        if (s.osc2Waveform == 6)
-                            white = processSoftFilterSample(colouredNoiseState, white, softFilter);
-                        float c = noiseCutoffBase;
-                        if (envOsc2) c *= 1.0f + E * E * envSigned;
-                        if (lfo1Osc2) c += L1[j];
-                        if (lfo2Pitch) c += 8.0f * L2[j];
-                        c = clampOrLow(c, 0.001f, 0.999f);
-                        const float q = 1.0f - c;
-                        const float p = c + 0.8f * c * q;
-                        noiseFilter.update(white, p, 2.0f * p - 1.0f);
-                        out2 = noiseFilter.b2;
-                    }
-                }
+                ramp.value = cutoffBase;
+                ramp.step = 0.0f;
+            }
+            else
+                ramp.step = (cutoffBase - ramp.value) / float(rampSamples);
+        }
+        updateGlide(ramp);
+        float c = envDepth * filterLevel[j] + ramp.value;
+        if (lfo1Cutoff) c += L1[j];
+        if (lfo2Cutoff) c += L2[j];
+        if (seqCutoff) c += S[j];
+        cutoff[j] = c;
+    }
+}
+
+void VoiceBlock::oscillators(int done)
+{
+    CVoice& v = *voice;
+    const float* L1 = in->lfo1 + done;
+    const float* L2 = in->lfo2 + done;
+    const CWaveSet* waveSet = in->waveSet;
+    for (int j = 0; j < m; ++j)
+    {
+        float out2 = 0.0f;
+        if (s.oscEnabled)
+        {
+            if (osc2Noise)
+            {
+                if (s.sync)
+                    out2 = noiseSegment[v.noiseIndex++];
                 else
                 {
-                    out2 = readOscillator(image, s.osc2Waveform, levelOsc2(inc2[j]), osc2Phase, width[j]);
-                    osc2Phase += inc2[j];
-                    wrapPhase(osc2Phase);
+                    const float E = modLevel[j];
+                    float white = whiteNoise(random);
+                    if (s.osc2Waveform == 6)
+                        white = processSoftFilterSample(v.colouredNoiseState, white, *softFilter);
+                    float c = noiseCutoffBase;
+                    if (envOsc2) c *= 1.0f + E * E * envSigned;
+                    if (lfo1Osc2) c += L1[j];
+                    if (lfo2Pitch) c += 8.0f * L2[j];
+                    c = clampOrLow(c, 0.001f, 0.999f);
+                    const float q = 1.0f - c;
+                    const float p = c + 0.8f * c * q;
+                    v.noiseFilter.update(white, p, 2.0f * p - 1.0f);
+                    out2 = v.noiseFilter.b2;
                 }
             }
-
-            const float waveOut = waveSet != nullptr ? playWave(wavePlay, waveSet, waveRate[j]) : 0.0f;
-
-            float out1 = 0.0f;
-            if (s.oscEnabled)
+            else
             {
-                const float source = s.waveIsFmSource ? waveOut : out2;
-                const float inc = inc1[j] + fm[j] * source;
-                if (s.osc1Waveform == 3)
-                    out1 = readSingleCycle(image, osc1Phase);
-                else
-                    out1 = readOscillator(image, s.osc1Waveform, levelOsc1(std::fabs(inc)), osc1Phase, width[j]);
-                osc1Phase += inc;
-                if (wrapPhase(osc1Phase) && s.sync)
-                {
-                    osc2Phase = 0.0f;
-                    noiseIndex = 0;
-                }
-                if (s.ring)
-                    out2 *= out1;
+                out2 = readOscillator(image, s.osc2Waveform, levelOsc2(inc2[j]), v.osc2Phase, width[j]);
+                v.osc2Phase += inc2[j];
+                wrapPhase(v.osc2Phase);
             }
-
-            float v = dither(random) + waveOut * waveGain;
-            if (s.oscEnabled)
-                v += out2 * mix + out1 * (1.0f - mix);
-            x[j] = v;
         }
 
-        // Filter.
-        if (filter.newFilter)
+        const float waveOut = waveSet != nullptr ? playWave(v.wavePlay, waveSet, waveRate[j]) : 0.0f;
+
+        float out1 = 0.0f;
+        if (s.oscEnabled)
         {
-            // The warped gains first (exp and tan only where the cutoff moved), then the filter's
-            // own tight loop.
-            float* gains = cutoff;
-            for (int j = 0; j < m; ++j)
+            const float source = s.waveIsFmSource ? waveOut : out2;
+            const float inc = inc1[j] + fm[j] * source;
+            if (s.osc1Waveform == 3)
+                out1 = readSingleCycle(image, v.osc1Phase);
+            else
+                out1 = readOscillator(image, s.osc1Waveform, levelOsc1(std::fabs(inc)), v.osc1Phase, width[j]);
+            v.osc1Phase += inc;
+            if (wrapPhase(v.osc1Phase) && s.sync)
             {
-                if (cutoff[j] != lastCutoff)
-                {
-                    lastCutoff = cutoff[j];
-                    g = newFilterGain(lastCutoff, sampleRate);
-                }
-                gains[j] = g;
+                v.osc2Phase = 0.0f;
+                v.noiseIndex = 0;
             }
-            for (int j = 0; j < m; ++j)
-                x[j] = processNewFilter(newFilter, x[j] * filter.drive, gains[j], k, s.filterType) * 8.0f
-                       * filter.compensation;
+            if (s.ring)
+                out2 *= out1;
+        }
+
+        float sample = dither(random) + waveOut * waveGain;
+        if (s.oscEnabled)
+            sample += out2 * mix + out1 * (1.0f - mix);
+        x[j] = sample;
+    }
+}
+
+// The warped gains of the zero-delay filter, into the cutoff buffer (exp and tan only where the
+// cutoff moved), and the input drive.
+void VoiceBlock::filterGains()
+{
+    for (int j = 0; j < m; ++j)
+    {
+        if (cutoff[j] != lastCutoff)
+        {
+            lastCutoff = cutoff[j];
+            g = newFilterGain(lastCutoff, in->sampleRate);
+        }
+        cutoff[j] = g;
+        x[j] *= filter.drive;
+    }
+}
+
+void VoiceBlock::newFilterScalar()
+{
+    for (int j = 0; j < m; ++j)
+        x[j] = processNewFilter(voice->newFilter, x[j], cutoff[j], k, s.filterType);
+}
+
+void VoiceBlock::classicFilters()
+{
+    CVoice& v = *voice;
+    const float rateScale = in->rateScale;
+    for (int j = 0; j < m; ++j)
+    {
+        const float cc = clampOrLow(cutoff[j], 0.01f, 0.99f);
+        float f;
+        if (s.filterType >= XFilter12)
+            f = fastExp2(cc * 0.5f) - 1.0f;
+        else
+        {
+            const float c2 = cc * cc;
+            f = c2 * c2;
+        }
+        f *= rateScale;
+        const float in0 = x[j];
+        float y, input;
+        switch (s.filterType)
+        {
+            case Formant24:
+            {
+                float inA, inB;
+                const auto& a = classicStep(v.formantBand, in0, 0.1f * rateScale - 0.1f * f, resonance, inA);
+                const auto& b = classicStep(v.classic, in0, 0.01f * rateScale + 0.1f * f, resonance, inB);
+                y = 3.0f * (a.b3 - a.b4) + 3.0f * (b.b3 - b.b4);
+                break;
+            }
+            case Phaser8:
+                y = processAllpassChain(v.allpass, 0.3f * in0, f, resonance);
+                break;
+            case XFilter12:
+            case XFilter24:
+            case YFilter12:
+            case YFilter24:
+                y = processLadder(v.ladder, in0, f, resonance, filter.ladderMode);
+                break;
+            default:
+                classicStep(v.classic, in0, f, resonance, input);
+                y = classicOutput(s.filterType, v.classic, input);
+                break;
+        }
+        x[j] = y;
+    }
+}
+
+// Waveshaper and amplifier, added into the voice's output.
+void VoiceBlock::amplifier(int done)
+{
+    CVoice& v = *voice;
+    const float* L2 = in->lfo2 + done;
+    const float* gate = in->gate + done;
+    float* target = out + done;
+    const float outputScale = filter.newFilter ? filter.compensation : 1.0f;
+    for (int j = 0; j < m; ++j)
+    {
+        float sample = filter.newFilter ? x[j] * 8.0f * outputScale : x[j];
+        float y = processDistortion(v.distortionFilters, sample, s.distortion, highQualityShaper);
+        if (lfo2Amp)
+            y *= clampOrLow(1.0f - std::fabs(L2[j]), 0.0f, 1.0f);
+        target[j] += ampGain[j] * y * v.gain * gate[j];
+        v.gain += (ampGainTarget - v.gain + 1e-14f) * smooth128;
+    }
+}
+
+namespace
+{
+// The zero-delay filters of up to four voices of one type, side by side, over the part of the chunk
+// that all of them render; a voice that ends earlier than another finishes alone.
+void runNewFilterGroup(VoiceBlock* const* blocks, int count)
+{
+    float silence[VoiceBlock::kChunk] {};  // input and gain of the lanes without a voice
+    NewFilterLanes lanes;
+    float* x[kFilterLanes];
+    const float* g[kFilterLanes];
+    int common = VoiceBlock::kChunk;
+    for (int v = 0; v < kFilterLanes; ++v)
+    {
+        if (v < count)
+        {
+            const VoiceBlock& b = *blocks[v];
+            const NewFilterState& st = b.voice->newFilter;
+            lanes.s0[v] = st.s0;
+            lanes.s1[v] = st.s1;
+            lanes.s2[v] = st.s2;
+            lanes.s3[v] = st.s3;
+            lanes.hPrev[v] = st.hPrev;
+            lanes.k[v] = b.k;
+            x[v] = blocks[v]->x;
+            g[v] = blocks[v]->cutoff;
+            common = std::min(common, b.m);
         }
         else
         {
-            for (int j = 0; j < m; ++j)
+            x[v] = silence;
+            g[v] = silence;
+        }
+    }
+    runNewFilterLanes(lanes, x, g, blocks[0]->s.filterType, common);
+    for (int v = 0; v < count; ++v)
+    {
+        VoiceBlock& b = *blocks[v];
+        NewFilterState& st = b.voice->newFilter;
+        st.s0 = lanes.s0[v];
+        st.s1 = lanes.s1[v];
+        st.s2 = lanes.s2[v];
+        st.s3 = lanes.s3[v];
+        st.hPrev = lanes.hPrev[v];
+        for (int j = common; j < b.m; ++j)
+            b.x[j] = processNewFilter(st, b.x[j], b.cutoff[j], b.k, b.s.filterType);
+    }
+}
+} // namespace
+
+void CVoice::render(float* out, int n, float sampleRate, const float* lfo1, const float* lfo2, const float* gate,
+                    float rateScale, const float* modSeq, const CWaveSet* waveSet, float aftertouch)
+{
+    CVoice* self = this;
+    renderVoices(&self, &out, 1, { n, sampleRate, lfo1, lfo2, gate, rateScale, modSeq, waveSet, aftertouch });
+}
+
+void CVoice::renderVoices(CVoice* const* voices, float* const* outs, int count, const VoiceBlockInputs& inputs)
+{
+    if (inputs.n <= 0)
+        return;
+    juce::ScopedNoDenormals noDenormals;
+    constexpr int kGroup = kFilterLanes;
+    VoiceBlock blocks[kGroup];
+    Lcg15& shared = processRandom();
+
+    for (int first = 0; first < count; first += kGroup)
+    {
+        // Each voice draws its random numbers from its own generator, started where the voice
+        // would have started had the voices been rendered one after another.
+        int active = 0;
+        uint32_t state = shared.currentState();
+        for (int i = first; i < std::min(count, first + kGroup); ++i)
+        {
+            CVoice& v = *voices[i];
+            if (!v.isSounding() || v.layer == nullptr)
+                continue;
+            VoiceBlock& b = blocks[active++];
+            b.begin(v, outs[i], inputs);
+            b.ended = false;
+            b.lastCutoff = std::nanf("");
+            b.exp2Osc1 = {};
+            b.exp2Osc2 = {};
+            b.exp2Wave = {};
+            b.levelOsc1 = {};
+            b.levelOsc2 = {};
+            b.random.seed(state);
+            state = Lcg15::advance(state, uint64_t(b.samplesToRender()) * uint64_t(b.drawsPerSample()));
+        }
+        shared.seed(state);
+        if (active == 0)
+            continue;
+
+        // The zero-delay filters of voices that share a type run side by side.
+        VoiceBlock* lanes[kGroup];
+        for (int done = 0; done < inputs.n; done += VoiceBlock::kChunk)
+        {
+            const int chunk = std::min(VoiceBlock::kChunk, inputs.n - done);
+            int laneCount = 0;
+            for (int i = 0; i < active; ++i)
             {
-                const float cc = clampOrLow(cutoff[j], 0.01f, 0.99f);
-                float f;
-                if (s.filterType >= XFilter12)
-                    f = fastExp2(cc * 0.5f) - 1.0f;
+                VoiceBlock& b = blocks[i];
+                if (b.ended)
+                {
+                    b.m = 0;
+                    continue;
+                }
+                b.envelopes(done, chunk);
+                b.modulation(done);
+                b.oscillators(done);
+                if (!b.filter.newFilter)
+                    b.classicFilters();
                 else
                 {
-                    const float c2 = cc * cc;
-                    f = c2 * c2;
+                    b.filterGains();
+                    if (laneCount == 0 || b.s.filterType == lanes[0]->s.filterType)
+                        lanes[laneCount++] = &b;
+                    else
+                        b.newFilterScalar();
                 }
-                f *= rateScale;
-                const float in0 = x[j];
-                float y, in;
-                switch (s.filterType)
-                {
-                    case Formant24:
-                    {
-                        float inA, inB;
-                        const auto& a = classicStep(formantBand, in0, 0.1f * rateScale - 0.1f * f, resonance, inA);
-                        const auto& b = classicStep(classic, in0, 0.01f * rateScale + 0.1f * f, resonance, inB);
-                        y = 3.0f * (a.b3 - a.b4) + 3.0f * (b.b3 - b.b4);
-                        break;
-                    }
-                    case Phaser8:
-                        y = processAllpassChain(allpass, 0.3f * in0, f, resonance);
-                        break;
-                    case XFilter12:
-                    case XFilter24:
-                    case YFilter12:
-                    case YFilter24:
-                        y = processLadder(ladder, in0, f, resonance, filter.ladderMode);
-                        break;
-                    default:
-                        classicStep(classic, in0, f, resonance, in);
-                        y = classicOutput(s.filterType, classic, in);
-                        break;
-                }
-                x[j] = y;
             }
+            if (laneCount == 1)
+                lanes[0]->newFilterScalar();
+            else if (laneCount > 1)
+                runNewFilterGroup(lanes, laneCount);
+            for (int i = 0; i < active; ++i)
+                if (blocks[i].m > 0)
+                    blocks[i].amplifier(done);
         }
-
-        // Waveshaper and amplifier.
-        for (int j = 0; j < m; ++j)
-        {
-            float y = processDistortion(distortionFilters, x[j], s.distortion, highQualityShaper);
-            if (lfo2Amp)
-                y *= clampOrLow(1.0f - std::fabs(L2[j]), 0.0f, 1.0f);
-            out[done + j] += ampGain[j] * y * gain * gate[done + j];
-            gain += (ampGainTarget - gain + 1e-14f) * smooth128;
-        }
-
-        if (m < count)
-            return;
     }
 }
