@@ -43,12 +43,12 @@ inline float glideToward(float pitch, float target, float coefficient)
     return pitch + (target - pitch + 1e-14f) * coefficient;
 }
 
-inline float dither(Lcg15& random)
+inline float dither(LocalLcg15& random)
 {
     return float((random.draw() & 0x7FFF) - 16384) * (1.0f / 4294967296.0f);
 }
 
-inline float whiteNoise(Lcg15& random)
+inline float whiteNoise(LocalLcg15& random)
 {
     return float(random.draw() & 0x7FFF) * (1.0f / 16384.0f) - 1.0f;
 }
@@ -105,6 +105,31 @@ FilterSetup filterSetup(const VoiceSettings& s)
     return f;
 }
 
+// to[j] += from[j] * scale: one modulation route over a chunk.
+inline void addScaledN(float* to, const float* from, float scale, int count)
+{
+    for (int j = 0; j < count; ++j)
+        to[j] += from[j] * scale;
+}
+
+// An envelope's levels over count samples, each before its step; a sustaining or idle envelope
+// holds its level.
+inline void envelopeLevels(CEnvelope& env, float* levels, int count, bool zeroWhenIdle)
+{
+    if (env.stage == CEnvelope::Sustain || env.stage == CEnvelope::Idle)
+    {
+        std::fill_n(levels, count, env.level);
+        return;
+    }
+    CEnvelope e = env;  // a local copy stays in registers while the levels are stored
+    for (int j = 0; j < count; ++j)
+    {
+        levels[j] = e.level;
+        e.step(zeroWhenIdle);
+    }
+    env = e;
+}
+
 // One classic four-stage filter sample with its resonance feedback.
 inline ClassicStages& classicStep(ClassicStages& st, float x, float f, float resonance, float& in)
 {
@@ -125,7 +150,7 @@ struct VoiceBlock
     CVoice* voice = nullptr;
     float* out = nullptr;
     const VoiceBlockInputs* in = nullptr;
-    Lcg15 random;
+    LocalLcg15 random;
     bool ended = false;
 
     VoiceSettings s {};
@@ -161,6 +186,8 @@ struct VoiceBlock
     int drawsPerSample() const { return (s.oscEnabled && osc2Noise && !s.sync) ? 2 : 1; }
     int samplesToRender() const;
     void envelopes(int done, int count);
+    void glide(float& pitch, float target, float* pitches) const;
+    void addScaled(float* to, const float* from, float scale) const { addScaledN(to, from, scale, m); }
     void modulation(int done);
     void oscillators(int done);
     void filterGains();
@@ -277,98 +304,147 @@ int VoiceBlock::samplesToRender() const
     return in->n;
 }
 
-// Each sample sees the levels before its step; the voice ends after the sample at which the
-// amplifier envelope goes idle.
+// The three envelopes run independently of each other, so each is stepped on its own: the
+// amplifier first, because the voice ends after the sample at which it goes idle, and the others
+// then for as many samples. Each sample sees the levels before its step.
 void VoiceBlock::envelopes(int, int count)
 {
     CVoice& v = *voice;
     m = count;
-    for (int j = 0; j < count; ++j)
+    if (v.ampEnv.stage == CEnvelope::Sustain)
+        std::fill_n(ampGain, count, v.ampEnv.gain());
+    else
     {
-        modLevel[j] = v.modEnv.level;
-        filterLevel[j] = v.filterEnv.level;
-        ampGain[j] = v.ampEnv.gain();
-        v.modEnv.step(false);
-        v.filterEnv.step(true);
-        v.ampEnv.step(false);
-        if (!v.isSounding())
+        CEnvelope amp = v.ampEnv;
+        for (int j = 0; j < count; ++j)
         {
-            m = j + 1;
-            ended = m < count;
-            break;
+            ampGain[j] = amp.gain();
+            amp.step(false);
+            if (amp.stage == CEnvelope::Idle)
+            {
+                m = j + 1;
+                break;
+            }
         }
+        v.ampEnv = amp;
     }
+    ended = m < count;
+    envelopeLevels(v.modEnv, modLevel, m, false);
+    envelopeLevels(v.filterEnv, filterLevel, m, true);
 }
 
+// A pitch gliding toward its target over the chunk, into pitch. Once a step no longer moves it the
+// pitch rests for good, so the rest of the chunk is filled.
+void VoiceBlock::glide(float& pitch, float target, float* pitches) const
+{
+    float p = pitch;
+    int j = 0;
+    for (; j < m; ++j)
+    {
+        const float next = glideToward(p, target, glideCoef);
+        if (next == p)
+            break;
+        p = next;
+        pitches[j] = p;
+    }
+    std::fill(pitches + j, pitches + m, p);
+    pitch = p;
+}
+
+// Modulation routing, one route at a time over the chunk (the sums keep the order of the routes),
+// then the pitch exponentials where the pitch moved.
 void VoiceBlock::modulation(int done)
 {
     CVoice& v = *voice;
     const float* L1 = in->lfo1 + done;
     const float* L2 = in->lfo2 + done;
     const float* S = in->modSeq + done;
-    const bool playsWave = in->waveSet != nullptr;
+    const float* E = modLevel;
+
+    std::fill_n(width, m, pulseBase);
+    if (lfo1Width) addScaled(width, L1, -kHalfPi);
+    if (envWidth) addScaled(width, E, envPW);
+    if (seqWidth) addScaled(width, S, -kHalfPi);
     for (int j = 0; j < m; ++j)
+        width[j] = clampOrLow(width[j], 0.04f, 3.14f);
+
+    float* p2 = inc2;
+    if (osc2Noise)
+        std::fill_n(p2, m, v.osc2Pitch);
+    else
+        glide(v.osc2Pitch, osc2Target, p2);
+    if (lfo1Osc2) addScaled(p2, L1, 8.0f);
+    if (lfo2Pitch) addScaled(p2, L2, 8.0f);
+    if (envOsc2) addScaled(p2, E, envPitch);
+    if (seqPitch) addScaled(p2, S, 8.0f);
+    for (int j = 0; j < m; ++j)
+        inc2[j] = exp2Osc2(p2[j]);
+
+    float* pw = waveRate;
+    glide(v.wavePitch, waveTarget, pw);
+    if (in->waveSet != nullptr)
     {
-        const float E = modLevel[j];
-        float wd = pulseBase;
-        if (lfo1Width) wd -= L1[j] * kHalfPi;
-        if (envWidth) wd += envPW * E;
-        if (seqWidth) wd -= S[j] * kHalfPi;
-        width[j] = clampOrLow(wd, 0.04f, 3.14f);
+        if (seqPitch) addScaled(pw, S, 8.0f);
+        if (s.waveKbdTrack && lfo1Both) addScaled(pw, L1, 8.0f);
+        if (s.waveKbdTrack && lfo2Pitch) addScaled(pw, L2, 8.0f);
+        if (envWave) addScaled(pw, E, envPitch);
+        for (int j = 0; j < m; ++j)
+            waveRate[j] = exp2Wave(pw[j]);
+    }
 
-        if (!osc2Noise)
-            v.osc2Pitch = glideToward(v.osc2Pitch, osc2Target, glideCoef);
-        float p2 = v.osc2Pitch;
-        if (lfo1Osc2) p2 += 8.0f * L1[j];
-        if (lfo2Pitch) p2 += 8.0f * L2[j];
-        if (envOsc2) p2 += envPitch * E;
-        if (seqPitch) p2 += 8.0f * S[j];
-        inc2[j] = exp2Osc2(p2);
+    float* p1 = inc1;
+    glide(v.osc1Pitch, osc1Target, p1);
+    if (lfo1Both) addScaled(p1, L1, 8.0f);
+    if (lfo2Pitch) addScaled(p1, L2, 8.0f);
+    for (int j = 0; j < m; ++j)
+        inc1[j] = exp2Osc1(p1[j]);
 
-        v.wavePitch = glideToward(v.wavePitch, waveTarget, glideCoef);
-        if (playsWave)
-        {
-            float pw = v.wavePitch;
-            if (seqPitch) pw += 8.0f * S[j];
-            if (s.waveKbdTrack && lfo1Both) pw += 8.0f * L1[j];
-            if (s.waveKbdTrack && lfo2Pitch) pw += 8.0f * L2[j];
-            if (envWave) pw += envPitch * E;
-            waveRate[j] = exp2Wave(pw);
-        }
-
-        v.osc1Pitch = glideToward(v.osc1Pitch, osc1Target, glideCoef);
-        float p1 = v.osc1Pitch;
-        if (lfo1Both) p1 += 8.0f * L1[j];
-        if (lfo2Pitch) p1 += 8.0f * L2[j];
-        inc1[j] = exp2Osc1(p1);
-
-        float d = v.fmDepth;
-        v.fmDepth += (fmTarget - v.fmDepth + 1e-14f) * smooth128;
-        if (lfo1Fm) d += L1[j];
-        if (envFm) d += envSigned * E;
-        if (seqFm) d += S[j];
+    // The FM depth is smoothed; each sample uses the value before its step.
+    float depth = v.fmDepth;
+    int j = 0;
+    for (; j < m; ++j)
+    {
+        const float next = depth + (fmTarget - depth + 1e-14f) * smooth128;
+        if (next == depth)
+            break;
+        fm[j] = depth;
+        depth = next;
+    }
+    std::fill(fm + j, fm + m, depth);
+    v.fmDepth = depth;
+    if (lfo1Fm) addScaled(fm, L1, 1.0f);
+    if (envFm) addScaled(fm, E, envSigned);
+    if (seqFm) addScaled(fm, S, 1.0f);
+    for (j = 0; j < m; ++j)
+    {
+        const float d = fm[j];
         const float d2 = d * d;
         fm[j] = d2 * d2 * d * kHalfPi;
-
-        LinearRamp& ramp = v.cutoffRamp;
-        if (cutoffBase != ramp.target)
-        {
-            ramp.target = cutoffBase;
-            if (rampSamples < 1)
-            {
-                ramp.value = cutoffBase;
-                ramp.step = 0.0f;
-            }
-            else
-                ramp.step = (cutoffBase - ramp.value) / float(rampSamples);
-        }
-        updateGlide(ramp);
-        float c = envDepth * filterLevel[j] + ramp.value;
-        if (lfo1Cutoff) c += L1[j];
-        if (lfo2Cutoff) c += L2[j];
-        if (seqCutoff) c += S[j];
-        cutoff[j] = c;
     }
+
+    // The knob's cutoff ramps to a new value; the target only changes with the block's base.
+    LinearRamp& ramp = v.cutoffRamp;
+    if (cutoffBase != ramp.target)
+    {
+        ramp.target = cutoffBase;
+        if (rampSamples < 1)
+        {
+            ramp.value = cutoffBase;
+            ramp.step = 0.0f;
+        }
+        else
+            ramp.step = (cutoffBase - ramp.value) / float(rampSamples);
+    }
+    LinearRamp r = ramp;
+    for (j = 0; j < m; ++j)
+    {
+        updateGlide(r);
+        cutoff[j] = envDepth * filterLevel[j] + r.value;
+    }
+    ramp = r;
+    if (lfo1Cutoff) addScaled(cutoff, L1, 1.0f);
+    if (lfo2Cutoff) addScaled(cutoff, L2, 1.0f);
+    if (seqCutoff) addScaled(cutoff, S, 1.0f);
 }
 
 void VoiceBlock::oscillators(int done)
@@ -514,16 +590,33 @@ void VoiceBlock::amplifier(int done)
     const float* L2 = in->lfo2 + done;
     const float* gate = in->gate + done;
     float* target = out + done;
-    const float outputScale = filter.newFilter ? filter.compensation : 1.0f;
-    for (int j = 0; j < m; ++j)
+    if (filter.newFilter)
     {
-        float sample = filter.newFilter ? x[j] * 8.0f * outputScale : x[j];
-        float y = processDistortion(v.distortionFilters, sample, s.distortion, highQualityShaper);
-        if (lfo2Amp)
-            y *= clampOrLow(1.0f - std::fabs(L2[j]), 0.0f, 1.0f);
-        target[j] += ampGain[j] * y * v.gain * gate[j];
-        v.gain += (ampGainTarget - v.gain + 1e-14f) * smooth128;
+        const float compensation = filter.compensation;
+        for (int j = 0; j < m; ++j)
+            x[j] = x[j] * 8.0f * compensation;
     }
+    if (s.distortion != ShaperOff)
+        for (int j = 0; j < m; ++j)
+            x[j] = processDistortion(v.distortionFilters, x[j], s.distortion, highQualityShaper);
+    if (lfo2Amp)
+        for (int j = 0; j < m; ++j)
+            x[j] *= clampOrLow(1.0f - std::fabs(L2[j]), 0.0f, 1.0f);
+
+    // The layer gain is smoothed; once a step no longer moves it, it rests.
+    float gain = v.gain;
+    int j = 0;
+    for (; j < m; ++j)
+    {
+        const float next = gain + (ampGainTarget - gain + 1e-14f) * smooth128;
+        if (next == gain)
+            break;
+        target[j] += ampGain[j] * x[j] * gain * gate[j];
+        gain = next;
+    }
+    for (; j < m; ++j)
+        target[j] += ampGain[j] * x[j] * gain * gate[j];
+    v.gain = gain;
 }
 
 namespace
@@ -611,7 +704,7 @@ void CVoice::renderVoices(CVoice* const* voices, float* const* outs, int count, 
             b.exp2Wave = {};
             b.levelOsc1 = {};
             b.levelOsc2 = {};
-            b.random.seed(state);
+            b.random.state = state;
             state = Lcg15::advance(state, uint64_t(b.samplesToRender()) * uint64_t(b.drawsPerSample()));
         }
         shared.seed(state);
