@@ -190,6 +190,7 @@ struct VoiceBlock
     void addScaled(float* to, const float* from, float scale) const { addScaledN(to, from, scale, m); }
     void modulation(int done);
     void oscillators(int done);
+    void oscillatorsInterleaved(int done);
     void filterGains();
     void newFilterScalar();
     void classicFilters();
@@ -447,7 +448,9 @@ void VoiceBlock::modulation(int done)
     if (seqCutoff) addScaled(cutoff, S, 1.0f);
 }
 
-void VoiceBlock::oscillators(int done)
+// Oscillators and mix, sample by sample: used where the two oscillators depend on each other
+// within a sample (hard sync resets oscillator 2) or noise draws interleave with the dither.
+void VoiceBlock::oscillatorsInterleaved(int done)
 {
     CVoice& v = *voice;
     const float* L1 = in->lfo1 + done;
@@ -513,6 +516,55 @@ void VoiceBlock::oscillators(int done)
             sample += out2 * mix + out1 * (1.0f - mix);
         x[j] = sample;
     }
+}
+
+void VoiceBlock::oscillators(int done)
+{
+    if (!s.oscEnabled || osc2Noise || s.sync)
+    {
+        oscillatorsInterleaved(done);
+        return;
+    }
+
+    // Oscillator 2 runs on its own; oscillator 1 then takes it (or the wave) as its FM source.
+    CVoice& v = *voice;
+    float out2[kChunk], out1[kChunk], waveOut[kChunk];
+    float phase = v.osc2Phase;
+    for (int j = 0; j < m; ++j)
+    {
+        out2[j] = readOscillator(image, s.osc2Waveform, levelOsc2(inc2[j]), phase, width[j]);
+        phase += inc2[j];
+        wrapPhase(phase);
+    }
+    v.osc2Phase = phase;
+
+    if (in->waveSet != nullptr)
+        for (int j = 0; j < m; ++j)
+            waveOut[j] = playWave(v.wavePlay, in->waveSet, waveRate[j]);
+    else
+        std::fill_n(waveOut, m, 0.0f);
+
+    const float* source = s.waveIsFmSource ? waveOut : out2;
+    phase = v.osc1Phase;
+    for (int j = 0; j < m; ++j)
+    {
+        const float inc = inc1[j] + fm[j] * source[j];
+        if (s.osc1Waveform == 3)
+            out1[j] = readSingleCycle(image, phase);
+        else
+            out1[j] = readOscillator(image, s.osc1Waveform, levelOsc1(std::fabs(inc)), phase, width[j]);
+        phase += inc;
+        wrapPhase(phase);
+    }
+    v.osc1Phase = phase;
+    if (s.ring)
+        for (int j = 0; j < m; ++j)
+            out2[j] *= out1[j];
+
+    LocalLcg15 rng = random;
+    for (int j = 0; j < m; ++j)
+        x[j] = (dither(rng) + waveOut[j] * waveGain) + (out2[j] * mix + out1[j] * (1.0f - mix));
+    random = rng;
 }
 
 // The warped gains of the zero-delay filter, into the cutoff buffer (exp and tan only where the

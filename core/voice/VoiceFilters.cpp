@@ -29,31 +29,58 @@ float processNewFilter(NewFilterState& s, float x, float g, float k, int type)
 
 namespace
 {
-template <int Type>
-void runLanes(NewFilterLanes& lanes, float* const* x, const float* const* g, int count)
+// One vector of four lanes: its state and where its voices' samples are.
+struct LaneVector
 {
-    FloatLanes s0 = FloatLanes::load(lanes.s0), s1 = FloatLanes::load(lanes.s1);
-    FloatLanes s2 = FloatLanes::load(lanes.s2), s3 = FloatLanes::load(lanes.s3);
-    FloatLanes hPrev = FloatLanes::load(lanes.hPrev);
-    const FloatLanes k = FloatLanes::load(lanes.k);
-    for (int j = 0; j < count; ++j)
+    FloatLanes s0, s1, s2, s3, hPrev, k;
+    float* const* x;
+    const float* const* g;
+
+    LaneVector(const NewFilterLanes& lanes, int first, float* const* xs, const float* const* gs)
+        : s0(FloatLanes::load(lanes.s0 + first)), s1(FloatLanes::load(lanes.s1 + first)),
+          s2(FloatLanes::load(lanes.s2 + first)), s3(FloatLanes::load(lanes.s3 + first)),
+          hPrev(FloatLanes::load(lanes.hPrev + first)), k(FloatLanes::load(lanes.k + first)), x(xs + first),
+          g(gs + first)
     {
-        float in[kFilterLanes], gain[kFilterLanes], y[kFilterLanes];
-        for (int v = 0; v < kFilterLanes; ++v)
+    }
+
+    void save(NewFilterLanes& lanes, int first) const
+    {
+        s0.store(lanes.s0 + first);
+        s1.store(lanes.s1 + first);
+        s2.store(lanes.s2 + first);
+        s3.store(lanes.s3 + first);
+        hPrev.store(lanes.hPrev + first);
+    }
+
+    template <int Type>
+    void step(int j)
+    {
+        float in[FloatLanes::size], gain[FloatLanes::size], y[FloatLanes::size];
+        for (int v = 0; v < FloatLanes::size; ++v)
         {
             in[v] = x[v][j];
             gain[v] = g[v][j];
         }
         const auto taps = stepNewFilter(s0, s1, s2, s3, hPrev, FloatLanes::load(in), FloatLanes::load(gain), k);
         newFilterOutput(Type, taps).store(y);
-        for (int v = 0; v < kFilterLanes; ++v)
+        for (int v = 0; v < FloatLanes::size; ++v)
             x[v][j] = y[v];
     }
-    s0.store(lanes.s0);
-    s1.store(lanes.s1);
-    s2.store(lanes.s2);
-    s3.store(lanes.s3);
-    hPrev.store(lanes.hPrev);
+};
+static_assert(kFilterVectors == 2);
+
+template <int Type>
+void runLanes(NewFilterLanes& lanes, float* const* x, const float* const* g, int count)
+{
+    LaneVector a(lanes, 0, x, g), b(lanes, FloatLanes::size, x, g);
+    for (int j = 0; j < count; ++j)
+    {
+        a.step<Type>(j);
+        b.step<Type>(j);
+    }
+    a.save(lanes, 0);
+    b.save(lanes, FloatLanes::size);
 }
 } // namespace
 

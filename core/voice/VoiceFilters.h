@@ -167,9 +167,11 @@ inline T newFilterOutput(int type, const NewFilterTaps<T>& t)
 // the model's compensation). k = 4 * resonance.
 float processNewFilter(NewFilterState& s, float x, float g, float k, int type);
 
-// Four zero-delay filters of one type run side by side (each sample of one voice depends on its
-// previous one; four voices at once keep the arithmetic units busy). Lanes are independent.
-constexpr int kFilterLanes = FloatLanes::size;
+// Eight zero-delay filters of one type run side by side, as two vectors of four: each sample of one
+// voice depends on its previous one, so independent voices keep the arithmetic units busy while
+// a division of another is still under way. Lanes are independent.
+constexpr int kFilterVectors = 2;
+constexpr int kFilterLanes = kFilterVectors * FloatLanes::size;
 struct NewFilterLanes
 {
     float s0[kFilterLanes] {}, s1[kFilterLanes] {}, s2[kFilterLanes] {}, s3[kFilterLanes] {};
