@@ -87,6 +87,16 @@ struct Cached
 using CachedExp2 = Cached<float, fastExp2>;
 using CachedLevel = Cached<int, bandLimitLevel>;
 
+// out[j] = cache(in[j]) over a chunk (in place allowed). The cache is worked on as a local, which
+// the stores into out cannot alias, and written back.
+inline void applyCached(CachedExp2& cache, const float* in, float* out, int count)
+{
+    CachedExp2 local = cache;
+    for (int j = 0; j < count; ++j)
+        out[j] = local(in[j]);
+    cache = local;
+}
+
 struct FilterSetup
 {
     bool newFilter;
@@ -378,8 +388,7 @@ void VoiceBlock::modulation(int done)
     if (lfo2Pitch) addScaled(p2, L2, 8.0f);
     if (envOsc2) addScaled(p2, E, envPitch);
     if (seqPitch) addScaled(p2, S, 8.0f);
-    for (int j = 0; j < m; ++j)
-        inc2[j] = exp2Osc2(p2[j]);
+    applyCached(exp2Osc2, p2, inc2, m);
 
     float* pw = waveRate;
     glide(v.wavePitch, waveTarget, pw);
@@ -389,16 +398,14 @@ void VoiceBlock::modulation(int done)
         if (s.waveKbdTrack && lfo1Both) addScaled(pw, L1, 8.0f);
         if (s.waveKbdTrack && lfo2Pitch) addScaled(pw, L2, 8.0f);
         if (envWave) addScaled(pw, E, envPitch);
-        for (int j = 0; j < m; ++j)
-            waveRate[j] = exp2Wave(pw[j]);
+        applyCached(exp2Wave, pw, waveRate, m);
     }
 
     float* p1 = inc1;
     glide(v.osc1Pitch, osc1Target, p1);
     if (lfo1Both) addScaled(p1, L1, 8.0f);
     if (lfo2Pitch) addScaled(p1, L2, 8.0f);
-    for (int j = 0; j < m; ++j)
-        inc1[j] = exp2Osc1(p1[j]);
+    applyCached(exp2Osc1, p1, inc1, m);
 
     // The FM depth is smoothed; each sample uses the value before its step.
     float depth = v.fmDepth;
@@ -529,14 +536,17 @@ void VoiceBlock::oscillators(int done)
     // Oscillator 2 runs on its own; oscillator 1 then takes it (or the wave) as its FM source.
     CVoice& v = *voice;
     float out2[kChunk], out1[kChunk], waveOut[kChunk];
+    const float* table = image;
+    CachedLevel level = levelOsc2;
     float phase = v.osc2Phase;
     for (int j = 0; j < m; ++j)
     {
-        out2[j] = readOscillator(image, s.osc2Waveform, levelOsc2(inc2[j]), phase, width[j]);
+        out2[j] = readOscillator(table, s.osc2Waveform, level(inc2[j]), phase, width[j]);
         phase += inc2[j];
         wrapPhase(phase);
     }
     v.osc2Phase = phase;
+    levelOsc2 = level;
 
     if (in->waveSet != nullptr)
         for (int j = 0; j < m; ++j)
@@ -545,18 +555,20 @@ void VoiceBlock::oscillators(int done)
         std::fill_n(waveOut, m, 0.0f);
 
     const float* source = s.waveIsFmSource ? waveOut : out2;
+    level = levelOsc1;
     phase = v.osc1Phase;
     for (int j = 0; j < m; ++j)
     {
         const float inc = inc1[j] + fm[j] * source[j];
         if (s.osc1Waveform == 3)
-            out1[j] = readSingleCycle(image, phase);
+            out1[j] = readSingleCycle(table, phase);
         else
-            out1[j] = readOscillator(image, s.osc1Waveform, levelOsc1(std::fabs(inc)), phase, width[j]);
+            out1[j] = readOscillator(table, s.osc1Waveform, level(std::fabs(inc)), phase, width[j]);
         phase += inc;
         wrapPhase(phase);
     }
     v.osc1Phase = phase;
+    levelOsc1 = level;
     if (s.ring)
         for (int j = 0; j < m; ++j)
             out2[j] *= out1[j];
