@@ -21,6 +21,8 @@ struct FloatLanes
     FloatLanes(float x) : v(_mm_set1_ps(x)) {}
     explicit FloatLanes(__m128 x) : v(x) {}
     static FloatLanes load(const float* p) { return FloatLanes(_mm_loadu_ps(p)); }
+    // Built in registers: a vector load of four floats just stored one by one would stall.
+    static FloatLanes of(float a, float b, float c, float d) { return FloatLanes(_mm_setr_ps(a, b, c, d)); }
     void store(float* p) const { _mm_storeu_ps(p, v); }
     friend FloatLanes operator+(FloatLanes a, FloatLanes b) { return FloatLanes(_mm_add_ps(a.v, b.v)); }
     friend FloatLanes operator-(FloatLanes a, FloatLanes b) { return FloatLanes(_mm_sub_ps(a.v, b.v)); }
@@ -41,6 +43,15 @@ struct FloatLanes
         return r;
     }
     void store(float* p) const { std::copy(v, v + size, p); }
+    static FloatLanes of(float a, float b, float c, float d)
+    {
+        FloatLanes r;
+        r.v[0] = a;
+        r.v[1] = b;
+        r.v[2] = c;
+        r.v[3] = d;
+        return r;
+    }
     template <typename Op>
     static FloatLanes apply(FloatLanes a, FloatLanes b, Op op)
     {

@@ -56,13 +56,11 @@ struct LaneVector
     template <int Type>
     void step(int j)
     {
-        float in[FloatLanes::size], gain[FloatLanes::size], y[FloatLanes::size];
-        for (int v = 0; v < FloatLanes::size; ++v)
-        {
-            in[v] = x[v][j];
-            gain[v] = g[v][j];
-        }
-        const auto taps = stepNewFilter(s0, s1, s2, s3, hPrev, FloatLanes::load(in), FloatLanes::load(gain), k);
+        static_assert(FloatLanes::size == 4);
+        const auto in = FloatLanes::of(x[0][j], x[1][j], x[2][j], x[3][j]);
+        const auto gain = FloatLanes::of(g[0][j], g[1][j], g[2][j], g[3][j]);
+        float y[FloatLanes::size];
+        const auto taps = stepNewFilter(s0, s1, s2, s3, hPrev, in, gain, k);
         newFilterOutput(Type, taps).store(y);
         for (int v = 0; v < FloatLanes::size; ++v)
             x[v][j] = y[v];
