@@ -53,18 +53,59 @@ inline float whiteNoise(LocalLcg15& random)
     return float(random.draw() & 0x7FFF) * (1.0f / 16384.0f) - 1.0f;
 }
 
-// One of the band-limited shapes by waveform number; the pulse is the difference of two saw reads.
-inline float readOscillator(const float* image, uint8_t waveform, int level, float phase, float width)
+// The bank of a band-limited waveform number (the pulse reads the saw twice); -1 for silence.
+inline int bankOfWaveform(uint8_t waveform)
 {
     switch (waveform)
     {
-        case 0: return readBankLevel(image, 2, level, phase) - readBankLevel(image, 2, level, phase + width);
-        case 1: return readBankLevel(image, 2, level, phase);
-        case 2: return readBankLevel(image, 0, level, phase);
-        case 4: return readBankLevel(image, 1, level, phase);
-        case 5: return readBankLevel(image, 3, level, phase);
-        default: return 0.0f;
+        case 0: return 2;
+        case 1: return 2;
+        case 2: return 0;
+        case 4: return 1;
+        case 5: return 3;
+        default: return -1;
     }
+}
+
+// One of the band-limited shapes by waveform number; the pulse is the difference of two saw reads.
+inline float readOscillator(const float* image, uint8_t waveform, int level, float phase, float width)
+{
+    const int bank = bankOfWaveform(waveform);
+    if (bank < 0)
+        return 0.0f;
+    const float v = readBankLevel(image, bank, level, phase);
+    return waveform == 0 ? v - readBankLevel(image, bank, level, phase + width) : v;
+}
+
+// An oscillator's samples for a chunk from its phases and band-limit levels, four at a time.
+void readOscillatorChunk(const float* image, uint8_t waveform, const int* levels, const float* phases,
+                         const float* width, float* out, int count)
+{
+    const int bank = bankOfWaveform(waveform);
+    if (bank < 0)
+    {
+        std::fill_n(out, count, 0.0f);
+        return;
+    }
+    constexpr int lanes = FloatLanes::size;
+    int j = 0;
+    for (; j + lanes <= count; j += lanes)
+    {
+        const float* tables[lanes];
+        for (int v = 0; v < lanes; ++v)
+            tables[v] = bankLevelTable(image, bank, levels[j + v]);
+        FloatLanes value = readBankLevelLanes(tables, phases + j);
+        if (waveform == 0)
+        {
+            float shifted[lanes];
+            for (int v = 0; v < lanes; ++v)
+                shifted[v] = phases[j + v] + width[j + v];
+            value = value - readBankLevelLanes(tables, shifted);
+        }
+        value.store(out + j);
+    }
+    for (; j < count; ++j)
+        out[j] = readOscillator(image, waveform, levels[j], phases[j], width[j]);
 }
 
 // A function of one float, recomputed only when its argument moved: pitches and increments rest
@@ -535,18 +576,20 @@ void VoiceBlock::oscillators(int done)
 
     // Oscillator 2 runs on its own; oscillator 1 then takes it (or the wave) as its FM source.
     CVoice& v = *voice;
-    float out2[kChunk], out1[kChunk], waveOut[kChunk];
-    const float* table = image;
+    float out2[kChunk], out1[kChunk], waveOut[kChunk], phases[kChunk];
+    int levels[kChunk];
     CachedLevel level = levelOsc2;
     float phase = v.osc2Phase;
     for (int j = 0; j < m; ++j)
     {
-        out2[j] = readOscillator(table, s.osc2Waveform, level(inc2[j]), phase, width[j]);
+        phases[j] = phase;
+        levels[j] = level(inc2[j]);
         phase += inc2[j];
         wrapPhase(phase);
     }
     v.osc2Phase = phase;
     levelOsc2 = level;
+    readOscillatorChunk(image, s.osc2Waveform, levels, phases, width, out2, m);
 
     if (in->waveSet != nullptr)
         for (int j = 0; j < m; ++j)
@@ -555,20 +598,25 @@ void VoiceBlock::oscillators(int done)
         std::fill_n(waveOut, m, 0.0f);
 
     const float* source = s.waveIsFmSource ? waveOut : out2;
+    const bool singleCycle = s.osc1Waveform == 3;
     level = levelOsc1;
     phase = v.osc1Phase;
     for (int j = 0; j < m; ++j)
     {
         const float inc = inc1[j] + fm[j] * source[j];
-        if (s.osc1Waveform == 3)
-            out1[j] = readSingleCycle(table, phase);
-        else
-            out1[j] = readOscillator(table, s.osc1Waveform, level(std::fabs(inc)), phase, width[j]);
+        phases[j] = phase;
+        if (!singleCycle)
+            levels[j] = level(std::fabs(inc));
         phase += inc;
         wrapPhase(phase);
     }
     v.osc1Phase = phase;
     levelOsc1 = level;
+    if (singleCycle)
+        for (int j = 0; j < m; ++j)
+            out1[j] = readSingleCycle(image, phases[j]);
+    else
+        readOscillatorChunk(image, s.osc1Waveform, levels, phases, width, out1, m);
     if (s.ring)
         for (int j = 0; j < m; ++j)
             out2[j] *= out1[j];
