@@ -737,7 +737,9 @@ namespace
 // that all of them render; a voice that ends earlier than another finishes alone.
 void runNewFilterGroup(VoiceBlock* const* blocks, int count)
 {
-    float silence[VoiceBlock::kChunk] {};  // input and gain of the lanes without a voice
+    // Lanes without a voice filter silence into a scratch buffer of their own.
+    float scratch[VoiceBlock::kChunk] {};
+    const float zeroGain[VoiceBlock::kChunk] {};
     NewFilterLanes lanes;
     float* x[kFilterLanes];
     const float* g[kFilterLanes];
@@ -760,8 +762,8 @@ void runNewFilterGroup(VoiceBlock* const* blocks, int count)
         }
         else
         {
-            x[v] = silence;
-            g[v] = silence;
+            x[v] = scratch;
+            g[v] = zeroGain;
         }
     }
     runNewFilterLanes(lanes, x, g, blocks[0]->s.filterType, common);
