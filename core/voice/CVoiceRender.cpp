@@ -191,7 +191,6 @@ inline ClassicStages& classicStep(ClassicStages& st, float x, float f, float res
 }
 } // namespace
 
-
 // One voice's work over a block: the values fixed for the block, the pitch caches, its own random
 // generator and the chunk buffers of the passes.
 struct VoiceBlock
@@ -253,6 +252,13 @@ void VoiceBlock::begin(CVoice& v, float* target, const VoiceBlockInputs& inputs)
     voice = &v;
     out = target;
     in = &inputs;
+    ended = false;
+    exp2Osc1 = {};
+    exp2Osc2 = {};
+    exp2Wave = {};
+    levelOsc1 = {};
+    levelOsc2 = {};
+    lastCutoff = std::nanf("");
     const CLayer& l = *v.layer;
     const float aftertouch = inputs.aftertouch;
     const float sampleRate = inputs.sampleRate;
@@ -811,13 +817,6 @@ void CVoice::renderVoices(CVoice* const* voices, float* const* outs, int count, 
                 continue;
             VoiceBlock& b = blocks[active++];
             b.begin(v, outs[i], inputs);
-            b.ended = false;
-            b.lastCutoff = std::nanf("");
-            b.exp2Osc1 = {};
-            b.exp2Osc2 = {};
-            b.exp2Wave = {};
-            b.levelOsc1 = {};
-            b.levelOsc2 = {};
             b.random.state = state;
             state = Lcg15::advance(state, uint64_t(b.samplesToRender()) * uint64_t(b.drawsPerSample()));
         }
