@@ -155,14 +155,19 @@ void CHalvexa::renderLayer(float* masterL, float* masterR, int n, int layerIndex
     float* centre = blockBuffers.spare.data();
     if (stereo)
         juce::FloatVectorOperations::clear(centre, n);
-    const CWaveSet* waveSet = layerWaveSet(layerIndex);
+    constexpr int kNumVoices = int(std::tuple_size_v<std::remove_reference_t<decltype(pool)>>);
+    CVoice* layerVoices[kNumVoices];
+    float* targets[kNumVoices];
+    int count = 0;
     for (auto& voice : pool)
     {
-        if (!voice.isSounding() || voice.layerIndex != layerIndex)
+        if (!voice.isSounding() || voice.layerIndex != layerIndex || count == kNumVoices)
             continue;
-        float* target = !stereo ? left : voice.side < 0 ? centre : voice.side == 0 ? left : right;
-        voice.render(target, n, rate, lfo1, lfo2, gate, rateScale, modSeq, waveSet, aftertouch);
+        layerVoices[count] = &voice;
+        targets[count++] = !stereo ? left : voice.side < 0 ? centre : voice.side == 0 ? left : right;
     }
+    CVoice::renderVoices(layerVoices, targets, count,
+                         { n, rate, lfo1, lfo2, gate, rateScale, modSeq, layerWaveSet(layerIndex), aftertouch });
     if (stereo)
     {
         juce::FloatVectorOperations::add(left, centre, n);

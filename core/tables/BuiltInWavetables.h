@@ -6,6 +6,7 @@
 // 1,024 levels of 2,048 floats. Level L holds the bank's cycle with at most L harmonics; level 0 is
 // never read.
 
+#include "core/dsp/FloatLanes.h"
 #include "core/tables/LookupTables.h"
 
 #include <juce_core/juce_core.h>
@@ -43,13 +44,35 @@ inline int bandLimitLevel(float phaseIncrement)
 // One sample of a band-limited bank level (0..3, level from bandLimitLevel) at a phase in [0, 2 pi)
 // (a pulse's second read may reach 4 pi; the index wraps). The cubic runs between entries i+1 and
 // i+2, one entry behind the phase.
+inline const float* bankLevelTable(const float* image, int bank, int level)
+{
+    return image + kWaveCycle + size_t(bank) * kWaveBankFloats + size_t(level) * kWaveCycle;
+}
+
 inline float readBankLevel(const float* image, int bank, int level, float phase)
 {
-    const float* table = image + kWaveCycle + size_t(bank) * kWaveBankFloats + size_t(level) * kWaveCycle;
+    const float* table = bankLevelTable(image, bank, level);
     const auto p = tablePosition(phase * tables::kTableScale);
     constexpr uint32_t mask = kWaveCycle - 1;
     return catmullRom(table[p.index & mask], table[(p.index + 1) & mask], table[(p.index + 2) & mask],
                       table[(p.index + 3) & mask], p.fraction);
+}
+
+// Four reads as readBankLevel gives them, one bank-level table and phase per lane; the cubics run
+// in one vector.
+inline FloatLanes readBankLevelLanes(const float* const* levelTables, const float* phases)
+{
+    static_assert(FloatLanes::size == 4);
+    constexpr uint32_t mask = kWaveCycle - 1;
+    TablePosition p[4];
+    for (int v = 0; v < 4; ++v)
+        p[v] = tablePosition(phases[v] * tables::kTableScale);
+    auto tap = [&](uint32_t offset) {
+        return FloatLanes::of(levelTables[0][(p[0].index + offset) & mask], levelTables[1][(p[1].index + offset) & mask],
+                              levelTables[2][(p[2].index + offset) & mask], levelTables[3][(p[3].index + offset) & mask]);
+    };
+    return catmullRomOf(tap(0), tap(1), tap(2), tap(3),
+                        FloatLanes::of(p[0].fraction, p[1].fraction, p[2].fraction, p[3].fraction));
 }
 
 inline float readBandLimited(const float* image, int bank, float phaseIncrement, float phase)

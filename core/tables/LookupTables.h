@@ -49,12 +49,19 @@ private:
 
 const CSincTable& sincTable();
 
+// The cubic through p1 and p2 at fraction f; T is float, or a vector type for several reads at once.
+template <typename T>
+inline T catmullRomOf(T p0, T p1, T p2, T p3, T f)
+{
+    const T c1 = 0.5f * (p2 - p0);
+    const T c2 = p0 - 2.5f * p1 + 2.0f * p2 - 0.5f * p3;
+    const T c3 = 1.5f * (p1 - p2) + 0.5f * (p3 - p0);
+    return ((c3 * f + c2) * f + c1) * f + p1;
+}
+
 inline float catmullRom(float p0, float p1, float p2, float p3, float f)
 {
-    const float c1 = 0.5f * (p2 - p0);
-    const float c2 = p0 - 2.5f * p1 + 2.0f * p2 - 0.5f * p3;
-    const float c3 = 1.5f * (p1 - p2) + 0.5f * (p3 - p0);
-    return ((c3 * f + c2) * f + c1) * f + p1;
+    return catmullRomOf<float>(p0, p1, p2, p3, f);
 }
 
 // 2^x to about 1e-5 relative error. The argument is clamped to the normal float range first, and a

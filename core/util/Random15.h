@@ -23,13 +23,42 @@ public:
     // harmless for noise; the state itself never tears.
     int draw()
     {
-        const uint32_t s = state.load(std::memory_order_relaxed) * 214013u + 2531011u;
+        const uint32_t s = step(state.load(std::memory_order_relaxed));
         state.store(s, std::memory_order_relaxed);
-        return int((s >> 16) & 0x7FFFu);
+        return output(s);
+    }
+    static uint32_t step(uint32_t s) { return s * 214013u + 2531011u; }
+    static int output(uint32_t s) { return int((s >> 16) & 0x7FFFu); }
+    uint32_t currentState() const { return state.load(std::memory_order_relaxed); }
+
+    // The state after count draws from s, in log2(count) steps: work that draws for several
+    // consumers at once can give each its own generator and still hand out the same numbers.
+    static uint32_t advance(uint32_t s, uint64_t count)
+    {
+        uint32_t multiplier = step(1u) - step(0u), increment = step(0u);
+        for (; count != 0; count >>= 1)
+        {
+            if (count & 1u)
+                s = s * multiplier + increment;
+            increment *= multiplier + 1u;
+            multiplier *= multiplier;
+        }
+        return s;
     }
 
 private:
     std::atomic<uint32_t> state;
+};
+
+// The same sequence as Lcg15 in a plain value, for one consumer's tight loop.
+struct LocalLcg15
+{
+    uint32_t state = 1;
+    int draw()
+    {
+        state = Lcg15::step(state);
+        return Lcg15::output(state);
+    }
 };
 
 Lcg15& processRandom();

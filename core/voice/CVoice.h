@@ -13,6 +13,22 @@
 #include <cstdint>
 
 class CWaveSet;
+struct VoiceBlock;
+
+// What the voices of one layer share in a block: the rates and the layer's per-sample buffers
+// (lfo1, lfo2, gate and modSeq are n long); rateScale = 44100 / sampleRate; waveSet may be null.
+struct VoiceBlockInputs
+{
+    int n;
+    float sampleRate;
+    const float* lfo1;
+    const float* lfo2;
+    const float* gate;
+    float rateScale;
+    const float* modSeq;
+    const CWaveSet* waveSet;
+    float aftertouch;
+};
 
 // A current value moving linearly to its target by step per sample.
 struct LinearRamp
@@ -93,10 +109,16 @@ struct CVoice
     void render(float* out, int n, float sampleRate, const float* lfo1, const float* lfo2, const float* gate,
                 float rateScale, const float* modSeq, const CWaveSet* waveSet, float aftertouch);
 
+    // Adds each voice into its output (outs[i] for voices[i]) as render does, working several
+    // voices side by side; the result is the same as rendering them one after another. Voices that
+    // are not sounding are skipped.
+    static void renderVoices(CVoice* const* voices, float* const* outs, int count, const VoiceBlockInputs& inputs);
+
     // The wheel position (0..1), 0 while the voice is not wired to a bank.
     float wheel() const { return modWheel ? clampOrLow(*modWheel, 0.0f, 1.0f) : 0.0f; }
 
 private:
+    friend struct VoiceBlock;
     struct PitchTargets
     {
         float osc1, osc2, wave;

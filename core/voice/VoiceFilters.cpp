@@ -24,57 +24,75 @@ float newFilterGain(float c, float sampleRate)
 
 float processNewFilter(NewFilterState& s, float x, float g, float k, int type)
 {
-    const float h = x / 16.0f;
-    const float u = (h + s.hPrev) * 0.5f;
-    s.hPrev = h;
+    return newFilterOutput(type, stepNewFilter(s.s0, s.s1, s.s2, s.s3, s.hPrev, x, g, k));
+}
 
-    const float t0 = tanhRatio(2.0f * u - k * (s.s3 - u));
-    const float t1 = tanhRatio(s.s0);
-    const float t2 = tanhRatio(s.s1);
-    const float t3 = tanhRatio(s.s2);
-    const float t4 = tanhRatio(s.s3);
-    const float G1 = 1.0f / (1.0f + g * t1);
-    const float G2 = 1.0f / (1.0f + g * t2);
-    const float G3 = 1.0f / (1.0f + g * t3);
-    const float G4 = 1.0f / (1.0f + g * t4);
+namespace
+{
+// One vector of four lanes: its state and where its voices' samples are.
+struct LaneVector
+{
+    FloatLanes s0, s1, s2, s3, hPrev, k;
+    float* const* x;
+    const float* const* g;
 
-    const float a0 = g * t0 * G1;
-    const float a1 = g * t1 * G2;
-    const float a2 = g * t2 * G3;
-    const float a3 = g * t3 * G4;
-    const float P = a0 * a1 * a2 * a3;
+    LaneVector(const NewFilterLanes& lanes, int first, float* const* xs, const float* const* gs)
+        : s0(FloatLanes::load(lanes.s0 + first)), s1(FloatLanes::load(lanes.s1 + first)),
+          s2(FloatLanes::load(lanes.s2 + first)), s3(FloatLanes::load(lanes.s3 + first)),
+          hPrev(FloatLanes::load(lanes.hPrev + first)), k(FloatLanes::load(lanes.k + first)), x(xs + first),
+          g(gs + first)
+    {
+    }
 
-    // Everything after the solve is linear in y4: u0 = uc - ud*y4 and each stage output
-    // wi = wic - wid*y4. Forming the constant and slope parts while the division runs keeps the
-    // per-sample chain short.
-    const float tg1 = t1 * G1, tg2 = t2 * G2, tg3 = t3 * G3;
-    const float uc = t0 * h * (k + 2.0f), ud = t0 * k;
-    const float w1c = (g * uc + s.s0) * tg1, w1d = g * ud * tg1;
-    const float w2c = (g * w1c + s.s1) * tg2, w2d = g * w1d * tg2;
-    const float w3c = (g * w2c + s.s2) * tg3, w3d = g * w2d * tg3;
+    void save(NewFilterLanes& lanes, int first) const
+    {
+        s0.store(lanes.s0 + first);
+        s1.store(lanes.s1 + first);
+        s2.store(lanes.s2 + first);
+        s3.store(lanes.s3 + first);
+        hPrev.store(lanes.hPrev + first);
+    }
 
-    const float y4 = (g * t3 * G3 * G4 * s.s2 + G4 * s.s3 + (g * t2 * G2 * G3) * a3 * s.s1
-                      + (g * t1 * G1) * (g * t2 * G2) * (g * t3 * G3 * G4) * s.s0 + P * h * (k + 2.0f))
-                     / (1.0f + P * k);
+    template <int Type>
+    void step(int j)
+    {
+        static_assert(FloatLanes::size == 4);
+        const auto in = FloatLanes::of(x[0][j], x[1][j], x[2][j], x[3][j]);
+        const auto gain = FloatLanes::of(g[0][j], g[1][j], g[2][j], g[3][j]);
+        float y[FloatLanes::size];
+        const auto taps = stepNewFilter(s0, s1, s2, s3, hPrev, in, gain, k);
+        newFilterOutput(Type, taps).store(y);
+        for (int v = 0; v < FloatLanes::size; ++v)
+            x[v][j] = y[v];
+    }
+};
+static_assert(kFilterVectors == 2);
 
-    const float u0 = uc - ud * y4;
-    const float w1 = w1c - w1d * y4;
-    const float w2 = w2c - w2d * y4;
-    const float w3 = w3c - w3d * y4;
-    s.s0 += 2.0f * g * (u0 - w1);
-    s.s1 += 2.0f * g * (w1 - w2);
-    s.s2 += 2.0f * g * (w2 - w3);
-    s.s3 += 2.0f * g * (w3 - t4 * y4);
+template <int Type>
+void runLanes(NewFilterLanes& lanes, float* const* x, const float* const* g, int count)
+{
+    LaneVector a(lanes, 0, x, g), b(lanes, FloatLanes::size, x, g);
+    for (int j = 0; j < count; ++j)
+    {
+        a.step<Type>(j);
+        b.step<Type>(j);
+    }
+    a.save(lanes, 0);
+    b.save(lanes, FloatLanes::size);
+}
+} // namespace
 
+void runNewFilterLanes(NewFilterLanes& lanes, float* const* x, const float* const* g, int type, int count)
+{
     switch (type)
     {
-        case LowPass12: return w2;
-        case LowPass24: return y4;
-        case HighPass24: return u0 - 4.0f * w1 + 6.0f * w2 - 4.0f * w3 + y4;
-        case BandPass24: return 4.0f * w2 - 8.0f * w3 + 4.0f * y4;
-        case BandReject24: return 3.0f * (w3 - y4) - u0;
-        case HighPass12: return u0 - 2.0f * w1 + w2;
-        default: return 0.0f;
+        case LowPass12: runLanes<LowPass12>(lanes, x, g, count); break;
+        case LowPass24: runLanes<LowPass24>(lanes, x, g, count); break;
+        case HighPass24: runLanes<HighPass24>(lanes, x, g, count); break;
+        case BandPass24: runLanes<BandPass24>(lanes, x, g, count); break;
+        case BandReject24: runLanes<BandReject24>(lanes, x, g, count); break;
+        case HighPass12: runLanes<HighPass12>(lanes, x, g, count); break;
+        default: break;
     }
 }
 

@@ -3,6 +3,7 @@
 // bands), the zero-delay four-pole filter, the allpass chain of the phaser type and the tanh ladder.
 // Every state that can grow is limited, so full resonance on full-scale input stays bounded.
 
+#include "core/dsp/FloatLanes.h"
 #include "core/tables/LookupTables.h"
 
 #include <algorithm>
@@ -81,17 +82,104 @@ float newFilterCutoffHz(float c);
 float newFilterGain(float c, float sampleRate);
 
 // tanh(a)/a through a rational approximation, with a kept at least 2^-16 away from 0. The ratio is
-// even in a, so it is formed on |a| without branches.
-inline float tanhRatio(float a)
+// even in a, so it is formed on |a| without branches. T is float or FloatLanes.
+template <typename T>
+inline T tanhRatio(T a)
 {
-    const float ax = std::max(std::fabs(a), 1.0f / 65536.0f);
-    const float c = std::min(ax, 3.0f);
+    const T ax = lanesMax(lanesAbs(a), T(1.0f / 65536.0f));
+    const T c = lanesMin(ax, T(3.0f));
     return c * (27.0f + c * c) / ((27.0f + 9.0f * c * c) * ax);
+}
+
+// The five taps of one zero-delay filter sample from which the types form their outputs.
+template <typename T>
+struct NewFilterTaps
+{
+    T u0, w1, w2, w3, y4;
+};
+
+// One sample of the zero-delay filter on its four integrator states and the previous half input.
+// k = 4 * resonance. T is float for one filter or FloatLanes for four side by side.
+template <typename T>
+inline NewFilterTaps<T> stepNewFilter(T& s0, T& s1, T& s2, T& s3, T& hPrev, T x, T g, T k)
+{
+    const T h = x / 16.0f;
+    const T u = (h + hPrev) * 0.5f;
+    hPrev = h;
+
+    const T t0 = tanhRatio(2.0f * u - k * (s3 - u));
+    const T t1 = tanhRatio(s0);
+    const T t2 = tanhRatio(s1);
+    const T t3 = tanhRatio(s2);
+    const T t4 = tanhRatio(s3);
+    const T G1 = 1.0f / (1.0f + g * t1);
+    const T G2 = 1.0f / (1.0f + g * t2);
+    const T G3 = 1.0f / (1.0f + g * t3);
+    const T G4 = 1.0f / (1.0f + g * t4);
+
+    const T a0 = g * t0 * G1;
+    const T a1 = g * t1 * G2;
+    const T a2 = g * t2 * G3;
+    const T a3 = g * t3 * G4;
+    const T P = a0 * a1 * a2 * a3;
+
+    // Everything after the solve is linear in y4: u0 = uc - ud*y4 and each stage output
+    // wi = wic - wid*y4. Forming the constant and slope parts while the division runs keeps the
+    // per-sample chain short.
+    const T tg1 = t1 * G1, tg2 = t2 * G2, tg3 = t3 * G3;
+    const T uc = t0 * h * (k + 2.0f), ud = t0 * k;
+    const T w1c = (g * uc + s0) * tg1, w1d = g * ud * tg1;
+    const T w2c = (g * w1c + s1) * tg2, w2d = g * w1d * tg2;
+    const T w3c = (g * w2c + s2) * tg3, w3d = g * w2d * tg3;
+
+    const T y4 = (g * t3 * G3 * G4 * s2 + G4 * s3 + (g * t2 * G2 * G3) * a3 * s1
+                  + (g * t1 * G1) * (g * t2 * G2) * (g * t3 * G3 * G4) * s0 + P * h * (k + 2.0f))
+                 / (1.0f + P * k);
+
+    const T u0 = uc - ud * y4;
+    const T w1 = w1c - w1d * y4;
+    const T w2 = w2c - w2d * y4;
+    const T w3 = w3c - w3d * y4;
+    s0 += 2.0f * g * (u0 - w1);
+    s1 += 2.0f * g * (w1 - w2);
+    s2 += 2.0f * g * (w2 - w3);
+    s3 += 2.0f * g * (w3 - t4 * y4);
+    return { u0, w1, w2, w3, y4 };
+}
+
+// A type's output from the taps (before the x8 and the model's compensation).
+template <typename T>
+inline T newFilterOutput(int type, const NewFilterTaps<T>& t)
+{
+    switch (type)
+    {
+        case LowPass12: return t.w2;
+        case LowPass24: return t.y4;
+        case HighPass24: return t.u0 - 4.0f * t.w1 + 6.0f * t.w2 - 4.0f * t.w3 + t.y4;
+        case BandPass24: return 4.0f * t.w2 - 8.0f * t.w3 + 4.0f * t.y4;
+        case BandReject24: return 3.0f * (t.w3 - t.y4) - t.u0;
+        case HighPass12: return t.u0 - 2.0f * t.w1 + t.w2;
+        default: return T(0.0f);
+    }
 }
 
 // One sample of the zero-delay filter for types 0..5; returns the type's output (before the x8 and
 // the model's compensation). k = 4 * resonance.
 float processNewFilter(NewFilterState& s, float x, float g, float k, int type);
+
+// Eight zero-delay filters of one type run side by side, as two vectors of four: each sample of one
+// voice depends on its previous one, so independent voices keep the arithmetic units busy while
+// a division of another is still under way. Lanes are independent.
+constexpr int kFilterVectors = 2;
+constexpr int kFilterLanes = kFilterVectors * FloatLanes::size;
+struct NewFilterLanes
+{
+    float s0[kFilterLanes] {}, s1[kFilterLanes] {}, s2[kFilterLanes] {}, s3[kFilterLanes] {};
+    float hPrev[kFilterLanes] {};
+    float k[kFilterLanes] {};
+};
+// count samples of each lane: x[v] is filtered in place with the gains g[v].
+void runNewFilterLanes(NewFilterLanes& lanes, float* const* x, const float* const* g, int type, int count);
 
 // The phaser type's eight first-order allpass stages with feedback.
 struct AllpassChainState
