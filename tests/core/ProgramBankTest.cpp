@@ -17,8 +17,8 @@ namespace
 class ScriptedRandom final : public RandomSource
 {
 public:
-    explicit ScriptedRandom(std::deque<int> numbers, int fallback = 0)
-        : numbers(std::move(numbers)), fallback(fallback) {}
+    explicit ScriptedRandom(std::deque<int> script, int whenEmpty = 0)
+        : numbers(std::move(script)), fallback(whenEmpty) {}
     int next15() override
     {
         ++drawn;

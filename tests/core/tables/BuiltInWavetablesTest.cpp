@@ -85,7 +85,9 @@ TEST(BuiltInWavetables, GeneratedLevelsHoldAtMostTheirHarmonics)
         {
             EXPECT_LT(harmonic(bank, level, level + 1), 1e-5) << bank << " " << level;
             if (level + 13 < 1024)
+            {
                 EXPECT_LT(harmonic(bank, level, level + 13), 1e-5);
+            }
         }
     // Saw: every harmonic at 2/(pi h), zero mean; triangle and square odd only; bank 3 a sine.
     EXPECT_NEAR(harmonic(2, 1023, 1), 2.0 / M_PI, 1e-4);
