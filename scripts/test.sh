@@ -7,3 +7,5 @@ bash scripts/deps.sh
 bash scripts/build.sh
 cd build
 xvfb-run -a -s "-screen 0 1920x1080x24" ctest --output-on-failure --parallel "$(nproc)"
+cd ..
+bash scripts/fuzz.sh

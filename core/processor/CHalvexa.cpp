@@ -167,6 +167,15 @@ float CHalvexa::getInternalSampleRate() const
     }
 }
 
+halvexa::DialogRunner& CHalvexa::getDialogRunner()
+{
+    if (dialogRunner != nullptr)
+        return *dialogRunner;
+    if (juceDialogs == nullptr)
+        juceDialogs = std::make_unique<halvexa::JuceDialogRunner>();
+    return *juceDialogs;
+}
+
 void CHalvexa::setSkinName(const juce::String& path)
 {
     const juce::SpinLock::ScopedLockType lock(skinPathLock);

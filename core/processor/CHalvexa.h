@@ -14,6 +14,7 @@
 #include "core/processor/MessageThreadRequests.h"
 #include "core/processor/MidiEventSlots.h"
 #include "core/voice/CVoice.h"
+#include "controls/DialogRunner.h"
 #include "patches/ProgramFiles.h"
 #include "waves/CWaveLoader.h"
 
@@ -108,6 +109,11 @@ public:
     float getInternalSampleRate() const;
     // Recomputes everything that depends on the internal rate.
     void updateSampleRate();
+
+    // Where the processor's message boxes, prompts and file choosers are shown (asynchronously).
+    // Tests install a scripted runner; null goes back to the JUCE dialogs.
+    halvexa::DialogRunner& getDialogRunner();
+    void setDialogRunner(halvexa::DialogRunner* runner) { dialogRunner = runner; }
 
     void setSkinName(const juce::String& path);
     juce::String getSkinName() const;
@@ -286,6 +292,9 @@ private:
     uint32_t controllerOfControl(int id) const;
     uint32_t controllerOfButton(int id) const;
     void loadBuiltInWavetablesOnce();
+
+    halvexa::DialogRunner* dialogRunner = nullptr;
+    std::unique_ptr<halvexa::JuceDialogRunner> juceDialogs;
 
     mutable juce::SpinLock skinPathLock;
     juce::String skinPath;
