@@ -84,8 +84,8 @@ juce::Image renderPreviewSheet(int step, const std::function<juce::Image(const j
     for (int i = 0; i < 32; ++i)
     {
         const float v = float((i * 7) % 9) / 8.0f;
-        const int h = roundHalfEven(area.getHeight() * v);
-        const int k = roundHalfEven(v * half);
+        const int h = roundHalfEven(double(area.getHeight()) * double(v));
+        const int k = roundHalfEven(double(v) * half);
         if (h <= 0 || k <= 0)
             continue;
         const int cellX = roundHalfEven(i * (gate.getWidth() - 1) / 32.0);
