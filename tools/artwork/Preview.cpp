@@ -67,9 +67,9 @@ juce::Image renderPreviewSheet(int step, const std::function<juce::Image(const j
     for (int i = 0; i < 3; ++i)
         s.cell("pitch", i * 64, 129, s.at(8.0f + float(i) * 56.0f, 120.0f, 50.0f, 18.0f));
     for (int i = 0; i < 3; ++i)
-        s.cell("wheel", i * 64, 129, s.at(180.0f + float(i) * 14.0f, 118.0f, 8.0f, 82.0f));
+        s.cell("wheel", i * 64, 129, s.at(212.0f + float(i) * 14.0f, 118.0f, 8.0f, 82.0f));
     for (int d = 0; d < 10; ++d)
-        s.cell("display_numbers", d, 10, s.at(230.0f + float(d % 5) * 16.0f, 120.0f + float(d / 5) * 32.0f, 16.0f, 30.0f));
+        s.cell("display_numbers", d, 10, s.at(258.0f + float(d % 5) * 16.0f, 120.0f + float(d / 5) * 32.0f, 16.0f, 30.0f));
     s.text("Halvexa Pro 0123456789", 8.0f, 146.0f, 22);
     s.text("ABCDEFGHIJKLMNOPQRSTUVWXYZ", 8.0f, 158.0f, 26);
     s.text("abcdefghijklmnopqrstuvwxyz", 8.0f, 170.0f, 26);
@@ -102,12 +102,12 @@ juce::Image renderPreviewSheet(int step, const std::function<juce::Image(const j
         s.cell(pads[i], 0, 1, s.at(374.0f, 40.0f + float(i) * 14.0f, 24.0f, 11.0f));
     const char* keys[] = {"btn_horz_normal", "btn_horz_pressed", "btn_horz_blue"};
     for (int i = 0; i < 3; ++i)
-        s.cell(keys[i], 0, 1, s.at(330.0f + float(i % 2) * 0.0f, 120.0f + float(i) * 18.0f, 31.0f, 14.0f));
-    s.cell("btn_vert_normal", 0, 1, s.at(370.0f, 120.0f, 14.0f, 31.0f));
-    s.cell("btn_vert_pressed", 0, 1, s.at(390.0f, 120.0f, 14.0f, 31.0f));
-    s.cell("keysplit_dual", 0, 1, s.at(210.0f, 188.0f, 148.0f, 11.0f));
-    s.cell("keysplit_custom_notes", 0, 1, s.at(210.0f, 202.0f, 149.0f, 27.0f));
-    s.cell("keysplit_close", 0, 1, s.at(362.0f, 202.0f, 12.0f, 16.0f));
+        s.cell(keys[i], 0, 1, s.at(342.0f, 120.0f + float(i) * 18.0f, 31.0f, 14.0f));
+    s.cell("btn_vert_normal", 0, 1, s.at(380.0f, 120.0f, 14.0f, 31.0f));
+    s.cell("btn_vert_pressed", 0, 1, s.at(398.0f, 120.0f, 14.0f, 31.0f));
+    s.cell("keysplit_dual", 0, 1, s.at(212.0f, 200.0f, 148.0f, 11.0f));
+    s.cell("keysplit_custom_notes", 0, 1, s.at(212.0f, 212.0f, 149.0f, 27.0f));
+    s.cell("keysplit_close", 0, 1, s.at(364.0f, 212.0f, 12.0f, 16.0f));
     return sheet;
 }
 } // namespace artwork
