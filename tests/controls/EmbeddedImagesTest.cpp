@@ -144,3 +144,74 @@ TEST(EmbeddedImages, HashIsThirtyOneFoldOverSignedBytes)
         h = (31 * h + static_cast<std::uint64_t>(*c)) & 0xffffffffu;
     EXPECT_EQ(embeddedResourceHash("keysplit_custom_notes_40x_png"), static_cast<std::int32_t>(static_cast<std::uint32_t>(h)));
 }
+
+namespace
+{
+// The direction of a knob frame's white pointer: the centroid of its near-white pixels, as an angle
+// from straight up, clockwise positive, in degrees.
+double pointerAngle(const juce::Image& strip, int frame)
+{
+    const int size = strip.getHeight();
+    double sx = 0.0, sy = 0.0;
+    int count = 0;
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x)
+        {
+            const auto c = strip.getPixelAt(frame * size + x, y);
+            if (c.getAlpha() > 200 && c.getRed() > 225 && c.getGreen() > 225 && c.getBlue() > 225)
+            {
+                sx += x + 0.5 - size / 2.0;
+                sy += y + 0.5 - size / 2.0;
+                ++count;
+            }
+        }
+    EXPECT_GT(count, 0) << "frame " << frame;
+    return juce::radiansToDegrees(std::atan2(sx, -sy));
+}
+} // namespace
+
+TEST(EmbeddedImages, KnobPointerSweepsFromMinus135To135)
+{
+    for (const char* name : {"knob_ab_blue_40x_png", "knob_10x_png", "knob_ab_blue_15x_png"})
+    {
+        const auto strip = decodeResource(name);
+        ASSERT_TRUE(strip.isValid());
+        for (int frame : {0, 32, 64, 96, 128})
+            EXPECT_NEAR(pointerAngle(strip, frame), -135.0 + 270.0 * frame / 128.0, 6.0) << name << " frame " << frame;
+    }
+}
+
+TEST(EmbeddedImages, GateBarsLitAboveDarkBelowInTheWidgetsCells)
+{
+    for (int step : kSteps)
+    {
+        const auto gate = decodeResource("gate_on_off_" + juce::String(step) + "x_png");
+        ASSERT_TRUE(gate.isValid());
+        const int half = gate.getHeight() / 2;
+        const int cellWidth = (gate.getWidth() - 1) / 32;
+        for (int i = 0; i < 32; ++i)
+        {
+            const int x = roundHalfEven(i * (gate.getWidth() - 1) / 32.0) + cellWidth / 2 - 1;
+            const auto lit = gate.getPixelAt(x, half - 2);
+            const auto dark = gate.getPixelAt(x, gate.getHeight() - 2);
+            EXPECT_GT(lit.getPerceivedBrightness(), dark.getPerceivedBrightness() + 0.3f) << "step " << step << " cell " << i;
+            EXPECT_GT(lit.getBlue(), lit.getRed()) << "step " << step << " cell " << i;
+        }
+    }
+}
+
+TEST(EmbeddedImages, TenDistinctDigits)
+{
+    const auto digits = decodeResource("display_numbers_10x_png");
+    ASSERT_TRUE(digits.isValid());
+    const int cell = digits.getWidth() / 10;
+    for (int a = 0; a < 10; ++a)
+        for (int b = a + 1; b < 10; ++b)
+        {
+            int differing = 0;
+            for (int y = 0; y < digits.getHeight(); ++y)
+                for (int x = 0; x < cell; ++x)
+                    differing += digits.getPixelAt(a * cell + x, y) != digits.getPixelAt(b * cell + x, y) ? 1 : 0;
+            EXPECT_GT(differing, 10) << a << " vs " << b;
+        }
+}
