@@ -138,3 +138,20 @@ TEST(LookAndFeel, TwoInstancesScaleIndependently)
     EXPECT_FLOAT_EQ(second.getPopupMenuFont().getHeight(), 16.0f);
     EXPECT_TRUE(second.getSkinName().isEmpty());
 }
+
+TEST(LookAndFeel, ItemFontIsCappedByTheItemHeight)
+{
+    // In a 20-pixel item both the 16 and the 24 pixel font are cut to 20 / 1.3 = 15.38 pixels, so the
+    // items look the same; in a 40-pixel item the fonts keep their sizes and differ.
+    HalvexaLookAndFeel normal, large;
+    large.setScale(2.0f, false);
+    auto same = [](const juce::Image& a, const juce::Image& b) {
+        for (int y = 0; y < a.getHeight(); ++y)
+            for (int x = 0; x < a.getWidth(); ++x)
+                if (a.getPixelAt(x, y) != b.getPixelAt(x, y))
+                    return false;
+        return true;
+    };
+    EXPECT_TRUE(same(drawItem(normal, false, true, 20), drawItem(large, false, true, 20)));
+    EXPECT_FALSE(same(drawItem(normal, false, true, 40), drawItem(large, false, true, 40)));
+}
