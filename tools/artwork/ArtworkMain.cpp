@@ -129,20 +129,31 @@ int main(int argc, char** argv)
         std::cerr << "halvexa_artwork: cannot write the images into " << imageFolder.getFullPathName() << "\n";
         return 1;
     }
-    // Sheets that show the images together, as the widgets draw them.
-    auto find = [&](const juce::String& name, int step) {
-        return juce::ImageFileFormat::loadFrom(imageFolder.getChildFile(name + "_" + juce::String(step) + "x.png"));
-    };
+    // Sheets that show the images together, as the widgets draw them; one thread per step.
+    std::vector<std::thread> sheets;
     for (int step : artwork::kSteps)
+        sheets.emplace_back([&, step] {
+            std::map<juce::String, juce::Image> decoded;
+            auto find = [&](const juce::String& name, int imageStep) {
+                auto& image = decoded[name];
+                if (!image.isValid())
+                    image = juce::ImageFileFormat::loadFrom(
+                        imageFolder.getChildFile(name + "_" + juce::String(imageStep) + "x.png"));
+                return image;
+            };
+            const auto sheet = artwork::renderPreviewSheet(step, find);
+            juce::MemoryOutputStream png;
+            if (!juce::PNGImageFormat().writeImageToStream(sheet, png)
+                || !outputFolder.getChildFile("preview_" + juce::String(step) + "x.png")
+                        .replaceWithData(png.getData(), png.getDataSize()))
+                failed = true;
+        });
+    for (auto& t : sheets)
+        t.join();
+    if (failed)
     {
-        const auto sheet = artwork::renderPreviewSheet(step, find);
-        juce::FileOutputStream stream(outputFolder.getChildFile("preview_" + juce::String(step) + "x.png"));
-        if (!stream.openedOk() || !(stream.setPosition(0) && stream.truncate().wasOk())
-            || !juce::PNGImageFormat().writeImageToStream(sheet, stream))
-        {
-            std::cerr << "halvexa_artwork: cannot write the preview sheets\n";
-            return 1;
-        }
+        std::cerr << "halvexa_artwork: cannot write the preview sheets\n";
+        return 1;
     }
     return artwork::writeResourceSource(resources, outputFolder.getChildFile("EmbeddedImageData.cpp")) ? 0 : 1;
 }
