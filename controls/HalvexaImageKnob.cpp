@@ -1,0 +1,155 @@
+#include "controls/HalvexaImageKnob.h"
+
+HalvexaImageKnob::HalvexaImageKnob(HalvexaWidgetOwner* widgetOwner) : HalvexaImageKnob(widgetOwner, "knob") {}
+
+HalvexaImageKnob::HalvexaImageKnob(HalvexaWidgetOwner* widgetOwner, const juce::String& stripName)
+    : HalvexaScalableObject(widgetOwner), imageName(stripName)
+{
+    setOpaque(false);
+    scaleChanged();
+    setVisible(true);
+}
+
+HalvexaImageKnob::~HalvexaImageKnob()
+{
+    stopTimer();
+}
+
+void HalvexaImageKnob::setValue(double newValue, bool notify)
+{
+    const bool changed = newValue != value;
+    if (changed)
+        value = newValue;
+    if (notify)
+        notifyListeners();
+    if (changed)
+        repaint();
+}
+
+void HalvexaImageKnob::setDefaultValue(double newDefault, bool returnToDefaultOnRelease)
+{
+    defaultValue = newDefault;
+    returnToDefault = returnToDefaultOnRelease;
+}
+
+void HalvexaImageKnob::setImageName(const juce::String& name)
+{
+    imageName = name;
+    numFrames = knobs::stripFrames;
+    scaleChanged();
+}
+
+void HalvexaImageKnob::notifyListeners()
+{
+    // A listener may remove itself while being told.
+    for (int i = listeners.size(); --i >= 0;)
+        if (i < listeners.size())
+            listeners.getUnchecked(i)->imageKnobValueChanged(this);
+}
+
+void HalvexaImageKnob::reportTouch(bool touched)
+{
+    if (owner != nullptr)
+        owner->handleControlTouch(touched, -1, this);
+}
+
+void HalvexaImageKnob::mouseDown(const juce::MouseEvent& e)
+{
+    if (!e.mods.isLeftButtonDown())
+        return;
+    const bool wasWheel = touch.isWheelGesture();
+    if (touch.pressMouse())
+        reportTouch(true);
+    if (wasWheel)
+        stopTimer();
+    lastX = e.x;
+    lastY = e.y;
+    updateFromMouse(e);
+}
+
+void HalvexaImageKnob::mouseDrag(const juce::MouseEvent& e)
+{
+    if (!e.mods.isLeftButtonDown())
+        return;
+    updateFromMouse(e);
+    repaint();
+    lastX = e.x;
+    lastY = e.y;
+}
+
+void HalvexaImageKnob::mouseUp(const juce::MouseEvent&)
+{
+    if (!touch.isTouched() || touch.isWheelGesture())
+        return;
+    if (returnToDefault)
+    {
+        setValue(defaultValue, true);
+        repaint();
+    }
+    if (touch.releaseMouse())
+        reportTouch(false);
+    lastX = -1;
+    lastY = -1;
+}
+
+void HalvexaImageKnob::mouseDoubleClick(const juce::MouseEvent& e)
+{
+    if (!e.mods.isLeftButtonDown())
+        return;
+    setValue(defaultValue, true);
+    repaint();
+}
+
+void HalvexaImageKnob::updateFromMouse(const juce::MouseEvent& e)
+{
+    if (!e.mods.isLeftButtonDown())
+        return;
+    const double step = knobs::dragStep(lastY - e.y, e.mods.isShiftDown());
+    setValue(juce::jlimit(0.0, 1.0, knobs::finiteOrZero(value) + step), true);
+}
+
+void HalvexaImageKnob::mouseWheelMove(const juce::MouseEvent& e, const juce::MouseWheelDetails& wheel)
+{
+    const auto eventTime = e.eventTime.toMilliseconds();
+    if (eventTime == lastWheelEventTime)
+        return;
+    if (touch.turnWheel())
+    {
+        wheelGestureStart = eventTime;
+        startTimer(knobs::wheelTimerMs);
+        reportTouch(true);
+    }
+    lastWheelEventTime = eventTime;
+    const double step = knobs::dragStep(knobs::wheelPixels(wheel), e.mods.isShiftDown());
+    if (step == 0.0)
+        return;
+    setValue(juce::jlimit(0.0, 1.0, knobs::finiteOrZero(value) + step), true);
+    repaint();
+}
+
+void HalvexaImageKnob::timerCallback()
+{
+    if (!touch.isWheelGesture())
+    {
+        stopTimer();
+        return;
+    }
+    if (now() - lastWheelEventTime > knobs::wheelQuietMs)
+    {
+        stopTimer();
+        if (touch.wheelQuiet())
+            reportTouch(false);
+    }
+}
+
+void HalvexaImageKnob::paint(juce::Graphics& g)
+{
+    g.setOpacity(isEnabled() ? 1.0f : 0.7f);
+    knobs::drawStripFrame(g, image, knobs::frameIndex(value, numFrames), numFrames, getLocalBounds());
+}
+
+void HalvexaImageKnob::scaleChanged()
+{
+    image = loadImage(imageName, getScale(), isHiRes());
+    repaint();
+}
