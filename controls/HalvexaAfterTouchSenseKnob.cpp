@@ -99,7 +99,6 @@ void HalvexaAfterTouchSenseKnob::mouseDown(const juce::MouseEvent& e)
 {
     if (!e.mods.isLeftButtonDown() && !e.mods.isRightButtonDown())
         return;
-    lastX = e.x;
     lastY = e.y;
     const bool wasWheel = touch.isWheelGesture();
     if (touch.pressMouse())
@@ -115,7 +114,6 @@ void HalvexaAfterTouchSenseKnob::mouseDrag(const juce::MouseEvent& e)
         return;
     updateFromMouse(e);
     repaint();
-    lastX = e.x;
     lastY = e.y;
 }
 
@@ -124,7 +122,6 @@ void HalvexaAfterTouchSenseKnob::mouseUp(const juce::MouseEvent&)
     if (!touch.releaseMouse())
         return;
     endTouch();
-    lastX = -1;
     lastY = -1;
 }
 
@@ -164,16 +161,14 @@ void HalvexaAfterTouchSenseKnob::updateFromMouse(const juce::MouseEvent& e)
 
 void HalvexaAfterTouchSenseKnob::mouseWheelMove(const juce::MouseEvent& e, const juce::MouseWheelDetails& wheel)
 {
-    const auto eventTime = e.eventTime.toMilliseconds();
-    if (eventTime == lastWheelEventTime)
+    const auto event = touch.turnWheel(e.eventTime.toMilliseconds());
+    if (event == knobs::TouchState::WheelEvent::repeated)
         return;
-    if (touch.turnWheel())
+    if (event == knobs::TouchState::WheelEvent::starts)
     {
-        wheelGestureStart = eventTime;
         startTimer(knobs::wheelTimerMs);
         beginTouch(e.mods.isAltDown());
     }
-    lastWheelEventTime = eventTime;
     const double step = knobs::dragStep(knobs::wheelPixels(wheel), e.mods.isShiftDown());
     if (step == 0.0)
         return;
@@ -186,17 +181,12 @@ void HalvexaAfterTouchSenseKnob::mouseWheelMove(const juce::MouseEvent& e, const
 
 void HalvexaAfterTouchSenseKnob::timerCallback()
 {
-    if (!touch.isWheelGesture())
-    {
-        stopTimer();
+    const auto check = touch.checkWheel(now());
+    if (check == knobs::TouchState::WheelCheck::waiting)
         return;
-    }
-    if (now() - lastWheelEventTime > knobs::wheelQuietMs)
-    {
-        stopTimer();
-        if (touch.wheelQuiet())
-            endTouch();
-    }
+    stopTimer();
+    if (check == knobs::TouchState::WheelCheck::ended)
+        endTouch();
 }
 
 void HalvexaAfterTouchSenseKnob::paint(juce::Graphics& g)

@@ -87,11 +87,10 @@ private:
     juce::int8 intValue = 0;
     bool intMode = false;
     bool allLayers = false;
-    int lastX = -1, lastY = -1;
+    int lastY = -1;
     std::array<juce::String, 3> imageNames { "knob_ab_blue", "knob_alpha", "knob" };
     std::array<juce::Image, 3> images;
     int numFrames = knobs::stripFrames;
-    juce::int64 wheelGestureStart = 0, lastWheelEventTime = 0;
     juce::Array<Listener*> listeners;
     knobs::Clock now = knobs::systemClockMs;
 

@@ -62,7 +62,6 @@ void HalvexaImageKnob::mouseDown(const juce::MouseEvent& e)
         reportTouch(true);
     if (wasWheel)
         stopTimer();
-    lastX = e.x;
     lastY = e.y;
     updateFromMouse(e);
 }
@@ -73,7 +72,6 @@ void HalvexaImageKnob::mouseDrag(const juce::MouseEvent& e)
         return;
     updateFromMouse(e);
     repaint();
-    lastX = e.x;
     lastY = e.y;
 }
 
@@ -88,7 +86,6 @@ void HalvexaImageKnob::mouseUp(const juce::MouseEvent&)
     }
     if (touch.releaseMouse())
         reportTouch(false);
-    lastX = -1;
     lastY = -1;
 }
 
@@ -110,16 +107,14 @@ void HalvexaImageKnob::updateFromMouse(const juce::MouseEvent& e)
 
 void HalvexaImageKnob::mouseWheelMove(const juce::MouseEvent& e, const juce::MouseWheelDetails& wheel)
 {
-    const auto eventTime = e.eventTime.toMilliseconds();
-    if (eventTime == lastWheelEventTime)
+    const auto event = touch.turnWheel(e.eventTime.toMilliseconds());
+    if (event == knobs::TouchState::WheelEvent::repeated)
         return;
-    if (touch.turnWheel())
+    if (event == knobs::TouchState::WheelEvent::starts)
     {
-        wheelGestureStart = eventTime;
         startTimer(knobs::wheelTimerMs);
         reportTouch(true);
     }
-    lastWheelEventTime = eventTime;
     const double step = knobs::dragStep(knobs::wheelPixels(wheel), e.mods.isShiftDown());
     if (step == 0.0)
         return;
@@ -129,17 +124,12 @@ void HalvexaImageKnob::mouseWheelMove(const juce::MouseEvent& e, const juce::Mou
 
 void HalvexaImageKnob::timerCallback()
 {
-    if (!touch.isWheelGesture())
-    {
-        stopTimer();
+    const auto check = touch.checkWheel(now());
+    if (check == knobs::TouchState::WheelCheck::waiting)
         return;
-    }
-    if (now() - lastWheelEventTime > knobs::wheelQuietMs)
-    {
-        stopTimer();
-        if (touch.wheelQuiet())
-            reportTouch(false);
-    }
+    stopTimer();
+    if (check == knobs::TouchState::WheelCheck::ended)
+        reportTouch(false);
 }
 
 void HalvexaImageKnob::paint(juce::Graphics& g)

@@ -62,8 +62,7 @@ private:
     double value = 0.0;
     double defaultValue = 0.0;
     bool returnToDefault = false;
-    int lastX = -1, lastY = -1;
-    juce::int64 wheelGestureStart = 0, lastWheelEventTime = 0;
+    int lastY = -1;
     knobs::TouchState touch;
     juce::String imageName;
     juce::Image image;

@@ -51,16 +51,39 @@ public:
     }
     // A mouse release: true when it ends a mouse touch.
     bool releaseMouse() { return endIf(Holder::mouse); }
-    // A wheel event: true when it starts a touch (not while the mouse holds the knob).
-    bool turnWheel()
+    enum class WheelEvent
     {
+        repeated, // stamped like the previous one: ignored
+        starts,   // starts a wheel touch (start the wheel timer, report the touch)
+        continues // a touch is under way (by the wheel or the mouse)
+    };
+    WheelEvent turnWheel(juce::int64 eventTime)
+    {
+        if (eventTime == lastWheelEventTime)
+            return WheelEvent::repeated;
+        lastWheelEventTime = eventTime;
         if (holder != Holder::nobody)
-            return false;
+            return WheelEvent::continues;
         holder = Holder::wheel;
-        return true;
+        return WheelEvent::starts;
     }
-    // The wheel fell quiet: true when that ends a wheel touch.
-    bool wheelQuiet() { return endIf(Holder::wheel); }
+
+    enum class WheelCheck
+    {
+        waiting, // the wheel touch goes on
+        ended,   // it ends now: stop the timer, report the release
+        idle     // no wheel touch: stop the timer
+    };
+    // The wheel timer's question: a wheel touch ends once more than 120 ms passed since its last event.
+    WheelCheck checkWheel(juce::int64 now)
+    {
+        if (holder != Holder::wheel)
+            return WheelCheck::idle;
+        if (now - lastWheelEventTime <= wheelQuietMs)
+            return WheelCheck::waiting;
+        holder = Holder::nobody;
+        return WheelCheck::ended;
+    }
 
     bool isTouched() const { return holder != Holder::nobody; }
     bool isWheelGesture() const { return holder == Holder::wheel; }
@@ -82,5 +105,6 @@ private:
     }
 
     Holder holder = Holder::nobody;
+    juce::int64 lastWheelEventTime = 0;
 };
 } // namespace knobs
