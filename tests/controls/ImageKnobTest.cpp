@@ -11,6 +11,7 @@
 
 #include <cmath>
 #include <limits>
+#include <random>
 
 using namespace widgettest;
 
@@ -280,4 +281,31 @@ TEST_F(KnobFixture, ScaleChangesReloadTheStripOfThatStep)
     knob->setScale(1.5f, false);
     EXPECT_EQ(markerAt(snapshot(*knob), 40, 24), -1);
     EXPECT_EQ(markerAt(snapshot(*knob), 8, 24), 64);
+}
+
+TEST_F(KnobFixture, TouchesAndReleasesPairUpForAnySequenceOfEvents)
+{
+    std::mt19937 random(99);
+    auto knob = make<HalvexaModWheelKnob>(8, 82);
+    const int buttonChoices[] = { left, right, middle, left | middle };
+    for (int event = 0; event < 4000; ++event)
+    {
+        clock += int(random() % 90);
+        const auto buttons = mods(buttonChoices[random() % 4]);
+        switch (random() % 5)
+        {
+            case 0: knob->mouseDown(mouseEvent(*knob, 4, float(random() % 82), buttons)); break;
+            case 1: knob->mouseDrag(mouseEvent(*knob, 4, float(random() % 82), buttons)); break;
+            case 2: knob->mouseUp(mouseEvent(*knob, 4, 4, buttons)); break;
+            case 3: knob->mouseWheelMove(mouseEvent(*knob, 4, 4, {}, clock), wheelDelta(0.02f)); break;
+            default: knob->timerCallback(); break;
+        }
+    }
+    knob->mouseUp(mouseEvent(*knob, 4, 4, mods(left)));
+    clock += 1000;
+    knob->timerCallback();
+    ASSERT_FALSE(owner.touches.empty());
+    ASSERT_EQ(owner.touches.size() % 2, 0u);
+    for (size_t i = 0; i < owner.touches.size(); ++i)
+        EXPECT_EQ(owner.touches[i].touched, i % 2 == 0) << i;
 }
