@@ -49,7 +49,8 @@ constexpr int repaintIntervalMs = 5;
 constexpr float dialogRange = 60.0f;
 constexpr float fineDragStep = 0.01f;
 
-float clampUnit(float v) { return juce::jlimit(0.0f, 1.0f, v); }
+// Steps read from bank files may hold anything; what is not a number counts as 0.
+float clampUnit(float v) { return std::isnan(v) ? 0.0f : juce::jlimit(0.0f, 1.0f, v); }
 
 // A number typed by the user: the whole text (blanks around it aside) must be one finite number.
 bool parseFiniteNumber(const juce::String& text, double& number)
@@ -291,7 +292,7 @@ void HalvexaGateComponent::openValueDialog(int step)
     request.title = "Mod Value (0 - 60)";
     request.message = {};
     request.fieldName = "modValueInput";
-    request.initialText = juce::String(int(getStepValue(step) * dialogRange));
+    request.initialText = juce::String(int(clampUnit(getStepValue(step)) * dialogRange));
     request.cancelText = "Cancel";
     request.okText = "Enter";
     request.requester = this;
@@ -337,7 +338,7 @@ void HalvexaGateComponent::paint(juce::Graphics& g)
         const int cellWidth = (image.getWidth() - 1) / numSteps;
         for (int i = 0; i < numSteps; ++i)
         {
-            const double v = std::isfinite(steps[size_t(i)]) ? juce::jlimit(0.0, 1.0, double(steps[size_t(i)])) : 0.0;
+            const double v = clampUnit(steps[size_t(i)]);
             const int barHeight = roundHalfEven(height * v);
             const int rows = roundHalfEven(v * half);
             if (barHeight <= 0 || rows <= 0 || cellWidth <= 0)

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <limits>
 #include <map>
 #include <set>
 
@@ -189,8 +190,10 @@ TEST_F(GateFixture, AnOpenDialogIsClosedWithTheGateAndNeverCallsIntoIt)
     HeldDialogs dialogs;
     owner.dialogs = &dialogs;
     auto gate = make(false);
+    gate->setStepValue(6, std::numeric_limits<float>::quiet_NaN(), false);
     gate->mouseDown(mouseEvent(*gate, float(xOf(6)), 5, mods(right)));
     ASSERT_EQ(dialogs.prompts.size(), 1u);
+    EXPECT_EQ(dialogs.prompts[0].request.initialText, "0");
     const void* asker = gate.get();
     EXPECT_EQ(dialogs.prompts[0].request.requester, asker);
     gate.reset();
@@ -276,6 +279,13 @@ TEST_F(GateFixture, BarsRiseFromTheBottomAndThePlayingStepIsMarked)
     EXPECT_EQ(markerAt(shot, xOf(9), 2), -1) << "a half bar leaves the top dark";
     EXPECT_EQ(markerAt(shot, xOf(9), 20), 9);
     EXPECT_EQ(shot.getPixelAt(xOf(12), 12), juce::Colours::darkgrey);
+
+    // Values from bank files: beyond 1 draws a full bar, not a number draws none.
+    gate->setStepValue(14, 7.5f, false);
+    gate->setStepValue(15, std::numeric_limits<float>::quiet_NaN(), false);
+    shot = snapshot(*gate);
+    EXPECT_EQ(markerAt(shot, xOf(14), 1), 14);
+    EXPECT_EQ(shot.getPixelAt(xOf(15), 21), juce::Colours::darkgrey);
 
     owner.gateStep = 12;
     gate->setVisible(true);
