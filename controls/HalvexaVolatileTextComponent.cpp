@@ -6,11 +6,13 @@ HalvexaVolatileTextComponent::HalvexaVolatileTextComponent(HalvexaWidgetOwner* w
     setVisible(false);
 }
 
+// The listeners are let go before hiding: the owner is being torn down too, and the controls it
+// would show again may already be gone.
 HalvexaVolatileTextComponent::~HalvexaVolatileTextComponent()
 {
     stopTimer();
-    setVisible(false);
     listeners.clear();
+    setVisible(false);
 }
 
 void HalvexaVolatileTextComponent::setText(const juce::String& newText)

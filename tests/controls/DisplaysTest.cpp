@@ -238,6 +238,17 @@ TEST_F(DisplayFixture, TheReadoutShowsForItsPeriodUnlessPinned)
     EXPECT_FALSE(readout.isHideTimerRunning());
 }
 
+TEST_F(DisplayFixture, AReadoutGoingAwayTellsNoListener)
+{
+    VisibilityListener listener;
+    {
+        HalvexaVolatileTextComponent readout(&owner);
+        readout.addListener(&listener);
+        readout.setText("Amp Gain");
+    }
+    EXPECT_EQ(listener.seen, std::vector<bool>({ true }));
+}
+
 TEST_F(DisplayFixture, AStaticImageFillsItsBoundsAndLetsClicksThrough)
 {
     skin.writeSolid("gui_gate", 10, 30, 6, markerColour(3), false);
