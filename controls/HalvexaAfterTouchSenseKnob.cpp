@@ -110,7 +110,8 @@ void HalvexaAfterTouchSenseKnob::mouseDown(const juce::MouseEvent& e)
 
 void HalvexaAfterTouchSenseKnob::mouseDrag(const juce::MouseEvent& e)
 {
-    if (!e.mods.isLeftButtonDown() && !e.mods.isRightButtonDown())
+    // Only a drag that began with a press here moves the knob (it has a position to start from).
+    if ((!e.mods.isLeftButtonDown() && !e.mods.isRightButtonDown()) || !touch.isHeldByMouse())
         return;
     updateFromMouse(e);
     repaint();

@@ -68,7 +68,8 @@ void HalvexaImageKnob::mouseDown(const juce::MouseEvent& e)
 
 void HalvexaImageKnob::mouseDrag(const juce::MouseEvent& e)
 {
-    if (!e.mods.isLeftButtonDown())
+    // Only a drag that began with a press here moves the knob (it has a position to start from).
+    if (!e.mods.isLeftButtonDown() || !touch.isHeldByMouse())
         return;
     updateFromMouse(e);
     repaint();

@@ -87,6 +87,7 @@ public:
 
     bool isTouched() const { return holder != Holder::nobody; }
     bool isWheelGesture() const { return holder == Holder::wheel; }
+    bool isHeldByMouse() const { return holder == Holder::mouse; }
 
 private:
     enum class Holder

@@ -309,3 +309,12 @@ TEST_F(KnobFixture, TouchesAndReleasesPairUpForAnySequenceOfEvents)
     for (size_t i = 0; i < owner.touches.size(); ++i)
         EXPECT_EQ(owner.touches[i].touched, i % 2 == 0) << i;
 }
+
+TEST_F(KnobFixture, ADragWithoutAPressHereMovesNothing)
+{
+    auto knob = make<HalvexaImageKnob>(32, 32);
+    knob->setValue(0.5, false);
+    knob->mouseDown(mouseEvent(*knob, 10, 20, mods(right)));
+    knob->mouseDrag(mouseEvent(*knob, 10, 0, mods(left)));
+    EXPECT_DOUBLE_EQ(knob->getValue(), 0.5);
+}
