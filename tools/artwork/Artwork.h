@@ -17,7 +17,7 @@ inline constexpr int kSteps[] = {10, 15, 20, 30, 40};
 // that mapping's factor, for painters that keep strokes on whole pixels.
 using CellPainter = std::function<void(juce::Graphics& g, int cell, float scale)>;
 
-struct ImageSpec
+struct ImageEntry
 {
     const char* name;
     int width;      // at 1.0×, the whole image
@@ -32,24 +32,24 @@ struct ImageSpec
 // Pixel size of a 1.0× length at a step, rounded half to even.
 int scaledLength(int length, int step);
 
-std::vector<ImageSpec> imageSpecs();
+std::vector<ImageEntry> imageTable();
 
 // The two application icons, drawn at their one size.
-struct IconSpec
+struct IconEntry
 {
     const char* resourceName;
     int size;
 };
-inline constexpr IconSpec kIcons[] = {{"icon_png", 512}, {"icon_mac_png", 1024}};
+inline constexpr IconEntry kIcons[] = {{"icon_png", 512}, {"icon_mac_png", 1024}};
 void paintIcon(juce::Graphics& g, int size);
 
 // Painters, by family.
-void addKnobImages(std::vector<ImageSpec>& specs);
-void addWheelImages(std::vector<ImageSpec>& specs);
-void addDisplayImages(std::vector<ImageSpec>& specs);
-void addButtonImages(std::vector<ImageSpec>& specs);
-void addGateImage(std::vector<ImageSpec>& specs);
-void addPanelImages(std::vector<ImageSpec>& specs);
+void addKnobImages(std::vector<ImageEntry>& entries);
+void addWheelImages(std::vector<ImageEntry>& entries);
+void addDisplayImages(std::vector<ImageEntry>& entries);
+void addButtonImages(std::vector<ImageEntry>& entries);
+void addGateImage(std::vector<ImageEntry>& entries);
+void addPanelImages(std::vector<ImageEntry>& entries);
 
 // Shared drawing helpers.
 // Text in the pixel font with its top-left corner at (x, y), one unit per pixel.

@@ -24,28 +24,28 @@ struct Job
     std::function<juce::Image()> render;
 };
 
-juce::Image renderSpec(const artwork::ImageSpec& spec, int step)
+juce::Image renderEntry(const artwork::ImageEntry& entry, int step)
 {
-    const int width = artwork::scaledLength(spec.width, step);
-    const int height = artwork::scaledLength(spec.height, step);
+    const int width = artwork::scaledLength(entry.width, step);
+    const int height = artwork::scaledLength(entry.height, step);
     juce::Image image(juce::Image::ARGB, width, height, true, juce::SoftwareImageType());
     const float scale = float(step) / 10.0f;
-    if (spec.paintWhole)
+    if (entry.paintWhole)
     {
-        spec.paintWhole(image, scale);
+        entry.paintWhole(image, scale);
         return image;
     }
     juce::Graphics g(image);
-    const int cellWidth = spec.width / spec.cells;
+    const int cellWidth = entry.width / entry.cells;
     const int cellPixels = artwork::scaledLength(cellWidth, step);
-    jassert(cellPixels * spec.cells == width);
-    for (int cell = 0; cell < spec.cells; ++cell)
+    jassert(cellPixels * entry.cells == width);
+    for (int cell = 0; cell < entry.cells; ++cell)
     {
         const juce::Graphics::ScopedSaveState state(g);
         g.reduceClipRegion(cell * cellPixels, 0, cellPixels, height);
-        g.addTransform(juce::AffineTransform::scale(float(cellPixels) / float(cellWidth), float(height) / float(spec.height))
+        g.addTransform(juce::AffineTransform::scale(float(cellPixels) / float(cellWidth), float(height) / float(entry.height))
                            .translated(float(cell * cellPixels), 0.0f));
-        spec.paint(g, cell, scale);
+        entry.paint(g, cell, scale);
     }
     return image;
 }
@@ -74,13 +74,13 @@ int main(int argc, char** argv)
         return 1;
     }
 
-    const auto specs = artwork::imageSpecs();
+    const auto entries = artwork::imageTable();
     std::vector<Job> jobs;
-    for (const auto& spec : specs)
+    for (const auto& entry : entries)
         for (int step : artwork::kSteps)
         {
-            const juce::String base = juce::String(spec.name) + "_" + juce::String(step) + "x";
-            jobs.push_back({base + "_png", base + ".png", [&spec, step] { return renderSpec(spec, step); }});
+            const juce::String base = juce::String(entry.name) + "_" + juce::String(step) + "x";
+            jobs.push_back({base + "_png", base + ".png", [&entry, step] { return renderEntry(entry, step); }});
         }
     for (const auto& icon : artwork::kIcons)
     {

@@ -91,18 +91,18 @@ CellPainter padPainter(juce::Colour fill, juce::Colour text, bool lit)
 }
 } // namespace
 
-void addButtonImages(std::vector<ImageSpec>& specs)
+void addButtonImages(std::vector<ImageEntry>& entries)
 {
-    specs.push_back({"led_blue", 6, 6, 1, litLed(palette::accent, palette::accentBright)});
-    specs.push_back({"led_red", 6, 6, 1, litLed(palette::alarm, palette::alarmBright)});
-    specs.push_back({"led_off", 6, 6, 1, paintLedOff});
-    specs.push_back({"pad_on", 24, 11, 1, padPainter(palette::accent, juce::Colours::white, true)});
-    specs.push_back({"pad_on_eco", 24, 11, 1, padPainter(palette::eco, juce::Colours::white, true)});
-    specs.push_back({"pad_off", 24, 11, 1, padPainter(palette::plate, palette::printDim, false)});
-    specs.push_back({"btn_horz_normal", 31, 14, 1, keyPainter(31.0f, 14.0f, KeyState::normal)});
-    specs.push_back({"btn_horz_pressed", 31, 14, 1, keyPainter(31.0f, 14.0f, KeyState::pressed)});
-    specs.push_back({"btn_horz_blue", 31, 14, 1, keyPainter(31.0f, 14.0f, KeyState::blue)});
-    specs.push_back({"btn_vert_normal", 14, 31, 1, keyPainter(14.0f, 31.0f, KeyState::normal)});
-    specs.push_back({"btn_vert_pressed", 14, 31, 1, keyPainter(14.0f, 31.0f, KeyState::pressed)});
+    entries.push_back({"led_blue", 6, 6, 1, litLed(palette::accent, palette::accentBright)});
+    entries.push_back({"led_red", 6, 6, 1, litLed(palette::alarm, palette::alarmBright)});
+    entries.push_back({"led_off", 6, 6, 1, paintLedOff});
+    entries.push_back({"pad_on", 24, 11, 1, padPainter(palette::accent, juce::Colours::white, true)});
+    entries.push_back({"pad_on_eco", 24, 11, 1, padPainter(palette::eco, juce::Colours::white, true)});
+    entries.push_back({"pad_off", 24, 11, 1, padPainter(palette::plate, palette::printDim, false)});
+    entries.push_back({"btn_horz_normal", 31, 14, 1, keyPainter(31.0f, 14.0f, KeyState::normal)});
+    entries.push_back({"btn_horz_pressed", 31, 14, 1, keyPainter(31.0f, 14.0f, KeyState::pressed)});
+    entries.push_back({"btn_horz_blue", 31, 14, 1, keyPainter(31.0f, 14.0f, KeyState::blue)});
+    entries.push_back({"btn_vert_normal", 14, 31, 1, keyPainter(14.0f, 31.0f, KeyState::normal)});
+    entries.push_back({"btn_vert_pressed", 14, 31, 1, keyPainter(14.0f, 31.0f, KeyState::pressed)});
 }
 } // namespace artwork

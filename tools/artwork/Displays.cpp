@@ -106,9 +106,9 @@ float pixelTextWidth(const juce::String& text)
     return text.isEmpty() ? 0.0f : float(text.length() * (kGlyphColumns + 1) - 1);
 }
 
-void addDisplayImages(std::vector<ImageSpec>& specs)
+void addDisplayImages(std::vector<ImageEntry>& entries)
 {
-    specs.push_back({"display_numbers", 160, 30, 10, paintDigit});
-    specs.push_back({"fixed_font", 6 * kGlyphCount, 10, kGlyphCount, paintGlyph});
+    entries.push_back({"display_numbers", 160, 30, 10, paintDigit});
+    entries.push_back({"fixed_font", 6 * kGlyphCount, 10, kGlyphCount, paintGlyph});
 }
 } // namespace artwork

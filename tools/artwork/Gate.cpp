@@ -41,10 +41,10 @@ void paintGate(juce::Image& image, float scale)
 }
 } // namespace
 
-void addGateImage(std::vector<ImageSpec>& specs)
+void addGateImage(std::vector<ImageEntry>& entries)
 {
-    ImageSpec spec{"gate_on_off", 193, 46, 1, {}};
-    spec.paintWhole = paintGate;
-    specs.push_back(spec);
+    ImageEntry entry{"gate_on_off", 193, 46, 1, {}};
+    entry.paintWhole = paintGate;
+    entries.push_back(entry);
 }
 } // namespace artwork

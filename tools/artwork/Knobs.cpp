@@ -90,11 +90,11 @@ void paintAlphaNeedle(juce::Graphics& g, int frame, float)
 }
 } // namespace
 
-void addKnobImages(std::vector<ImageSpec>& specs)
+void addKnobImages(std::vector<ImageEntry>& entries)
 {
     const int width = int(kSize) * kFrames;
-    specs.push_back({"knob", width, int(kSize), kFrames, knobPainter(palette::print.withAlpha(0.8f))});
-    specs.push_back({"knob_ab_blue", width, int(kSize), kFrames, knobPainter(palette::accent)});
-    specs.push_back({"knob_alpha", width, int(kSize), kFrames, paintAlphaNeedle});
+    entries.push_back({"knob", width, int(kSize), kFrames, knobPainter(palette::print.withAlpha(0.8f))});
+    entries.push_back({"knob_ab_blue", width, int(kSize), kFrames, knobPainter(palette::accent)});
+    entries.push_back({"knob_alpha", width, int(kSize), kFrames, paintAlphaNeedle});
 }
 } // namespace artwork

@@ -141,15 +141,15 @@ void paintKeySplitClose(juce::Graphics& g, int, float)
 }
 } // namespace
 
-void addPanelImages(std::vector<ImageSpec>& specs)
+void addPanelImages(std::vector<ImageEntry>& entries)
 {
-    specs.push_back({"gui", 890, 400, 1, paintPanel});
+    entries.push_back({"gui", 890, 400, 1, paintPanel});
     for (const char* name : {"gui_wave", "gui_gate", "gui_mod", "gui_delay"})
-        specs.push_back({name, 308, 62, 1, paintSection});
-    specs.push_back({"keysplit_dual", 148, 11, 1, paintKeySplitDual});
-    specs.push_back({"keysplit_custom", 148, 11, 1, paintKeySplitCustom});
-    specs.push_back({"keysplit_custom_notes", 149, 27, 1, paintKeySplitCustomNotes});
-    specs.push_back({"keysplit_close", 12, 16, 1, paintKeySplitClose});
+        entries.push_back({name, 308, 62, 1, paintSection});
+    entries.push_back({"keysplit_dual", 148, 11, 1, paintKeySplitDual});
+    entries.push_back({"keysplit_custom", 148, 11, 1, paintKeySplitCustom});
+    entries.push_back({"keysplit_custom_notes", 149, 27, 1, paintKeySplitCustomNotes});
+    entries.push_back({"keysplit_close", 12, 16, 1, paintKeySplitClose});
 }
 
 void paintIcon(juce::Graphics& g, int size)

@@ -69,9 +69,9 @@ void paintModWheel(juce::Graphics& g, int frame, float)
 }
 } // namespace
 
-void addWheelImages(std::vector<ImageSpec>& specs)
+void addWheelImages(std::vector<ImageEntry>& entries)
 {
-    specs.push_back({"pitch", 50 * kFrames, 18, kFrames, paintPitch});
-    specs.push_back({"wheel", 8 * kFrames, 82, kFrames, paintModWheel});
+    entries.push_back({"pitch", 50 * kFrames, 18, kFrames, paintPitch});
+    entries.push_back({"wheel", 8 * kFrames, 82, kFrames, paintModWheel});
 }
 } // namespace artwork
