@@ -3,32 +3,11 @@
 
 #include "controls/HalvexaImageKnob.h"
 #include "controls/HalvexaLedButton.h"
+#include "PointerAngle.h"
 #include "WidgetTestKit.h"
 
 #include <gtest/gtest.h>
 
-namespace
-{
-// Angle of the near-white pointer from straight up, clockwise positive, in degrees.
-double pointerAngle(const juce::Image& image)
-{
-    double sx = 0.0, sy = 0.0;
-    int count = 0;
-    for (int y = 0; y < image.getHeight(); ++y)
-        for (int x = 0; x < image.getWidth(); ++x)
-        {
-            const auto c = image.getPixelAt(x, y);
-            if (c.getAlpha() > 200 && c.getRed() > 225 && c.getGreen() > 225 && c.getBlue() > 225)
-            {
-                sx += x + 0.5 - image.getWidth() / 2.0;
-                sy += y + 0.5 - image.getHeight() / 2.0;
-                ++count;
-            }
-        }
-    EXPECT_GT(count, 0);
-    return juce::radiansToDegrees(std::atan2(sx, -sy));
-}
-} // namespace
 
 TEST(ArtworkInWidgets, KnobPointerFollowsTheValueAtEveryScale)
 {
@@ -43,7 +22,7 @@ TEST(ArtworkInWidgets, KnobPointerFollowsTheValueAtEveryScale)
         {
             knob.setValue(value, false);
             const auto image = knob.createComponentSnapshot(knob.getLocalBounds());
-            EXPECT_NEAR(pointerAngle(image), -135.0 + 270.0 * value, 6.0) << "scale " << scale << " value " << value;
+            EXPECT_NEAR(pointerAngle(image, image.getBounds()), -135.0 + 270.0 * value, 6.0) << "scale " << scale << " value " << value;
         }
     }
 }

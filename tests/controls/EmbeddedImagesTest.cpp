@@ -6,6 +6,8 @@
 #include "controls/ResourceNameHash.h"
 #include "controls/RoundHalfEven.h"
 
+#include "PointerAngle.h"
+
 #include <gtest/gtest.h>
 #include <juce_graphics/juce_graphics.h>
 
@@ -145,30 +147,6 @@ TEST(EmbeddedImages, HashIsThirtyOneFoldOverSignedBytes)
     EXPECT_EQ(embeddedResourceHash("keysplit_custom_notes_40x_png"), static_cast<std::int32_t>(static_cast<std::uint32_t>(h)));
 }
 
-namespace
-{
-// The direction of a knob frame's white pointer: the centroid of its near-white pixels, as an angle
-// from straight up, clockwise positive, in degrees.
-double pointerAngle(const juce::Image& strip, int frame)
-{
-    const int size = strip.getHeight();
-    double sx = 0.0, sy = 0.0;
-    int count = 0;
-    for (int y = 0; y < size; ++y)
-        for (int x = 0; x < size; ++x)
-        {
-            const auto c = strip.getPixelAt(frame * size + x, y);
-            if (c.getAlpha() > 200 && c.getRed() > 225 && c.getGreen() > 225 && c.getBlue() > 225)
-            {
-                sx += x + 0.5 - size / 2.0;
-                sy += y + 0.5 - size / 2.0;
-                ++count;
-            }
-        }
-    EXPECT_GT(count, 0) << "frame " << frame;
-    return juce::radiansToDegrees(std::atan2(sx, -sy));
-}
-} // namespace
 
 TEST(EmbeddedImages, KnobPointerSweepsFromMinus135To135)
 {
@@ -176,8 +154,9 @@ TEST(EmbeddedImages, KnobPointerSweepsFromMinus135To135)
     {
         const auto strip = decodeResource(name);
         ASSERT_TRUE(strip.isValid());
+        const int size = strip.getHeight();
         for (int frame : {0, 32, 64, 96, 128})
-            EXPECT_NEAR(pointerAngle(strip, frame), -135.0 + 270.0 * frame / 128.0, 6.0) << name << " frame " << frame;
+            EXPECT_NEAR(pointerAngle(strip, {frame * size, 0, size, size}), -135.0 + 270.0 * frame / 128.0, 6.0) << name << " frame " << frame;
     }
 }
 
