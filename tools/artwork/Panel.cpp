@@ -25,7 +25,8 @@ const Plate kPanelPlates[] = {
     {{572.0f, 270.0f, 308.0f, 62.0f}},
     {{2.0f, 290.0f, 170.0f, 33.0f}},
 };
-const Label kPanelLabels[] = {{nullptr, 0.0f, 0.0f}};
+// Printed labels of the panel; the editor's layout fills this table.
+const std::vector<Label> kPanelLabels = {};
 
 void drawPlate(juce::Graphics& g, juce::Rectangle<float> area)
 {
@@ -37,11 +38,10 @@ void drawPlate(juce::Graphics& g, juce::Rectangle<float> area)
     g.drawRoundedRectangle(area.reduced(1.5f), 2.0f, 1.0f);
 }
 
-void drawLabels(juce::Graphics& g, const Label* labels, size_t count)
+void drawLabels(juce::Graphics& g, const std::vector<Label>& labels)
 {
-    for (size_t i = 0; i < count; ++i)
-        if (labels[i].text != nullptr)
-            drawPixelText(g, labels[i].text, labels[i].x, labels[i].y, palette::print);
+    for (const auto& label : labels)
+        drawPixelText(g, label.text, label.x, label.y, palette::print);
 }
 
 void paintPanel(juce::Graphics& g, int, float)
@@ -56,7 +56,7 @@ void paintPanel(juce::Graphics& g, int, float)
     g.drawRect(area, 1.0f);
     for (const auto& plate : kPanelPlates)
         drawPlate(g, plate.area);
-    drawLabels(g, kPanelLabels, std::size(kPanelLabels));
+    drawLabels(g, kPanelLabels);
 }
 
 void paintSection(juce::Graphics& g, int, float)
