@@ -9,7 +9,7 @@
 #include "core/midi/CMidiMap.h"
 #include "core/midi/MidiLearnSaver.h"
 #include "core/processor/BlockBuffers.h"
-#include "core/render/StereoDelay.h"
+#include "core/fx/StereoDelay.h"
 #include "core/processor/ControllerTable.h"
 #include "core/processor/MessageThreadRequests.h"
 #include "core/processor/MidiEventSlots.h"
@@ -217,7 +217,7 @@ public:
     int32_t notesHeld = -1;
     int32_t gateStep = 0;
     uint8_t soundingVoices = 0;
-    uint8_t fxBypass = 0;
+    uint8_t fxBypass = 0;          // fx_bypass bits (core/fx/FxBypass.h)
     uint8_t midiOut = 0;
     uint8_t ccButtonMode = 0;
     int32_t learnTarget = -1;  // control id, -1 = no learn target
@@ -278,19 +278,9 @@ private:
     // n host samples from what was rendered into the resampler; mode 1 decimates, 2 interpolates.
     void resampleToHost(int resampler, int mode, float* outL, float* outR, int n);
     void applyMasterDcBlocker(float* left, float* right, int n);
-    // Calls into the renderer (CHalvexaRenderStubs.cpp).
-    // The layer's classic-chorus lines and stereo delay line back to silence.
+    // The layer's classic-chorus lines and stereo delay line back to silence (layer renderer).
     void clearEffectTails(int layer);
 
-    // Calls into host parameters, program and wave selection and the controller map
-    // (CHalvexaPeerCalls.cpp).
-    float parameterValue(int index) const;
-    void setPitchBendFromMidi(float value);
-    void selectLayerWaveNow(int program, int layer, int n);
-    void selectLayerWaveBankNow(int program, int layer, int n);
-    void loadEditLayerWaveNow();
-    uint32_t controllerOfControl(int id) const;
-    uint32_t controllerOfButton(int id) const;
     void loadBuiltInWavetablesOnce();
 
     halvexa::DialogRunner* dialogRunner = nullptr;

@@ -7,7 +7,8 @@
 #include "core/render/AutoPan.h"
 #include "core/render/GateSequencer.h"
 #include "core/render/LayerLfos.h"
-#include "core/render/StereoDelay.h"
+#include "core/fx/FxBypass.h"
+#include "core/fx/StereoDelay.h"
 #include "core/render/TempoMath.h"
 #include "core/voice/CEnvelope.h"
 #include "core/voice/MorphPair.h"
@@ -112,7 +113,7 @@ void CHalvexa::renderLayer(float* masterL, float* masterR, int n, int layerIndex
     // Gate and modulation sequencer.
     const float gateLevel = morph(&CLayer::Gat_Level);
     const GateSequencerSettings gateSettings { gateStepSamples(rate, tempo, layer.Gate_Speed), gateLevel * gateLevel,
-                                               morph(&CLayer::Mod_Level), rate, (fxBypass & 4) != 0 };
+                                               morph(&CLayer::Mod_Level), rate, (fxBypass & fx_bypass::kGate) != 0 };
     const int step = runGateSequencer(layer, gateSettings,
                                       { gateCounters[size_t(layerIndex)], gateLevels[size_t(layerIndex)],
                                         gateSmoothing[size_t(layerIndex)] },
@@ -195,13 +196,13 @@ void CHalvexa::renderLayerEffects(CLayer& layer, int layerIndex, float* left, fl
         limiters[l].process(left, n, rate);
         limiters[4 + l].process(right, n, rate);
     }
-    if ((layer.Misc_Unison & 2) != 0 && (fxBypass & 16) == 0)
+    if ((layer.Misc_Unison & misc_unison::kPhaser) != 0 && (fxBypass & fx_bypass::kPhaser) == 0)
     {
         processPhaser(phaserStates[l], left, n, rate);
         processPhaser(phaserStates[4 + l], right, n, rate);
     }
 
-    const bool chorusOn = (layer.Misc_Unison & 1) != 0 && (fxBypass & 1) == 0;
+    const bool chorusOn = (layer.Misc_Unison & misc_unison::kChorus) != 0 && (fxBypass & fx_bypass::kChorus) == 0;
     if (chorusOn && bank->globals.classicChorus == 0)
     {
         modChoruses[2 * l + 1]->process(stereo ? right : left, right, n);
@@ -219,7 +220,7 @@ void CHalvexa::renderLayerEffects(CLayer& layer, int layerIndex, float* left, fl
     const float panAmount = morph(&CLayer::Pan_Lfo_Amt);
     const AutoPanSettings pan { 2.0f * morph(&CLayer::Pan_Position), lfoAmplitude(panAmount),
                                 lfoPeriodSamples(morph(&CLayer::Pan_Lfo_Rate), layer.Pad_Mode_Sync != 0, rate, tempo),
-                                rate, (fxBypass & 8) != 0 };
+                                rate, (fxBypass & fx_bypass::kAutoPan) != 0 };
     runAutoPan(layer, pan, left, right, n);
 
     const StereoDelaySettings delay { morph(&CLayer::Dly_Level),
@@ -227,6 +228,6 @@ void CHalvexa::renderLayerEffects(CLayer& layer, int layerIndex, float* left, fl
                                       0.99f * morph(&CLayer::R_Dly_Fdbck),
                                       getDelaySamples(morph(&CLayer::L_Dly_Time), layer),
                                       getDelaySamples(morph(&CLayer::R_Dly_Time), layer),
-                                      layer.Delay_Cross != 0, (fxBypass & 2) != 0 };
+                                      layer.Delay_Cross != 0, (fxBypass & fx_bypass::kDelay) != 0 };
     runStereoDelay(layerDelays[layerIndex], delay, left, right, n);
 }

@@ -2,7 +2,6 @@
 // filter, waveshaper and amplifier.
 
 #include "core/fx/SoftFilterSample.h"
-#include "core/processor/ProcessWide.h"
 #include "core/tables/BuiltInWavetables.h"
 #include "core/util/Random15.h"
 #include "core/util/SafeClamp.h"
@@ -264,9 +263,9 @@ void VoiceBlock::begin(CVoice& v, float* target, const VoiceBlockInputs& inputs)
     const float sampleRate = inputs.sampleRate;
     s = readVoiceSettings(l);
     filter = filterSetup(s);
-    image = waveTableImage();
-    softFilter = &processWide().softFilter;
-    highQualityShaper = processWide().settings.hqDistortion != 0;
+    image = inputs.engine.waveImage;
+    softFilter = inputs.engine.softFilter;
+    highQualityShaper = inputs.engine.highQualityShaper;
     const float wheelPosition = v.wheel();
 
     // Targets and morphed values.
@@ -279,7 +278,7 @@ void VoiceBlock::begin(CVoice& v, float* target, const VoiceBlockInputs& inputs)
 
     const float coarse = v.morph(&CLayer::Osc2_Coarse, aftertouch);
     noiseCutoffBase = std::exp2((coarse - 1.0f) * 10.0f);
-    noiseSegment = noiseTable() + 256 * (int(coarse * 8.0f) & 7);
+    noiseSegment = inputs.engine.noise + 256 * (int(coarse * 8.0f) & 7);
     pulseBase = kPi - v.morph(&CLayer::Osc_PWidth, aftertouch) * kPi;
     mix = v.morph(&CLayer::Osc_Mix, aftertouch);
     waveGain = v.morph(&CLayer::Wave_Level, aftertouch) * 4.0f;

@@ -36,7 +36,7 @@ struct VoiceRig
 
     void noteOn(int note, int velocity = 100)
     {
-        voice.noteOn(uint8_t(note), uint8_t(velocity), 0, &layer(), false, false, sampleRate, 0, 0.0f, 0.0f, -1, true);
+        voice.noteOn({ uint8_t(note), uint8_t(velocity), 0, &layer(), false, false, sampleRate, 0, 0.0f, 0.0f, -1, true });
     }
 
     // Renders n samples in blocks of blockSize with constant modulation values.
