@@ -7,7 +7,7 @@
 #include "core/dsp/COversampler.h"
 #include "core/fx/LayerEffects.h"
 #include "core/midi/CMidiMap.h"
-#include "core/midi/MidiLearnSaver.h"
+#include "core/processor/MidiLearnSaver.h"
 #include "core/processor/BlockBuffers.h"
 #include "core/fx/StereoDelay.h"
 #include "core/processor/ControllerTable.h"
@@ -170,6 +170,8 @@ public:
     // Message thread: after a learn, writes "Custom.xml" and makes it the map in use. True when a
     // learned map was waiting. Called by the learn saver's poll and at destruction.
     bool saveLearnedMidiMap();
+    // The poll that calls saveLearnedMidiMap on the message thread while a learn is unsaved.
+    MidiLearnSaver& getMidiLearnSaver() { return learnSaver; }
 
     // Applies record r of the process-wide unison table to the current program; an index outside
     // the table does nothing.
@@ -205,7 +207,9 @@ public:
     bool renameDialogOpen = false;
     juce::CriticalSection padQueueLock;
     juce::Array<int> padQueue;
-    uint8_t currentProgram = 0;
+    // Written by the host and the editor on the message thread and by a MIDI program change on the
+    // audio thread, so atomic.
+    std::atomic<uint8_t> currentProgram { 0 };
     uint8_t currentBank = 0;
     uint8_t morphAssign = 0;
     uint8_t lastVelocity = 0;
@@ -215,13 +219,15 @@ public:
     int64_t stateLoadTime = 0;
     std::vector<uint8_t> heldNotes;
     int32_t notesHeld = -1;
-    int32_t gateStep = 0;
-    uint8_t soundingVoices = 0;
+    // Written by the audio thread each block, read by the editor.
+    std::atomic<int32_t> gateStep { 0 };
+    std::atomic<uint8_t> soundingVoices { 0 };
     uint8_t fxBypass = 0;          // fx_bypass bits (core/fx/FxBypass.h)
     uint8_t midiOut = 0;
     uint8_t ccButtonMode = 0;
-    int32_t learnTarget = -1;  // control id, -1 = no learn target
-    uint8_t learnArmed = 0;
+    // MIDI learn: armed on the message thread, taken and cleared by the audio thread.
+    std::atomic<int32_t> learnTarget { -1 };  // control id, -1 = no learn target
+    std::atomic<uint8_t> learnArmed { 0 };
 
 private:
     friend struct CHalvexaTestAccess;
