@@ -9,10 +9,10 @@
 #include "core/midi/CMidiMap.h"
 #include "core/processor/MidiLearnSaver.h"
 #include "core/processor/BlockBuffers.h"
-#include "core/fx/StereoDelay.h"
 #include "core/processor/ControllerTable.h"
 #include "core/processor/MessageThreadRequests.h"
 #include "core/processor/MidiEventSlots.h"
+#include "core/render/LayerEngine.h"
 #include "core/voice/CVoice.h"
 #include "controls/DialogRunner.h"
 #include "patches/ProgramFiles.h"
@@ -28,7 +28,10 @@
 
 class PresetManager;
 
-class CHalvexa : public juce::AudioProcessor, public juce::ChangeBroadcaster, public juce::Timer
+class CHalvexa : public juce::AudioProcessor,
+                 public juce::ChangeBroadcaster,
+                 public juce::Timer,
+                 private LayerNoteSink
 {
 public:
     // The processor's notifications; the editor implements them. They may come from the audio
@@ -59,6 +62,8 @@ public:
     const juce::String getName() const override { return "Halvexa Pro"; }
     void prepareToPlay(double sampleRate, int maximumBlockSize) override;
     void releaseResources() override {}
+    // The double-precision overload stays the framework's (this processor renders in float only).
+    using juce::AudioProcessor::processBlock;
     void processBlock(juce::AudioBuffer<float>&, juce::MidiBuffer&) override;
     double getTailLengthSeconds() const override { return 0.0; }
     bool acceptsMidi() const override { return true; }
@@ -191,9 +196,9 @@ public:
     // Renders one layer for n samples at the internal rate, adding it into the mix.
     void renderLayer(float* masterL, float* masterR, int n, int layer);
     // Releases the filter and amplifier envelopes of every sounding voice of a layer.
-    void releaseLayerVoices(int layer);
+    void releaseLayerVoices(int layer) override;
     // The arpeggiator's step: the note (it may lie above 127) on its layer with the last velocity.
-    void startArpeggiatedNote(int note, int layer);
+    void startArpeggiatedNote(int note, int layer) override;
 
     // Tempo-derived lengths at the internal rate (120 BPM without a host tempo).
     double getHostTempo() const;
@@ -201,6 +206,10 @@ public:
     float getLfoPeriodSamples(float v, bool sync) const;
     int getDelaySamples(float v, const CLayer& layer) const;
     static float getEnvelopeSeconds(float p);
+
+    // The parts the processor owns.
+    LayerEngine& getLayerEngine() { return layers; }
+    VoicePool& getVoices() { return *voices; }
 
     // Members the editor and later parts read directly.
     juce::Array<juce::File> skinFolders;
@@ -233,7 +242,6 @@ private:
     friend struct CHalvexaTestAccess;
 
     void construct();
-    void renderLayerEffects(CLayer& layer, int layerIndex, float* left, float* right, int n, bool stereo);
     const CWaveSet* layerWaveSet(int layer) const;
     void addHostParameters();
     void storeParameter(int index, float value, bool setsLearnTarget);
@@ -284,8 +292,6 @@ private:
     // n host samples from what was rendered into the resampler; mode 1 decimates, 2 interpolates.
     void resampleToHost(int resampler, int mode, float* outL, float* outR, int n);
     void applyMasterDcBlocker(float* left, float* right, int n);
-    // The layer's classic-chorus lines and stereo delay line back to silence (layer renderer).
-    void clearEffectTails(int layer);
 
     void loadBuiltInWavetablesOnce();
 
@@ -305,16 +311,9 @@ private:
     std::array<uint8_t, 128> keyDown {};
     std::array<uint8_t, 128> sustained {};
     std::array<CWaveLoader, kNumLayers> waveLoaders;
-    std::array<float, kNumLayers> gateSmoothing {};
-    std::array<CFxChorus, kNumLayers> choruses;
-    std::array<PhaserState, 2 * kNumLayers> phaserStates {};
-    std::array<CFxLimiter, 2 * kNumLayers> limiters;
-    std::array<std::unique_ptr<CFxModChorus>, 2 * kNumLayers> modChoruses;
-    std::array<SoftFilterState, 2 * kNumLayers> softFilterStates {};
-    std::unique_ptr<std::array<CVoice, 128>> voices;
+    std::unique_ptr<VoicePool> voices;
+    LayerEngine layers;
 
-    std::array<int32_t, kNumLayers> gateCounters {};
-    std::array<float, kNumLayers> gateLevels {};
     juce::MidiBuffer midiOutBuffer;
     int32_t sustainPedal = 0;
     juce::CriticalSection renderLock;
@@ -348,7 +347,6 @@ private:
     BlockBuffers blockBuffers;
     std::array<float*, 8> layerOutputs {};
     float rateScale = 1.0f;
-    LayerDelayLines layerDelays;
     MessageThreadRequests messageThreadRequests { [this] { performMessageThreadRequests(); } };
     static constexpr int kPadQueueCapacity = 64;
     // Host samples rendered so far, and where and how each voice last started (diagnostics).

@@ -252,7 +252,7 @@ void CHalvexa::allSoundOff()
     for (auto& voice : *voices)
         voice.ampEnv.stage = 0;
     for (int layer = 0; layer < kNumLayers; ++layer)
-        clearEffectTails(layer);
+        layers.clearEffectTails(layer);
     sendChangeMessage();
 }
 

@@ -66,7 +66,7 @@ void CHalvexa::noteOn(int note, int velocity)
     {
         const bool othersHeld = layerHasKeyDown(k, note);
         if (!othersHeld)
-            gateCounters[size_t(k)] = 0;
+            layers.restartGate(k);
         if (!keyInLayerRange(note, k))
             continue;
         CLayer& layer = program.layers[k];
