@@ -29,6 +29,10 @@ file(GLOB_RECURSE HALVEXA_SOURCES CONFIGURE_DEPENDS
     ${PROJECT_SOURCE_DIR}/controls/*.cpp
     ${PROJECT_SOURCE_DIR}/editor/*.cpp)
 target_sources(HalvexaPro PRIVATE ${HALVEXA_SOURCES})
+# The shared code also compiles JUCE's module sources, so -Werror goes on our files only.
+if(HALVEXA_WERROR)
+    set_source_files_properties(${HALVEXA_SOURCES} PROPERTIES COMPILE_OPTIONS -Werror)
+endif()
 
 target_include_directories(HalvexaPro PUBLIC ${PROJECT_SOURCE_DIR})
 
@@ -74,4 +78,5 @@ function(halvexa_link_library target)
     target_compile_definitions(${target} PRIVATE $<TARGET_PROPERTY:HalvexaPro,COMPILE_DEFINITIONS>)
     target_compile_options(${target} PRIVATE $<TARGET_PROPERTY:HalvexaPro,COMPILE_OPTIONS>)
     target_link_libraries(${target} PRIVATE HalvexaPro)
+    halvexa_warnings_as_errors(${target})
 endfunction()
