@@ -15,7 +15,7 @@
 
 // The wave subsystem's process-wide state: the wave banks found in the data folder, and the PAD
 // render requests waiting for the background renderer. Filled in by the wave readers.
-struct WaveBankList
+struct WaveBankNames
 {
     juce::StringArray names;   // wave bank names, sorted
     bool scanned = false;
@@ -36,7 +36,7 @@ struct EngineData
 
     SoftFilterCoefficients softFilter;
 
-    WaveBankList waveBanks;
+    WaveBankNames waveBanks;
     PadRenderQueue padQueue;
 };
 
