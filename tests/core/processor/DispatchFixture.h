@@ -13,7 +13,7 @@
 
 struct CHalvexaTestAccess
 {
-    static CVoice& voice(CHalvexa& p, int i) { return (*p.voices)[size_t(i)]; }
+    static CVoice& voice(CHalvexa& p, int i) { return p.getVoices()[size_t(i)]; }
     static int64_t voiceStartSample(CHalvexa& p, int i) { return p.voiceStarts[size_t(i)].sample; }
     static bool voiceStartLegato(CHalvexa& p, int i) { return p.voiceStarts[size_t(i)].legato; }
     static bool voiceStartRetrigger(CHalvexa& p, int i) { return p.voiceStarts[size_t(i)].retrigger; }
