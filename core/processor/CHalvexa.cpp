@@ -39,8 +39,10 @@ CHalvexa::BusesProperties CHalvexa::busesFor(juce::AudioProcessor::WrapperType w
     buses = buses.withOutput("Master", juce::AudioChannelSet::stereo(), true);
     if (wrapper == wrapperType_Standalone || host == juce::PluginHostType::AvidProTools)
         return buses;
+    // The layer pairs are auxiliary outputs that start inactive, so hosts route the master pair
+    // alone until the user asks for more.
     for (const char* name : { "Layer A", "Layer B", "Layer C", "Layer D" })
-        buses = buses.withOutput(name, juce::AudioChannelSet::stereo(), true);
+        buses = buses.withOutput(name, juce::AudioChannelSet::stereo(), false);
     if (host == juce::PluginHostType::AppleLogic)
         for (int i = 0; i < 11; ++i)
             buses = buses.withOutput("", juce::AudioChannelSet::stereo(), false);
@@ -128,8 +130,9 @@ bool CHalvexa::isBusesLayoutSupported(const BusesLayout& layout) const
             return false;
     if (layout.outputBuses.isEmpty() || layout.outputBuses.getReference(0).size() != 2)
         return false;
+    // A layer bus is a stereo pair, or inactive.
     for (const auto& out : layout.outputBuses)
-        if (out.size() != 2)
+        if (out.size() != 2 && !out.isDisabled())
             return false;
     return true;
 }

@@ -54,7 +54,8 @@ public:
     ~CHalvexa() override;
 
     // The output buses for a wrapper in a host: "Master" alone in the standalone program and in
-    // Pro Tools; "Master" and "Layer A".."Layer D" elsewhere; Logic gets eleven more, inactive.
+    // Pro Tools; "Master" and "Layer A".."Layer D" elsewhere, the layer buses inactive until the host
+    // enables them; Logic gets eleven more, inactive.
     static BusesProperties busesFor(juce::AudioProcessor::WrapperType wrapper,
                                     juce::PluginHostType::HostType host);
 

@@ -62,6 +62,7 @@ void CHalvexa::processBlock(juce::AudioBuffer<float>& buffer, juce::MidiBuffer& 
     for (size_t i = 0; i < signals.layers.size(); ++i)
         signals.layers[i] = blockBuffers.layers[i].data();
 
+    const auto layerChannels = activeLayerChannels(*this, buffer.getNumChannels());
     // A host block longer than announced is rendered in pieces of the prepared size.
     int nextEvent = 0;
     int start = 0;
@@ -74,7 +75,7 @@ void CHalvexa::processBlock(juce::AudioBuffer<float>& buffer, juce::MidiBuffer& 
             juce::FloatVectorOperations::clear(layerOutputs[i], length);
         }
         renderBlock(masterL, masterR, length, start, nextEvent, start + length >= n);
-        routeToOutputs(buffer, start, length, signals);
+        routeToOutputs(buffer, start, length, signals, layerChannels);
         start += length;
     } while (start < n);
 

@@ -33,9 +33,16 @@ TEST(Vst3Host, HasFiveStereoOutputsAndPlaysANote)
     for (int i = 0; i < 5; ++i)
     {
         EXPECT_EQ(plugin->getBus(false, i)->getName(), names[i]);
-        EXPECT_EQ(plugin->getBus(false, i)->getNumberOfChannels(), 2);
+        EXPECT_EQ(plugin->getBus(false, i)->getDefaultLayout(), juce::AudioChannelSet::stereo());
     }
     EXPECT_TRUE(plugin->acceptsMidi());
+    // The layer buses start inactive: a host routes the master pair alone until asked for more.
+    EXPECT_EQ(plugin->getTotalNumOutputChannels(), 2);
+    for (int i = 1; i < 5; ++i)
+        EXPECT_FALSE(plugin->getBus(false, i)->isEnabled()) << i;
+    ASSERT_TRUE(plugin->enableAllBuses());
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(plugin->getBus(false, i)->getNumberOfChannels(), 2) << i;
 
     // Half a second of note 69 as a host plays it: the master and layer A's pair carry its pitch.
     plugin->prepareToPlay(48000.0, 512);
@@ -62,4 +69,25 @@ TEST(Vst3Host, HasFiveStereoOutputsAndPlaysANote)
         EXPECT_NEAR(measureFrequency(rendered[size_t(ch)], 48000.0, 4800), 439.94, 0.5) << "channel " << ch;
     for (int ch : { 4, 5, 6, 7, 8, 9 })
         EXPECT_EQ(*std::max_element(rendered[size_t(ch)].begin(), rendered[size_t(ch)].end()), 0.0f) << ch;
+}
+
+TEST(Vst3Host, AFreshInstanceSoundsFromItsFirstBlock)
+{
+    // As a host warms an instrument up: load, prepare, a note at sample 0 of the very first block,
+    // with a buffer of the main pair alone and with one of every output the plug-in has.
+    ScopedTestHome home;
+    for (const bool mainPairOnly : { true, false })
+    {
+        juce::String error;
+        auto plugin = loadHalvexaVst3(44100.0, 512, error);
+        ASSERT_NE(plugin, nullptr) << error;
+        plugin->prepareToPlay(44100.0, 512);
+        juce::AudioBuffer<float> buffer(mainPairOnly ? 2 : plugin->getTotalNumOutputChannels(), 512);
+        buffer.clear();
+        juce::MidiBuffer midi;
+        midi.addEvent(juce::MidiMessage::noteOn(1, 60, uint8_t(100)), 0);
+        plugin->processBlock(buffer, midi);
+        EXPECT_GT(buffer.getMagnitude(0, 0, 512), 1e-4f) << (mainPairOnly ? "main pair" : "all outputs");
+        plugin->releaseResources();
+    }
 }

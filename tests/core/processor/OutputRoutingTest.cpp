@@ -72,3 +72,22 @@ TEST(OutputRouting, WritesOnlyItsOwnStretch)
     EXPECT_EQ(buffer.getSample(1, 4), 2.0f);
     EXPECT_EQ(buffer.getSample(1, 5), -7.0f);
 }
+
+TEST(OutputRouting, LayerPairsGoWhereTheirBusesAre)
+{
+    // Only layers B and D active: B's pair at channels 2/3, D's at 4/5.
+    juce::AudioBuffer<float> buffer(6, kSamples);
+    buffer.clear();
+    Signals signals;
+    routeToOutputs(buffer, 0, kSamples, signals.view, LayerChannels { -1, 2, -1, 4 });
+    const float expected[] = { 1, 2, 5, 6, 9, 10 };
+    for (int ch = 0; ch < 6; ++ch)
+        EXPECT_EQ(buffer.getSample(ch, 0), expected[ch]) << "channel " << ch;
+}
+
+TEST(OutputRouting, ContiguousPairsFollowTheChannelCount)
+{
+    EXPECT_EQ(contiguousLayerChannels(2), (LayerChannels { -1, -1, -1, -1 }));
+    EXPECT_EQ(contiguousLayerChannels(5), (LayerChannels { 2, -1, -1, -1 }));
+    EXPECT_EQ(contiguousLayerChannels(10), (LayerChannels { 2, 4, 6, 8 }));
+}

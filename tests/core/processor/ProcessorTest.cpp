@@ -1,6 +1,7 @@
 // The processor's framework answers, buses and rate handling.
 
 #include "core/processor/CHalvexa.h"
+#include "core/processor/OutputRouting.h"
 #include "core/processor/ProcessWide.h"
 #include "support/TestHome.h"
 
@@ -14,9 +15,9 @@ TEST(Processor, BusesFollowWrapperAndHost)
     const Case cases[] = {
         { juce::AudioProcessor::wrapperType_Standalone, H::UnknownHost, 1, 1 },
         { juce::AudioProcessor::wrapperType_VST3, H::AvidProTools, 1, 1 },
-        { juce::AudioProcessor::wrapperType_VST3, H::AppleLogic, 16, 5 },
-        { juce::AudioProcessor::wrapperType_VST3, H::SteinbergCubase10, 5, 5 },
-        { juce::AudioProcessor::wrapperType_VST3, H::UnknownHost, 5, 5 },
+        { juce::AudioProcessor::wrapperType_VST3, H::AppleLogic, 16, 1 },
+        { juce::AudioProcessor::wrapperType_VST3, H::SteinbergCubase10, 5, 1 },
+        { juce::AudioProcessor::wrapperType_VST3, H::UnknownHost, 5, 1 },
     };
     for (const auto& c : cases)
     {
@@ -47,8 +48,11 @@ TEST(Processor, LayoutsWithInputsOrMonoOutputsAreRefused)
     layout.outputBuses.add(juce::AudioChannelSet::stereo());
     EXPECT_TRUE(p.isBusesLayoutSupported(layout));
     EXPECT_TRUE(p.isBusesLayoutSupported(p.getBusesLayout()));
+    layout.outputBuses.add(juce::AudioChannelSet::disabled());
+    EXPECT_TRUE(p.isBusesLayoutSupported(layout)) << "an inactive layer bus";
     layout.outputBuses.add(juce::AudioChannelSet::mono());
     EXPECT_FALSE(p.isBusesLayoutSupported(layout));
+    layout.outputBuses.removeLast();
     layout.outputBuses.removeLast();
     layout.inputBuses.add(juce::AudioChannelSet::stereo());
     EXPECT_FALSE(p.isBusesLayoutSupported(layout));
@@ -92,4 +96,41 @@ TEST(Processor, PrepareToPlayUpdatesTheSoftFilterForTheNewRate)
     p.setRateAndBufferSizeDetails(96000, 256);
     p.prepareToPlay(96000, 256);
     EXPECT_NEAR(processWide().softFilter.p1, std::exp(-125.66370614359172 / 96000.0), 1e-7);
+}
+
+TEST(Processor, OnlyTheMasterPairIsRoutedByDefaultAndEnabledLayerBusesGetTheirLayer)
+{
+    ScopedTestHome home;
+    CHalvexa p(juce::AudioProcessor::wrapperType_VST3, juce::PluginHostType::UnknownHost);
+    EXPECT_EQ(p.getTotalNumOutputChannels(), 2);
+    EXPECT_EQ(activeLayerChannels(p, 2), (LayerChannels { -1, -1, -1, -1 }));
+
+    // A note on the initialised program sounds in layer A alone.
+    const auto render = [&p](int channels) {
+        p.prepareToPlay(44100.0, 512);
+        juce::AudioBuffer<float> buffer(channels, 512);
+        buffer.clear();
+        juce::MidiBuffer midi;
+        midi.addEvent(juce::MidiMessage::noteOn(1, 60, uint8_t(100)), 0);
+        p.processBlock(buffer, midi);
+        p.processBlock(buffer, midi);
+        return buffer;
+    };
+    const auto master = render(2);
+    EXPECT_GT(master.getMagnitude(0, 0, 512), 1e-3f);
+
+    const auto d = juce::AudioChannelSet::disabled(), s = juce::AudioChannelSet::stereo();
+    juce::AudioProcessor::BusesLayout onlyB;
+    onlyB.outputBuses = { s, d, s, d, d };
+    ASSERT_TRUE(p.setBusesLayout(onlyB));
+    EXPECT_EQ(activeLayerChannels(p, 4), (LayerChannels { -1, 2, -1, -1 }));
+    const auto withB = render(4);
+    EXPECT_GT(withB.getMagnitude(0, 0, 512), 1e-3f);
+    EXPECT_EQ(withB.getMagnitude(2, 0, 512), 0.0f) << "layer B is silent; layer A has no bus";
+
+    juce::AudioProcessor::BusesLayout onlyA;
+    onlyA.outputBuses = { s, s, d, d, d };
+    ASSERT_TRUE(p.setBusesLayout(onlyA));
+    const auto withA = render(4);
+    EXPECT_GT(withA.getMagnitude(2, 0, 512), 1e-3f);
 }
