@@ -100,8 +100,7 @@ void CHalvexa::construct()
     updateSampleRate();
     prepareBlockBuffers(512);
     presetManager = std::make_unique<PresetManager>(data.getChildFile("Presets"));
-    for (auto& shadow : hostShadow)
-        shadow.fill(0.0f);
+    resetHostShadow();
 }
 
 CHalvexa::~CHalvexa()

@@ -247,6 +247,8 @@ private:
     void construct();
     const CWaveSet* layerWaveSet(int layer) const;
     void addHostParameters();
+    // Every shadow value at its parameter's default.
+    void resetHostShadow();
     void storeParameter(int index, float value, bool setsLearnTarget);
     float hostParameterValue(int index) const;
     void loadLayerWave(int layer);

@@ -15,6 +15,16 @@ void CHalvexa::addHostParameters()
     hostParameterKey(0);  // builds the key strings here rather than on the first host change
 }
 
+void CHalvexa::resetHostShadow()
+{
+    for (int index = 0; index < kNumHostParameters; ++index)
+    {
+        const auto& p = kHostParameters[size_t(index)];
+        if (p.discrete)
+            hostShadow[p.layer][p.item] = p.defaultValue;
+    }
+}
+
 int CHalvexa::getNumParameters()
 {
     return kNumHostParameters;

@@ -19,6 +19,11 @@ float HostParameter::getDefaultValue() const
     return kHostParameters[size_t(index)].defaultValue;
 }
 
+bool HostParameter::isAutomatable() const
+{
+    return kHostParameters[size_t(index)].automatable;
+}
+
 juce::String HostParameter::getName(int maximumStringLength) const
 {
     return hostParameterName(index).substring(0, maximumStringLength);

@@ -19,6 +19,7 @@ public:
     juce::String getText(float value, int maximumStringLength) const override;
     juce::String getCurrentValueAsText() const override;
     float getValueForText(const juce::String& text) const override { return text.getFloatValue(); }
+    bool isAutomatable() const override;
 
 private:
     CHalvexa& owner;

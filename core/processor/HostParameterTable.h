@@ -44,6 +44,10 @@ struct HostParameterInfo
     const char* itemName = "";  // without layer letter and "_S"
     bool depthSuffix = false;   // the name gets "_S"
     const char* key = "";       // controller-map key, "" for none
+    // False for the parameters that only the host shadow stores (B-D wheels, "*Reserved*"): they
+    // change no sound and the state does not carry them, so hosts must neither record nor expect
+    // them back.
+    bool automatable = true;
 };
 
 using HostParameterTable = std::array<HostParameterInfo, kNumHostParameters>;
@@ -96,7 +100,9 @@ constexpr HostParameterInfo discreteInfo(int layer, int k)
         p.slot = bend ? HostSlot::PitchBend : HostSlot::ModWheel;
         p.itemName = bend ? "Pitch_Bend" : "Mod_Wheel";
         p.key = bend ? "pitch_bend" : "mod_wheel";
-        p.defaultValue = bend && layer == 0 ? 0.5f : 0.0f;
+        // Every layer's wheels start where layer A's do: the bend centred, the wheel down.
+        p.defaultValue = bend ? 0.5f : 0.0f;
+        p.automatable = layer == 0;
         return p;
     }
     // The depth half of ModEnd_Amount shares the field of its value half (item 34).
@@ -104,6 +110,7 @@ constexpr HostParameterInfo discreteInfo(int layer, int k)
     if (fieldIndex < 0)
     {
         p.itemName = "*Reserved*";
+        p.automatable = false;
         return p;
     }
     const LayerField* f = &kLayerFields[fieldIndex];
@@ -144,6 +151,8 @@ constexpr HostParameterTable buildTable()
 inline constexpr HostParameterTable kHostParameters = host_parameter_detail::buildTable();
 
 static_assert(kHostParameters[359].layer == 1 && kHostParameters[359].byteScale == 20.0f);
+static_assert(kHostParameters[328].automatable && !kHostParameters[368].automatable
+              && !kHostParameters[455].automatable && kHostParameters[368].defaultValue == 0.5f);
 // The pitch wheel is discrete item 32 of layer A (host parameter 328).
 constexpr int kPitchBendItem = 32;
 constexpr int kPitchBendParameter = kFirstDiscreteParameter + kPitchBendItem;

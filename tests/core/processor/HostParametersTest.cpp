@@ -289,3 +289,26 @@ TEST_F(HostParameters, FrameworkParameterObjectsReadAndWriteTheBank)
     layer(0).Lfo1_Sync = 30;
     EXPECT_FLOAT_EQ(params[296]->getValue(), 1.0f) << "hosts get 0..1";
 }
+
+TEST_F(HostParameters, ShadowOnlyParametersAreNotAutomatableAndStartAtLayerAsWheelDefaults)
+{
+    const auto& params = synth.getParameters();
+    ASSERT_EQ(params.size(), kNumHostParameters);
+    int notAutomatable = 0;
+    for (int i = 0; i < kNumHostParameters; ++i)
+    {
+        const int k = i < kFirstDiscreteParameter ? -1 : (i - kFirstDiscreteParameter) % 40;
+        const int layerOfIndex = i < kFirstDiscreteParameter ? i / 74 : (i - kFirstDiscreteParameter) / 40;
+        const bool shadowOnly = k >= 36 || (layerOfIndex > 0 && (k == 32 || k == 33));
+        EXPECT_EQ(params[i]->isAutomatable(), !shadowOnly) << synth.getParameterName(i);
+        notAutomatable += shadowOnly ? 1 : 0;
+        if (k == 32 || k == 33)
+        {
+            // Every layer's wheels start as layer A's do: bend centred, mod wheel down.
+            const float expected = k == 32 ? 0.5f : 0.0f;
+            EXPECT_FLOAT_EQ(synth.getParameter(i), expected) << synth.getParameterName(i);
+            EXPECT_FLOAT_EQ(params[i]->getDefaultValue(), expected) << synth.getParameterName(i);
+        }
+    }
+    EXPECT_EQ(notAutomatable, 16 + 6);
+}
