@@ -4,6 +4,7 @@
 // Standard MIDI File.
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -26,12 +27,12 @@ inline Values hardwareValues(uint32_t seed, bool echo = false)
     Values v {};
     v[0] = next(121);
     for (int i = 1; i < 25; ++i)
-        v[size_t(i)] = next(128);
+        v[std::size_t(i)] = next(128);
     for (int i = 25; i < 50; ++i)
-        v[size_t(i)] = next(256);
+        v[std::size_t(i)] = next(256);
     constexpr uint8_t choices[] = { 4, 4, 4, 5, 2, 4, 5, 5, 3, 5, 2, 3, 2, 2, 5 };
     for (int i = 0; i < 15; ++i)
-        v[size_t(50 + i)] = next(choices[i]);
+        v[std::size_t(50 + i)] = next(choices[i]);
     v[52] = uint8_t(next(4) | (next(2) << 4));
     const uint8_t rows[] = { 0, 1, 2, 3, 4, 5, 7, 8 };
     v[65] = echo ? uint8_t(6) : rows[next(8)];
@@ -60,7 +61,7 @@ inline std::vector<uint8_t> singleDump(const Values& v)
 inline std::vector<uint8_t> bankDump(const std::vector<Values>& programs)
 {
     std::vector<uint8_t> out;
-    for (size_t i = 0; i < programs.size(); ++i)
+    for (std::size_t i = 0; i < programs.size(); ++i)
         appendMessage(out, 2, uint8_t(i), programs[i]);
     return out;
 }
@@ -91,7 +92,7 @@ inline std::vector<uint8_t> midiFile(const std::vector<Values>& programs, bool s
 {
     std::vector<uint8_t> track;
     track.insert(track.end(), { 0x00, 0xFF, 0x51, 0x03, 0x07, 0xA1, 0x20 });
-    for (size_t i = 0; i < programs.size(); ++i)
+    for (std::size_t i = 0; i < programs.size(); ++i)
     {
         std::vector<uint8_t> message;
         appendMessage(message, 2, uint8_t(i), programs[i]);
