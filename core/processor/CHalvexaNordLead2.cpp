@@ -8,6 +8,8 @@
 #include "patches/NordLead2Sysex.h"
 #include "patches/PatchFileNames.h"
 
+#include <filesystem>
+
 namespace
 {
 // Larger files are no SysEx library (a bank dump is 15 KB); they are not read.
@@ -37,12 +39,16 @@ PatchFileResult CHalvexa::writeNordLead2Bank(const juce::File& file, int first)
 
 int CHalvexa::importNordLead2Data(const juce::File& file, int first)
 {
-    // Only regular files: a device or pipe would never end.
-    if (!file.existsAsFile() || file.getSize() > kMaxImportBytes)
+    // Only regular files: a device or a pipe may never end.
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(file.getFullPathName().toStdString(), error))
+        return 0;
+    juce::FileInputStream in(file);
+    const auto size = in.openedOk() ? in.getTotalLength() : -1;
+    if (size < 0 || size > kMaxImportBytes)
         return 0;
     juce::MemoryBlock bytes;
-    if (!file.loadFileAsData(bytes))
-        return 0;
+    in.readIntoMemoryBlock(bytes, size);
     const auto name = nord_lead2::programNameForFile(file);
     const juce::ScopedLock lock(renderLock);
     return nord_lead2::importData(*bank, editLayerIndex(), static_cast<const uint8_t*>(bytes.getData()),
