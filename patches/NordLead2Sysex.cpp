@@ -5,6 +5,7 @@
 #include "core/util/FixedName.h"
 #include "core/util/Utf8Prefix.h"
 
+#include <algorithm>
 #include <cmath>
 #include <iterator>
 
@@ -349,11 +350,17 @@ void importProgram(CProgram& program, int layer, const Message& message, const s
     applyImportSettings(target);
 }
 
+void importMessages(CProgramBank& bank, int layer, const std::vector<Message>& messages, int first,
+                    const std::string& name)
+{
+    for (size_t n = 0; n < messages.size(); ++n)
+        importProgram(bank.programs[(first + int(n)) & 127], layer, messages[n], name);
+}
+
 int importData(CProgramBank& bank, int layer, const uint8_t* data, size_t size, int first, const std::string& name)
 {
     const auto messages = findMessages(data, size);
-    for (size_t n = 0; n < messages.size(); ++n)
-        importProgram(bank.programs[(first + int(n)) & 127], layer, messages[n], name);
+    importMessages(bank, layer, messages, first, name);
     return int(messages.size());
 }
 } // namespace nord_lead2

@@ -69,7 +69,10 @@ std::string programNameForFile(const juce::File& file);
 // bytes kept, then the values into layer `layer`.
 void importProgram(CProgram& program, int layer, const Message& message, const std::string& name);
 
-// Imports every message of the data into programs (first + n) & 127. Returns how many.
+// Imports message n into program (first + n) & 127, for every message.
+void importMessages(CProgramBank& bank, int layer, const std::vector<Message>& messages, int first,
+                    const std::string& name);
+// The same for every message found in the data. Returns how many.
 int importData(CProgramBank& bank, int layer, const uint8_t* data, size_t size, int first,
                const std::string& name);
 } // namespace nord_lead2

@@ -49,10 +49,10 @@ int CHalvexa::importNordLead2Data(const juce::File& file, int first)
         return 0;
     juce::MemoryBlock bytes;
     in.readIntoMemoryBlock(bytes, size);
-    const auto name = nord_lead2::programNameForFile(file);
+    const auto messages = nord_lead2::findMessages(static_cast<const uint8_t*>(bytes.getData()), bytes.getSize());
     const juce::ScopedLock lock(renderLock);
-    return nord_lead2::importData(*bank, editLayerIndex(), static_cast<const uint8_t*>(bytes.getData()),
-                                  bytes.getSize(), first, name);
+    nord_lead2::importMessages(*bank, editLayerIndex(), messages, first, nord_lead2::programNameForFile(file));
+    return int(messages.size());
 }
 
 int CHalvexa::importNordLead2File(const juce::File& file, int first)

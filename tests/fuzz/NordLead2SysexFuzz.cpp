@@ -21,8 +21,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         if (m.count < 0 || m.count > nl2::kNumValues)
             __builtin_trap();
 
-    auto bank = std::make_unique<CProgramBank>();
-    initBank(*bank);
+    // One bank for every input: the checks below only read programs this input wrote.
+    static const auto bank = [] {
+        auto b = std::make_unique<CProgramBank>();
+        initBank(*b);
+        return b;
+    }();
     const int first = size > 0 ? int(data[0]) - 64 : 0;
     const int layer = size > 1 ? data[1] : 0;
     if (nl2::importData(*bank, layer, data, size, first, "fuzz") != int(messages.size()))
