@@ -149,6 +149,7 @@ public:
     PatchFileResult exportPatchFile(const juce::File& target, bool program);
 
     juce::CriticalSection& getRenderLock() { return renderLock; }
+    CWaveLoader& getWaveLoader(int layer) { return waveLoaders[size_t(layer & 3)]; }
 
     // MIDI controller maps in the "MIDI" folder of the user data folder.
     // Constructor step: the built-in map to "Default.xml", then the map "config.xml" names.

@@ -29,6 +29,8 @@ void CHalvexa::updateSampleRate()
     const float r = getInternalSampleRate();
     for (auto& chorus : modChoruses)
         chorus->setSampleRate(int(r));
+    for (auto& loader : waveLoaders)
+        loader.setSampleRate(r);
 
     const int fs = internalRateAsInteger(getSampleRate(), processWide().settings.renderQuality);
     processWide().softFilter = softFilterCoefficientsFor(fs);
