@@ -49,19 +49,44 @@ inline int16_t toSample(double sum)
 }
 } // namespace
 
+// Eight outputs of one phase at a time: each output's taps are still summed in order from the first,
+// but the eight sums run side by side.
+template <size_t Taps>
+inline void phaseBlock(double (&acc)[8], const int16_t* x, const std::array<float, Taps>& taps)
+{
+    for (auto& a : acc)
+        a = 0.0;
+    for (size_t m = 0; m < Taps; ++m)
+        for (int k = 0; k < 8; ++k)
+            acc[k] += double(float(x[k + int(m)]) * taps[m]);
+}
+
 void upsample2xFir(int16_t* out, const int16_t* in, uint32_t count)
 {
-    for (uint32_t i = 0; i < count; ++i)
+    uint32_t i = 0;
+    double even[8], odd[8];
+    for (; i + 8 <= count; i += 8)
     {
         const int16_t* x = in + int64_t(i) - 21;
-        double even = 0.0;
+        phaseBlock(even, x, kPhases.even);
+        phaseBlock(odd, x + 1, kPhases.odd);
+        for (int k = 0; k < 8; ++k)
+        {
+            out[2 * size_t(i + uint32_t(k))] = toSample(even[k]);
+            out[2 * size_t(i + uint32_t(k)) + 1] = toSample(odd[k]);
+        }
+    }
+    for (; i < count; ++i)
+    {
+        const int16_t* x = in + int64_t(i) - 21;
+        double e = 0.0;
         for (int m = 0; m <= kHalf; ++m)
-            even += double(float(x[m]) * kPhases.even[size_t(m)]);
-        double odd = 0.0;
+            e += double(float(x[m]) * kPhases.even[size_t(m)]);
+        double o = 0.0;
         for (int m = 1; m <= kHalf; ++m)
-            odd += double(float(x[m]) * kPhases.odd[size_t(m - 1)]);
-        out[2 * size_t(i)] = toSample(even);
-        out[2 * size_t(i) + 1] = toSample(odd);
+            o += double(float(x[m]) * kPhases.odd[size_t(m - 1)]);
+        out[2 * size_t(i)] = toSample(e);
+        out[2 * size_t(i) + 1] = toSample(o);
     }
 }
 

@@ -368,3 +368,19 @@ TEST(Wave, UpdateIncrement)
         EXPECT_NEAR(w.increment, row.expected, 1e-5f) << row.root << " " << row.rate;
     }
 }
+
+TEST(Upsampler, BlocksOfOutputsEqualOutputsOneByOne)
+{
+    std::vector<int16_t> in(1037 + 84);
+    uint32_t seed = 12345;
+    for (auto& v : in)
+    {
+        seed = seed * 1664525u + 1013904223u;
+        v = int16_t(seed >> 16);
+    }
+    std::vector<int16_t> blocks(2 * 1037), single(2 * 1037);
+    upsample2xFir(blocks.data(), in.data() + 42, 1037);
+    for (uint32_t i = 0; i < 1037; ++i)
+        upsample2xFir(single.data() + 2 * i, in.data() + 42 + i, 1);
+    EXPECT_EQ(blocks, single);
+}
