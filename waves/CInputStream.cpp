@@ -32,7 +32,7 @@ bool CStdFileInputStream::seek(int64_t offset, bool fromStart)
     if (!fromStart)
     {
         const int64_t pos = getPosition();
-        if (pos < 0 || (offset < 0 && -offset > pos))
+        if (pos < 0 || (offset < 0 && offset < -pos))
             return false;
     }
     return fseeko(file.get(), off_t(offset), fromStart ? SEEK_SET : SEEK_CUR) == 0;

@@ -1,4 +1,5 @@
 #include "waves/CRIFFReader.h"
+#include "waves/LittleEndian.h"
 
 #include <cstring>
 
@@ -9,7 +10,7 @@ bool readU32(CInputStream& s, uint32_t& value)
     uint8_t b[4];
     if (!s.read(b, 4))
         return false;
-    value = uint32_t(b[0]) | uint32_t(b[1]) << 8 | uint32_t(b[2]) << 16 | uint32_t(b[3]) << 24;
+    value = le::u32(b);
     return true;
 }
 } // namespace

@@ -1,6 +1,7 @@
 // The SoundFont 2 instrument reader: one Wave per instrument zone that names a sample. Every record
 // count is bounded by the bytes present and every index from the file is checked before use.
 #include "waves/CRIFFReader.h"
+#include "waves/LittleEndian.h"
 #include "waves/CWaveSet.h"
 #include "waves/SoundFont.h"
 
@@ -11,8 +12,8 @@
 
 namespace
 {
-uint16_t u16(const uint8_t* b) { return uint16_t(b[0] | b[1] << 8); }
-uint32_t u32(const uint8_t* b) { return uint32_t(b[0]) | uint32_t(b[1]) << 8 | uint32_t(b[2]) << 16 | uint32_t(b[3]) << 24; }
+using le::u16;
+using le::u32;
 
 struct SoundFontData
 {

@@ -1,6 +1,7 @@
 // The WAV reader: integer PCM in 8, 16, 24 or 32 bits, mono or stereo, with the first loop of a
 // "smpl" chunk. Every count and loop point from the file is checked against the bytes present.
 #include "waves/CRIFFReader.h"
+#include "waves/LittleEndian.h"
 #include "waves/Wave.h"
 
 #include <algorithm>
@@ -10,8 +11,8 @@
 
 namespace
 {
-uint16_t u16(const uint8_t* b) { return uint16_t(b[0] | b[1] << 8); }
-uint32_t u32(const uint8_t* b) { return uint32_t(b[0]) | uint32_t(b[1]) << 8 | uint32_t(b[2]) << 16 | uint32_t(b[3]) << 24; }
+using le::u16;
+using le::u32;
 
 constexpr uint32_t kMaxSingleCycleFrames = 2048;
 constexpr uint32_t kReadBlockBytes = 1u << 16;
