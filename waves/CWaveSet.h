@@ -56,5 +56,5 @@ int countSoundFontInstruments(CInputStream& stream);
 // Writes the sample map "ps.sfz" of the zones into folder. False when the file was not written.
 bool writePadSfz(const std::vector<PadZone>& zones, const juce::File& folder);
 
-// True for a sample name a map may use: a plain file name, with no path in it.
+// True for a sample name a map may use: a plain UTF-8 file name, with no path in it.
 bool isPlainSampleName(const std::string& name);

@@ -125,6 +125,9 @@ bool isPlainSampleName(const std::string& name)
 {
     if (name.empty() || name == "." || name == "..")
         return false;
+    // Broken UTF-8 would not survive the conversion to a path.
+    if (!juce::CharPointer_UTF8::isValidString(name.c_str(), int(name.size())))
+        return false;
     return std::none_of(name.begin(), name.end(), [](char c) {
         return c == '/' || c == '\\' || static_cast<unsigned char>(c) < 0x20;
     });

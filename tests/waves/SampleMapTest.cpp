@@ -63,6 +63,8 @@ TEST(SampleMap, GoodAndBadMaps)
         { "dot dot", "// quorpad\r\n<region> sample=.. pitch_keycenter=60 lokey=0 hikey=127\r\n", false, 0 },
         { "name over 259 characters", "// quorpad\r\n<region> sample=" + longName + " pitch_keycenter=60\r\n", false, 0 },
         { "line over the bound", "// quorpad\r\n" + a + std::string(5000, ' ') + "\r\n", false, 0 },
+        { "broken UTF-8", "// quorpad\r\n<region> sample=a.wa\x8c\x9cpf\x97WWW\xf0WW pitch_keycenter=60\r\n", false, 0 },
+        { "control character", std::string("// quorpad\r\n<region> sample=a.wav\x01 pitch_keycenter=60\r\n"), false, 0 },
         { "no name", "// quorpad\r\n<region> sample= pitch_keycenter=60\r\n", false, 0 },
     };
     for (const auto& row : rows)
