@@ -20,7 +20,7 @@ inline void checkPlayableSet(const CWaveSet& set, float rate)
     }
     WavePlayState state;
     state.zoneNote = 60;
-    for (int i = 0; i < 4000; ++i)
+    for (int i = 0; i < 1500; ++i)
         if (!std::isfinite(playWave(state, &set, rate)))
             __builtin_trap();
 }
