@@ -67,6 +67,31 @@ TEST(StdFileInputStream, ReadsSeeksAndKnowsItsSize)
     EXPECT_FALSE(s->seek(-1, true));
 }
 
+TEST(StdFileInputStream, PositionsPastFourGigabytes)
+{
+    ScopedTestHome home;
+    const auto file = home.home().getChildFile("sparse.bin");
+    const int64_t far = (int64_t(1) << 32) + 1000;
+    {
+        StdFilePtr out(openStdFile(file.getFullPathName(), "wb"));
+        ASSERT_NE(out, nullptr);
+        // A hole of 4 GB costs no disk space on the file systems this runs on.
+        ASSERT_EQ(fseeko(out.get(), off_t(far), SEEK_SET), 0);
+        ASSERT_EQ(std::fwrite("RIFF", 1, 4, out.get()), 4u);
+    }
+    auto s = CStdFileInputStream::open(file.getFullPathName());
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(s->getSize(), far + 4);
+    ASSERT_TRUE(s->seek(far, true));
+    EXPECT_EQ(s->getPosition(), far);
+    char tag[4] {};
+    ASSERT_TRUE(s->read(tag, 4));
+    EXPECT_EQ(std::string(tag, 4), "RIFF");
+    EXPECT_TRUE(s->seek(-4 - far, false));
+    EXPECT_EQ(s->getPosition(), 0);
+    file.deleteFile();
+}
+
 TEST(RIFFReader, OpenRefusesWhatIsNotRiff)
 {
     for (const Bytes& b : { Bytes { 'R', 'I', 'F', 'X', 4, 0, 0, 0, 'W', 'A', 'V', 'E' },
