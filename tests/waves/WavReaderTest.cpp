@@ -344,7 +344,7 @@ TEST(Upsampler, DcGainAndImageRejection)
     const double signal = amplitude(f / 2.0);
     const double image = amplitude(0.5 - f / 2.0);
     EXPECT_NEAR(signal, 16000.0 * 0.897, 300.0);
-    EXPECT_LT(20.0 * std::log10(image / signal), -40.0);
+    EXPECT_LT(20.0 * std::log10(image / signal), -70.0);  // about -78 dB
 }
 
 TEST(Wave, UpdateIncrement)
