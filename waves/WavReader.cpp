@@ -16,6 +16,9 @@ using le::u32;
 
 constexpr uint32_t kMaxSingleCycleFrames = 2048;
 constexpr uint32_t kReadBlockBytes = 1u << 16;
+// Loops this long (in file frames) get the guard copy of their first upsampled samples after
+// their end.
+constexpr int64_t kGuardedLoopFrames = 16;
 
 struct WavReadState
 {
@@ -58,7 +61,6 @@ bool readData(Wave& w, CInputStream& s, uint32_t chunkSize, WavReadState& state)
 
     const uint64_t values = frames * w.numChannels;
     std::vector<uint8_t> block(size_t(std::min<uint64_t>(values * bytesPerSample, kReadBlockBytes)) + 4, 0);
-    std::vector<int32_t> stereo;
     int16_t* out = w.rawData();
     uint64_t remainingBytes = std::min<uint64_t>(present, values * bytesPerSample);
     uint64_t value = 0;
@@ -179,7 +181,7 @@ LoopFill prepareLoop(Wave& w, const WavReadState& state)
             data[-1 - i] = data[e - 1 - (i % L)];
     for (int64_t i = 0; i < reach; ++i)
         data[e + i] = data[s + (i % L)];
-    return { L >= int64_t(wavelayout::kSpareSamples), state.loopStart, state.loopEnd };
+    return { L >= kGuardedLoopFrames, state.loopStart, state.loopEnd };
 }
 } // namespace
 
