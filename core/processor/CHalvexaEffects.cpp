@@ -27,8 +27,7 @@ void CHalvexa::updateSampleRate()
     const juce::ScopedLock lock(renderLock);
 
     const float r = getInternalSampleRate();
-    for (auto& chorus : modChoruses)
-        chorus->setSampleRate(int(r));
+    layers.setSampleRate(int(r));
     for (auto& loader : waveLoaders)
         loader.setSampleRate(r);
 
