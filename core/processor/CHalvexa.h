@@ -173,6 +173,7 @@ public:
     void exportSysExBank();
 
     juce::CriticalSection& getRenderLock() { return renderLock; }
+    CWaveLoader& getWaveLoader(int layer) { return waveLoaders[size_t(layer & 3)]; }
 
     // MIDI controller maps in the "MIDI" folder of the user data folder.
     // Constructor step: the built-in map to "Default.xml", then the map "config.xml" names.
