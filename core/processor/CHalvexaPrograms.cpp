@@ -223,10 +223,15 @@ void CHalvexa::getStateInformation(juce::MemoryBlock& dest)
     const auto name = utf8Prefix(processWide().currentBankName, kMaxStateNameBytes);
     dest.setSize(kStateName + name.size());
     auto* bytes = static_cast<uint8_t*>(dest.getData());
-    std::memcpy(bytes, bank.get(), sizeof(CProgramBank));
-    std::memcpy(bytes + kStateProgramCopy, &getCurrentProgramRecord(), sizeof(CProgram));
-    bytes[kStateBankNumber] = currentBank;
-    bytes[kStateProgramNumber] = currentProgram;
+    {
+        // The block renderer holds the render lock for a whole block while it writes the layers'
+        // running state, so the copy taken under it is one consistent moment between blocks.
+        const juce::ScopedLock lock(renderLock);
+        std::memcpy(bytes, bank.get(), sizeof(CProgramBank));
+        std::memcpy(bytes + kStateProgramCopy, &getCurrentProgramRecord(), sizeof(CProgram));
+        bytes[kStateBankNumber] = currentBank;
+        bytes[kStateProgramNumber] = currentProgram;
+    }
     bytes[kStateNameLength] = uint8_t(name.size());
     std::memcpy(bytes + kStateName, name.data(), name.size());
 
@@ -269,9 +274,12 @@ void CHalvexa::getCurrentProgramStateInformation(juce::MemoryBlock& dest)
 {
     dest.setSize(kChunkSize, true);
     auto* bytes = static_cast<uint8_t*>(dest.getData());
-    std::memcpy(bytes, &getCurrentProgramRecord(), sizeof(CProgram));
-    bytes[kChunkBankNumber] = currentBank;
-    bytes[kChunkProgramNumber] = currentProgram;
+    {
+        const juce::ScopedLock lock(renderLock);  // one moment between blocks, as for the full state
+        std::memcpy(bytes, &getCurrentProgramRecord(), sizeof(CProgram));
+        bytes[kChunkBankNumber] = currentBank;
+        bytes[kChunkProgramNumber] = currentProgram;
+    }
     reloadChangedWavesForStateGetter();
     sendChangeMessage();
 }

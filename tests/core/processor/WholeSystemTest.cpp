@@ -34,6 +34,11 @@ Rendered renderNote(double rate, int block, int quality = 1, const std::function
 {
     CHalvexa processor(plugin ? juce::AudioProcessor::wrapperType_VST3 : juce::AudioProcessor::wrapperType_Standalone,
                        juce::PluginHostType::UnknownHost);
+    // The layer buses start inactive; a plug-in render enables them as a host does on request.
+    if (plugin)
+    {
+        EXPECT_TRUE(processor.enableAllBuses());
+    }
     if (edit)
         edit(processor.getCurrentProgramRecord());
     RenderRequest request;

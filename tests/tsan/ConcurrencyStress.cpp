@@ -1,0 +1,78 @@
+// Host-style concurrency under ThreadSanitizer: an audio thread renders notes block by block while
+// the host's threads write parameters, change programs, apply unison records and save and restore
+// the state. Built and run by scripts/tsan.sh; any report of the sanitizer fails the run.
+
+#include "core/processor/CHalvexa.h"
+#include "core/processor/HostParameterTable.h"
+
+#include <juce_events/juce_events.h>
+
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
+#include <random>
+#include <thread>
+
+namespace
+{
+constexpr int kBlock = 256;
+
+void renderUntil(CHalvexa& synth, const std::atomic<bool>& stop)
+{
+    juce::AudioBuffer<float> buffer(synth.getTotalNumOutputChannels(), kBlock);
+    int block = 0;
+    while (!stop.load())
+    {
+        juce::MidiBuffer midi;
+        const int note = 48 + block % 24;
+        midi.addEvent(juce::MidiMessage::noteOn(1, note, uint8_t(100)), 0);
+        midi.addEvent(juce::MidiMessage::noteOff(1, note), kBlock / 2);
+        synth.processBlock(buffer, midi);
+        ++block;
+    }
+}
+
+void writeParameters(CHalvexa& synth, uint32_t seed, int rounds)
+{
+    std::mt19937 random(seed);
+    std::uniform_int_distribution<int> index(0, kNumHostParameters - 1);
+    std::uniform_real_distribution<float> value(0.0f, 1.0f);
+    for (int i = 0; i < rounds; ++i)
+    {
+        const int p = index(random);
+        synth.setParameter(p, value(random));
+        (void) synth.getParameter(p);
+    }
+}
+} // namespace
+
+int main()
+{
+    const juce::ScopedJuceInitialiser_GUI juce;
+    CHalvexa synth(juce::AudioProcessor::wrapperType_VST3, juce::PluginHostType::UnknownHost);
+    synth.prepareToPlay(44100.0, kBlock);
+
+    std::atomic<bool> stop { false };
+    std::thread audio(renderUntil, std::ref(synth), std::cref(stop));
+    std::thread background(writeParameters, std::ref(synth), 7u, 20000);
+
+    // The host's own thread: parameters, programs, unison records and state round trips.
+    std::mt19937 random(11);
+    for (int round = 0; round < 40; ++round)
+    {
+        writeParameters(synth, uint32_t(round), 200);
+        synth.setCurrentProgram(int(random() % 8));
+        synth.applyUnisonConfig(int(random() % 4));
+        juce::MemoryBlock state;
+        synth.getStateInformation(state);
+        synth.setStateInformation(state.getData(), int(state.getSize()));
+        juce::MemoryBlock chunk;
+        synth.getCurrentProgramStateInformation(chunk);
+        synth.setCurrentProgramStateInformation(chunk.getData(), int(chunk.getSize()));
+    }
+    background.join();
+    stop = true;
+    audio.join();
+    std::puts("concurrency stress finished");
+    return 0;
+}
