@@ -15,6 +15,14 @@
 //   lock; the renderer sees the new value in the block it is in or the next.
 // The editor reads the bank without the lock; a value it reads may be one block old, never torn
 // beyond one float or byte.
+// Sharing with the audio thread:
+// - Whatever must be seen whole is copied or written under the render lock, between two blocks:
+//   state and program-chunk capture (so a saved state is one moment, never half a block's running
+//   state) and multi-field edits such as applying a unison record.
+// - Single-field host writes stay lock-free (a host may write from its audio thread, which must
+//   never wait). Making them and the voices' reads of the same fields relaxed atomic accesses
+//   (std::atomic_ref) is the way to make them race-free by the language's rules; until then
+//   these word-sized stores are the one sharing the ThreadSanitizer run knows about.
 
 #include <cstddef>
 #include <cstdint>
