@@ -16,5 +16,6 @@ struct ExportTarget
 ExportTarget resolveExportTarget(const juce::File& chosen, bool program);
 
 // "<name>.fxp" inside folder for a program name: characters that file names cannot hold, control
-// characters and leading dots go, so the file always lies directly inside folder.
+// characters and leading dots go, so the file always lies directly inside folder (a leading "~" is
+// kept as a plain character).
 juce::File presetFileForProgramName(const juce::File& folder, const juce::String& programName);

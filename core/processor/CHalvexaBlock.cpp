@@ -3,6 +3,7 @@
 
 #include "core/processor/CHalvexa.h"
 
+#include "core/bank/RecordRepair.h"
 #include "core/processor/OutputRouting.h"
 #include "core/processor/ProcessWide.h"
 #include "core/util/Random15.h"
@@ -153,7 +154,8 @@ void CHalvexa::renderAllLayers(float* outL, float* outR, int n)
     juce::FloatVectorOperations::clear(outR, n);
     for (int layer = 0; layer < kNumLayers; ++layer)
         renderLayer(outL, outR, n, layer);
-    const float volume = bank->globals.masterVolume;
+    // The editor writes the field directly; a value outside the knob never reaches the output.
+    const float volume = safeMasterVolume(bank->globals.masterVolume);
     juce::FloatVectorOperations::multiply(outL, volume * volume, n);
     juce::FloatVectorOperations::multiply(outR, volume * volume, n);
     applyMasterDcBlocker(outL, outR, n);

@@ -6,6 +6,7 @@
 #include "core/fx/SoftFilter.h"
 #include "core/processor/Settings.h"
 #include "core/unison/CUnisonPreset.h"
+#include "core/util/LockedString.h"
 
 #include <juce_core/juce_core.h>
 
@@ -21,7 +22,8 @@ struct ProcessWideData
     // ".fxb" file names of "Banks", with extension, sorted; numBanks of them are in use.
     std::array<juce::String, kMaxBanks> bankNames;
     int numBanks = 0;
-    juce::String currentBankName;
+    // Read by hosts' state calls on any thread while another thread may replace it.
+    LockedString currentBankName;
     bool dataFoldersScanned = false;
 
     bool builtInWavetablesLoaded = false;

@@ -110,7 +110,7 @@ TEST(BuiltInWavetables, RejectsFilesOneByteOffAndLoadsTheExactSize)
     const auto file = home.home().getChildFile("Wave.dat");
     std::vector<float> image(kWaveImageFloats);
     for (size_t i = 0; i < image.size(); ++i)
-        image[i] = float(i % 977);
+        image[i] = float(i % 977) / 977.0f;
     float* live = waveTableImage();
     std::fill_n(live, kWaveImageFloats, 0.0f);
 
