@@ -4,8 +4,11 @@
 //                       [--seconds 2] [--rate 44100] [--block 512] [--quality 0|1|2]
 //                       [--bank bank.fxb [--program-index N] | --program program.fxp]
 //                       [--param INDEX=VALUE ...] [--all-outputs]
+//
+// Renders last at most ten minutes (kMaxRenderSeconds); a longer MIDI file or --seconds is refused.
 
 #include "patches/ProgramFiles.h"
+#include "tools/MidiFileInput.h"
 #include "tools/OfflineRender.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
@@ -21,7 +24,8 @@ constexpr const char* kUsage =
     "usage: halvexa_render_tool --out out.wav [--midi song.mid | --note 69 --velocity 100 --length 1]\n"
     "                           [--seconds 2] [--rate 44100] [--block 512] [--quality 0|1|2]\n"
     "                           [--bank bank.fxb [--program-index N] | --program program.fxp]\n"
-    "                           [--param INDEX=VALUE ...] [--all-outputs]\n";
+    "                           [--param INDEX=VALUE ...] [--all-outputs]\n"
+    "renders last at most 600 s (and 28,800,000 frames); the rate must lie in 1000..800000 Hz\n";
 
 int fail(const juce::String& message)
 {
@@ -29,19 +33,6 @@ int fail(const juce::String& message)
     return 1;
 }
 
-bool readMidiFile(const juce::File& file, juce::MidiMessageSequence& out, double& lengthSeconds)
-{
-    juce::FileInputStream in(file);
-    juce::MidiFile midiFile;
-    if (!in.openedOk() || !midiFile.readFrom(in))
-        return false;
-    midiFile.convertTimestampTicksToSeconds();
-    for (int t = 0; t < midiFile.getNumTracks(); ++t)
-        out.addSequence(*midiFile.getTrack(t), 0.0);
-    out.sort();
-    lengthSeconds = out.getEndTime();
-    return true;
-}
 } // namespace
 
 int main(int argc, char** argv)
@@ -96,7 +87,11 @@ int main(int argc, char** argv)
     double length = noteLength + 1.0;
     if (midiFile != juce::File())
     {
-        if (!readMidiFile(midiFile, request.midi, length))
+        const auto status = readMidiFileForRender(midiFile, request.midi, length);
+        if (status == MidiFileStatus::tooLong)
+            return fail("MIDI file " + midiFile.getFullPathName() + " plays longer than "
+                        + juce::String(int(kMaxRenderSeconds)) + " s (the longest render)");
+        if (status != MidiFileStatus::ok)
             return fail("cannot read MIDI file " + midiFile.getFullPathName());
         length += 1.0;
     }
