@@ -1,5 +1,7 @@
 #include "core/util/Utf8Text.h"
 
+#include "core/util/Utf8Prefix.h"
+
 namespace
 {
 struct Lead
@@ -77,12 +79,7 @@ std::string toValidUtf8(const char* data, size_t size)
 std::string toValidUtf8Prefix(const char* data, size_t size, size_t maxBytes)
 {
     std::string text = toValidUtf8(data, size);
-    if (text.size() <= maxBytes)
-        return text;
-    size_t cut = maxBytes;
-    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80)
-        --cut;
-    text.resize(cut);
+    cutUtf8(text, maxBytes);
     return text;
 }
 
