@@ -236,6 +236,9 @@ TEST(HostileInput, ConfigXmlNamesOnlyPlainMapsInsideMidi)
         deep += "<a>";
     ASSERT_TRUE(midi.getChildFile("Deep.xml").replaceWithText("<Data mod_wheel=\"60\">" + juce::String(deep) + "</Data>"));
     ASSERT_TRUE(midi.getChildFile("Utf8.xml").replaceWithData("<Data mod_wheel=\"70\" x=\"\xF0\"/>", 30));
+    // A map far larger than any real one (one long attribute) stalled start-up.
+    ASSERT_TRUE(midi.getChildFile("Big.xml").replaceWithText("<Data mod_wheel=\"80\" x=\""
+                                                              + juce::String::repeatedString("y", 300000) + "\"/>"));
     makeFifo(midi.getChildFile("Fifo.xml"));
     linkToDevice(midi.getChildFile("Zero.xml"), "/dev/zero");
 
@@ -251,6 +254,7 @@ TEST(HostileInput, ConfigXmlNamesOnlyPlainMapsInsideMidi)
         { "..", "Default.xml", 1 },
         { "Deep.xml", "Default.xml", 1 },                 // overflowed the parser's stack
         { "Utf8.xml", "Default.xml", 1 },
+        { "Big.xml", "Default.xml", 1 },
         { "Fifo.xml", "Default.xml", 1 },                 // blocked construction for ever
         { "Zero.xml", "Default.xml", 1 },
     };
