@@ -7,15 +7,17 @@
 
 #include <cstring>
 #include <memory>
+#include <vector>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    auto bank = std::make_unique<CProgramBank>();
-    std::memset(bank.get(), 0x5a, sizeof(CProgramBank));
+    // One comparison of the whole record: a loop over its bytes costs libFuzzer a hook per byte.
+    static const std::vector<uint8_t> untouched(sizeof(CProgramBank), 0x5a);
+    static auto bank = std::make_unique<CProgramBank>();
+    std::memcpy(bank.get(), untouched.data(), sizeof(CProgramBank));
     if (decodeBankFile(data, size, *bank) != PatchFileResult::ok)
     {
-        for (size_t i = 0; i < sizeof(CProgramBank); ++i)
-            fuzzCheck(reinterpret_cast<const uint8_t*>(bank.get())[i] == 0x5a);
+        fuzzCheck(std::memcmp(bank.get(), untouched.data(), sizeof(CProgramBank)) == 0);
     }
     else
     {
