@@ -24,6 +24,7 @@ size_t skipPast(std::string_view text, size_t at, std::string_view terminator)
 bool markupIsSafe(std::string_view text, int maxDepth)
 {
     int depth = 0;
+    bool rootSeen = false;
     size_t i = 0;
     while ((i = text.find('<', i)) != std::string_view::npos)
     {
@@ -32,7 +33,13 @@ bool markupIsSafe(std::string_view text, int maxDepth)
         else if (startsWith(text, i, "<![CDATA["))
             i = skipPast(text, i + 9, "]]>");
         else if (startsWith(text, i, "<?"))
+        {
+            // Only in the prolog: the framework's parser loops for ever on a processing
+            // instruction followed by text inside an element.
+            if (rootSeen)
+                return false;
             i = skipPast(text, i + 2, "?>");
+        }
         else if (startsWith(text, i, "<!"))
             return false;   // DOCTYPE, ENTITY and other declarations
         else if (startsWith(text, i, "</"))
@@ -57,6 +64,7 @@ bool markupIsSafe(std::string_view text, int maxDepth)
             }
             if (j >= text.size())
                 return false;
+            rootSeen = true;
             if (text[j - 1] != '/' && ++depth > maxDepth)
                 return false;
             i = j + 1;

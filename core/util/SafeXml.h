@@ -2,8 +2,8 @@
 // XML from disk (MIDI maps, "config.xml", section presets) passes these checks before the
 // framework's parser sees it: that parser recurses once per nesting level and assumes valid UTF-8.
 // A document is refused when it is larger than the cap, is not valid UTF-8, holds a NUL, nests
-// deeper than the limit, or has a DOCTYPE or any other "<!" declaration (comments and CDATA are
-// fine).
+// deeper than the limit, has a DOCTYPE or any other "<!" declaration (comments and CDATA are
+// fine), or has a processing instruction after the prolog.
 
 #include <juce_core/juce_core.h>
 

@@ -36,6 +36,9 @@ TEST(SafeXml, AcceptsOrdinaryDocumentsAndRefusesHostileOnes)
         { "NUL", std::string("<Data/>\0", 8), false },
         { "unterminated tag", "<Data name=\"x", false },
         { "unterminated comment", "<Data/><!--", false },
+        // The parser looped for ever on this one (found by fuzzing "config.xml").
+        { "processing instruction in content", "<File>a<?xml v?>text</File>", false },
+        { "processing instruction after the root", "<File/><?pi?>", false },
     };
     for (const auto& c : cases)
     {
