@@ -20,7 +20,68 @@ size_t skipPast(std::string_view text, size_t at, std::string_view terminator)
     return found == std::string_view::npos ? found : found + terminator.size();
 }
 
-// Walks the markup counting element depth. Returns false on anything it will not hand on.
+bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+
+bool isNameStart(char c)
+{
+    const auto u = static_cast<unsigned char>(c);
+    return (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || u == '_' || u == ':' || u >= 0x80;
+}
+
+bool isNameChar(char c)
+{
+    return isNameStart(c) || (c >= '0' && c <= '9') || c == '-' || c == '.';
+}
+
+size_t skipSpace(std::string_view text, size_t i)
+{
+    while (i < text.size() && isSpace(text[i]))
+        ++i;
+    return i;
+}
+
+// Position after a name starting at i, or npos when none starts there.
+size_t skipName(std::string_view text, size_t i)
+{
+    if (i >= text.size() || !isNameStart(text[i]))
+        return std::string_view::npos;
+    while (i < text.size() && isNameChar(text[i]))
+        ++i;
+    return i;
+}
+
+// A start tag from the '<' at i: a name, then name="value" attributes. Returns the position after
+// its '>' and whether it closed itself, or npos for anything else.
+size_t skipStartTag(std::string_view text, size_t i, bool& selfClosing)
+{
+    i = skipName(text, i + 1);
+    while (i != std::string_view::npos)
+    {
+        i = skipSpace(text, i);
+        if (i >= text.size())
+            return std::string_view::npos;
+        if (text[i] == '>' || (text[i] == '/' && i + 1 < text.size() && text[i + 1] == '>'))
+        {
+            selfClosing = text[i] == '/';
+            return i + (selfClosing ? 2 : 1);
+        }
+        i = skipSpace(text, skipName(text, i));
+        if (i >= text.size() || text[i] != '=')
+            return std::string_view::npos;
+        i = skipSpace(text, i + 1);
+        if (i >= text.size() || (text[i] != '"' && text[i] != '\''))
+            return std::string_view::npos;
+        const size_t close = text.find(text[i], i + 1);
+        if (close == std::string_view::npos || text.substr(i + 1, close - i - 1).find('<') != std::string_view::npos)
+            return std::string_view::npos;
+        i = close + 1;
+    }
+    return i;
+}
+
+// Walks the markup counting element depth. Returns false on anything it will not hand on: tags
+// must be well formed, and the markup is limited to elements, attributes, text, comments, CDATA
+// and processing instructions in the prolog.
 bool markupIsSafe(std::string_view text, int maxDepth)
 {
     int depth = 0;
@@ -45,29 +106,20 @@ bool markupIsSafe(std::string_view text, int maxDepth)
         else if (startsWith(text, i, "</"))
         {
             --depth;
-            i = skipPast(text, i + 2, ">");
+            i = skipSpace(text, skipName(text, i + 2));
+            if (i >= text.size() || text[i] != '>')
+                return false;
+            ++i;
         }
         else
         {
-            // A start tag: find its end outside quoted attribute values.
-            char quote = 0;
-            size_t j = i + 1;
-            for (; j < text.size(); ++j)
-            {
-                const char c = text[j];
-                if (quote != 0)
-                    quote = c == quote ? 0 : quote;
-                else if (c == '"' || c == '\'')
-                    quote = c;
-                else if (c == '>')
-                    break;
-            }
-            if (j >= text.size())
+            bool selfClosing = false;
+            i = skipStartTag(text, i, selfClosing);
+            if (i == std::string_view::npos)
                 return false;
             rootSeen = true;
-            if (text[j - 1] != '/' && ++depth > maxDepth)
+            if (!selfClosing && ++depth > maxDepth)
                 return false;
-            i = j + 1;
         }
         if (i == std::string_view::npos)
             return false;

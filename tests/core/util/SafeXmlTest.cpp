@@ -39,6 +39,12 @@ TEST(SafeXml, AcceptsOrdinaryDocumentsAndRefusesHostileOnes)
         // The parser looped for ever on this one (found by fuzzing "config.xml").
         { "processing instruction in content", "<File>a<?xml v?>text</File>", false },
         { "processing instruction after the root", "<File/><?pi?>", false },
+        { "no tag name", "<File>a< name=\"x\"/>b</File>", false },
+        { "attribute without a value", "<Data a/>", false },
+        { "unquoted value", "<Data a=1/>", false },
+        { "'<' in a value", "<Data a=\"<\"/>", false },
+        { "end tag with junk", "<Data></Data x>", false },
+        { "single quotes and spaces", "<Data a = 'x' b=\"y\" ></Data >", true },
     };
     for (const auto& c : cases)
     {
