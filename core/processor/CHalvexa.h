@@ -110,7 +110,7 @@ public:
     // juce::Timer: the processor never starts its timer.
     void timerCallback() override {}
 
-    // The host rate (44,100 when unknown) halved or doubled by the render quality.
+    // The host rate (44,100 when unknown or unsupported) halved or doubled by the render quality.
     float getInternalSampleRate() const;
     // Recomputes everything that depends on the internal rate.
     void updateSampleRate();
