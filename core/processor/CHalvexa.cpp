@@ -103,7 +103,7 @@ void CHalvexa::construct()
     std::fill(gateLevels.begin(), gateLevels.end(), 1.0f);
     updateSampleRate();
     prepareBlockBuffers(512);
-    presetManager = std::make_unique<PresetManager>(data.getChildFile("Presets"));
+    presetManager = std::make_unique<PresetManager>(*this);
     for (auto& shadow : hostShadow)
         shadow.fill(0.0f);
 }

@@ -149,6 +149,8 @@ public:
     PatchFileResult exportPatchFile(const juce::File& target, bool program);
 
     juce::CriticalSection& getRenderLock() { return renderLock; }
+    // The section presets of the "Presets" folder.
+    PresetManager& getPresetManager() { return *presetManager; }
 
     // MIDI controller maps in the "MIDI" folder of the user data folder.
     // Constructor step: the built-in map to "Default.xml", then the map "config.xml" names.
