@@ -4,7 +4,7 @@
 find_package(PkgConfig REQUIRED)
 # Debian's JUCE uses the system codecs and image libraries but does not link all of them back.
 pkg_check_modules(HALVEXA_SYSTEM_LIBS REQUIRED IMPORTED_TARGET
-    flac vorbis vorbisenc vorbisfile ogg libpng libjpeg zlib)
+    flac vorbis vorbisenc vorbisfile ogg libpng libjpeg zlib libcurl)
 
 juce_add_plugin(HalvexaPro
     PRODUCT_NAME "Halvexa Pro"
@@ -56,6 +56,16 @@ target_link_libraries(HalvexaPro
         juce::juce_recommended_warning_flags
         PkgConfig::HALVEXA_SYSTEM_LIBS)
 
+# The version text and the addresses of the maker's pages are build settings. The update check is
+# off (it reports a server error) while its address is empty, and only https pages are ever opened.
+set(HALVEXA_UPDATE_URL "" CACHE STRING "https address of the update document")
+set(HALVEXA_DOWNLOAD_URL "" CACHE STRING "https address of the download page")
+set(HALVEXA_HELP_URL "" CACHE STRING "https address of the help pages")
+target_compile_definitions(HalvexaPro PRIVATE
+    HALVEXA_VERSION_TEXT="${PROJECT_VERSION}"
+    HALVEXA_UPDATE_URL="${HALVEXA_UPDATE_URL}"
+    HALVEXA_DOWNLOAD_URL="${HALVEXA_DOWNLOAD_URL}"
+    HALVEXA_HELP_URL="${HALVEXA_HELP_URL}")
 
 # Targets outside the plug-in (tests, tools, benchmarks) compile against the same JUCE configuration
 # and link the library; JUCE's module sources stay compiled once, inside the library.

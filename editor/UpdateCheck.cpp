@@ -1,0 +1,138 @@
+#include "editor/UpdateCheck.h"
+
+#include "editor/ShellOpen.h"
+#include "editor/Version.h"
+
+#include <juce_events/juce_events.h>
+
+#include <curl/curl.h>
+
+#include <atomic>
+#include <mutex>
+#include <string>
+#include <thread>
+
+namespace update
+{
+Outcome decide(const juce::String& document, const juce::String& ourVersion)
+{
+    const auto latest = document.trim();
+    if (latest.length() != 3 || !latest.containsOnly("0123456789"))
+        return Outcome::serverError;
+    return latest.compare(ourVersion) > 0 ? Outcome::updateAvailable : Outcome::upToDate;
+}
+
+namespace
+{
+struct Capped
+{
+    std::string text;
+    size_t limit = 0;
+};
+
+size_t appendCapped(char* data, size_t size, size_t count, void* user)
+{
+    auto& body = *static_cast<Capped*>(user);
+    const size_t n = size * count;
+    if (body.text.size() + n > body.limit)
+        return 0;  // too long for a version document: abort the transfer
+    body.text.append(data, n);
+    return n;
+}
+} // namespace
+
+juce::String fetchSmallDocument(const juce::String& address, int timeoutMs, size_t maxBytes)
+{
+    if (!address.startsWith("https://"))
+        return {};
+    static std::once_flag initialised;
+    std::call_once(initialised, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+
+    CURL* curl = curl_easy_init();
+    if (curl == nullptr)
+        return {};
+    Capped body;
+    body.limit = maxBytes;
+    const auto url = address.toStdString();
+    curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
+    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "https");
+    curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 0L);
+    curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
+    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(timeoutMs));
+    curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, static_cast<long>(timeoutMs));
+    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, appendCapped);
+    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &body);
+    const CURLcode result = curl_easy_perform(curl);
+    long status = 0;
+    curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
+    curl_easy_cleanup(curl);
+    if (result != CURLE_OK || status != 200)
+        return {};
+    return juce::String::fromUTF8(body.text.data(), static_cast<int>(body.text.size()));
+}
+
+juce::String configuredAddress()
+{
+    return HALVEXA_UPDATE_URL;
+}
+} // namespace update
+
+// Shared between the checker and its background thread, which may outlive the checker.
+struct UpdateChecker::Shared
+{
+    std::atomic<bool> running { false };
+    bool alive = true;  // message thread only
+};
+
+UpdateChecker::UpdateChecker(halvexa::DialogRunner& dialogRunner, update::Fetcher fetch, juce::String documentAddress)
+    : dialogs(dialogRunner),
+      fetcher(fetch ? std::move(fetch) : update::Fetcher([](const juce::String& a) { return update::fetchSmallDocument(a); })),
+      address(std::move(documentAddress)),
+      shared(std::make_shared<Shared>())
+{
+}
+
+UpdateChecker::~UpdateChecker()
+{
+    shared->alive = false;
+}
+
+void UpdateChecker::checkForUpdates()
+{
+    if (shared->running.exchange(true))
+        return;
+    std::thread([state = shared, fetch = fetcher, where = address, self = this] {
+        const auto document = where.isEmpty() ? juce::String() : fetch(where);
+        const auto outcome = update::decide(document, getVersionString());
+        juce::MessageManager::callAsync([state, self, outcome] {
+            state->running = false;
+            if (state->alive)
+                self->showOutcome(outcome);
+        });
+    }).detach();
+}
+
+void UpdateChecker::showOutcome(update::Outcome outcome)
+{
+    using halvexa::DialogIcon;
+    switch (outcome)
+    {
+        case update::Outcome::serverError:
+            dialogs.showMessage({ DialogIcon::question, "Server Error", "Unable to retrieve latest version information.", {} });
+            break;
+        case update::Outcome::upToDate:
+            dialogs.showMessage({ DialogIcon::question, "No Update Available", "You already have the latest version of the app.", {} });
+            break;
+        case update::Outcome::updateAvailable:
+            dialogs.showMessage({ DialogIcon::question, "Update Available",
+                                  "A new version of the app is available. Would you like to download it?", { "OK", "Cancel" } },
+                                [](int button) {
+                                    const juce::String downloadPage = HALVEXA_DOWNLOAD_URL;
+                                    if (button == 0 && shell::isAllowedAddress(downloadPage))
+                                        shellOpen(downloadPage);
+                                });
+            break;
+    }
+}

@@ -1,0 +1,108 @@
+#include "editor/UpdateCheck.h"
+#include "editor/Version.h"
+#include "support/ScriptedDialogs.h"
+
+#include <juce_events/juce_events.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+
+using update::Outcome;
+
+TEST(UpdateCheck, VersionIsTheBuildsWithoutDots)
+{
+    EXPECT_EQ(getVersionText(), "7.9.0");
+    EXPECT_EQ(getVersionString(), "790");
+}
+
+TEST(UpdateCheck, DocumentDecidesAgainstOurVersion)
+{
+    const struct
+    {
+        const char* document;
+        Outcome expected;
+    } cases[] = {
+        { "791\n", Outcome::updateAvailable }, { "  800 ", Outcome::updateAvailable },
+        { "790", Outcome::upToDate },          { "789", Outcome::upToDate },
+        { "7.9.1", Outcome::serverError },     { "79", Outcome::serverError },
+        { "1000", Outcome::serverError },      { "", Outcome::serverError },
+        { "7 9", Outcome::serverError },       { "<html>", Outcome::serverError },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(update::decide(c.document, "790"), c.expected) << c.document;
+    // A build whose compact version is 783 is offered 790.
+    EXPECT_EQ(update::decide("790", "783"), Outcome::updateAvailable);
+}
+
+TEST(UpdateCheck, FetchRefusesPlainHttpAndGivesUpOnAnUnreachableServer)
+{
+    EXPECT_TRUE(update::fetchSmallDocument("http://127.0.0.1:9/halvexapro.xml").isEmpty());
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_TRUE(update::fetchSmallDocument("https://127.0.0.1:9/halvexapro.xml", 3000).isEmpty());
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+}
+
+namespace
+{
+// Runs the message loop until the scripted runner has seen a message box.
+bool waitForMessage(const ScriptedDialogs& dialogs)
+{
+    for (int i = 0; i < 500 && dialogs.messages.empty(); ++i)
+        juce::MessageManager::getInstance()->runDispatchLoopUntil(10);
+    return !dialogs.messages.empty();
+}
+} // namespace
+
+TEST(UpdateCheck, OutcomesShowTheirMessages)
+{
+    const struct
+    {
+        const char* document;
+        const char* title;
+        int buttons;
+    } cases[] = {
+        { "791", "Update Available", 2 },
+        { "790", "No Update Available", 0 },
+        { "7.9.1", "Server Error", 0 },
+    };
+    for (const auto& c : cases)
+    {
+        ScriptedDialogs dialogs;
+        dialogs.buttonAnswers.push_back(1);  // Cancel: nothing is opened
+        juce::String asked;
+        UpdateChecker checker(dialogs, [&](const juce::String& address) { asked = address; return juce::String(c.document); },
+                              "https://updates.invalid/halvexapro.xml");
+        checker.checkForUpdates();
+        ASSERT_TRUE(waitForMessage(dialogs)) << c.document;
+        EXPECT_EQ(asked, "https://updates.invalid/halvexapro.xml");
+        ASSERT_EQ(dialogs.messages.size(), 1u);
+        EXPECT_EQ(dialogs.messages[0].title, c.title);
+        EXPECT_EQ(dialogs.messages[0].icon, halvexa::DialogIcon::question);
+        EXPECT_EQ(dialogs.messages[0].buttons.size(), c.buttons);
+    }
+}
+
+TEST(UpdateCheck, AnEmptyAddressReportsAServerErrorWithoutFetching)
+{
+    ScriptedDialogs dialogs;
+    bool fetched = false;
+    UpdateChecker checker(dialogs, [&](const juce::String&) { fetched = true; return juce::String("999"); }, {});
+    checker.checkForUpdates();
+    ASSERT_TRUE(waitForMessage(dialogs));
+    EXPECT_FALSE(fetched);
+    EXPECT_EQ(dialogs.messages[0].title, "Server Error");
+    EXPECT_EQ(dialogs.messages[0].text, "Unable to retrieve latest version information.");
+}
+
+TEST(UpdateCheck, ACheckerDestroyedBeforeTheAnswerShowsNothing)
+{
+    ScriptedDialogs dialogs;
+    {
+        UpdateChecker checker(dialogs, [](const juce::String&) { return juce::String("791"); }, "https://updates.invalid/x");
+        checker.checkForUpdates();
+    }
+    for (int i = 0; i < 20; ++i)
+        juce::MessageManager::getInstance()->runDispatchLoopUntil(10);
+    EXPECT_TRUE(dialogs.messages.empty());
+}
