@@ -48,8 +48,6 @@ CLayer roundTrip(int kind, const CLayer& layer)
 }
 } // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size);
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const auto element = parsePresetText(reinterpret_cast<const char*>(data), size);
