@@ -9,6 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <clocale>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -62,6 +65,34 @@ TEST(PresetFormat, FloatTextParsesAndNonFiniteReadsAsZero)
     };
     for (const auto& [textIn, expected] : cases)
         EXPECT_EQ(parsePresetFloat(textIn), expected) << textIn;
+}
+
+TEST(PresetFormat, NumberTextIgnoresACommaLocale)
+{
+    // A locale whose decimal separator is a comma, compiled into this test's HOME.
+    ScopedTestHome home;
+    const auto folder = home.home().getChildFile("locales");
+    ASSERT_TRUE(folder.createDirectory());
+    juce::ChildProcess compile;
+    if (!compile.start(juce::StringArray { "localedef", "-i", "de_DE", "-f", "UTF-8",
+                                           folder.getChildFile("de_DE.UTF-8").getFullPathName() }))
+        GTEST_SKIP() << "no localedef";
+    compile.waitForProcessToFinish(60000);
+    ::setenv("LOCPATH", folder.getFullPathName().toRawUTF8(), 1);
+    char printed[32] = {};
+    if (std::setlocale(LC_ALL, "de_DE.UTF-8") != nullptr)
+        std::snprintf(printed, sizeof printed, "%g", 0.5);
+    if (std::string(printed) != "0,5")
+    {
+        std::setlocale(LC_ALL, "C");
+        GTEST_SKIP() << "no comma locale could be made";
+    }
+    EXPECT_EQ(formatPresetFloat(0.5f), "0.5");
+    EXPECT_EQ(formatPresetFloat(2e-05f), "2e-05");
+    EXPECT_EQ(parsePresetFloat("0.25"), 0.25f);
+    EXPECT_EQ(pasted(9, "<settings mod_values0=\"0.75\"/>").mod_values[0], 0.75f);
+    std::setlocale(LC_ALL, "C");
+    ::unsetenv("LOCPATH");
 }
 
 TEST(PresetFormat, IntegerTextKeepsItsLowBitsWithoutOverflow)
