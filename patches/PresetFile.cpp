@@ -57,7 +57,8 @@ bool startsWith(std::string_view text, size_t at, std::string_view prefix)
 }
 
 // Structural checks before parsing: the framework's parser recurses once per level of nesting,
-// would expand entities declared in a DOCTYPE, and returns an element for a truncated document. A
+// would expand entities declared in a DOCTYPE, returns an element for a truncated document and
+// loops for ever on a processing instruction followed by text inside an element. A
 // rough scan is enough: it may refuse odd but harmless documents, never pass a deep, truncated or
 // unbalanced one.
 bool isAcceptableXmlText(std::string_view text)
@@ -96,7 +97,9 @@ bool isAcceptableXmlText(std::string_view text)
             return false;
         else if (startsWith(text, i, "<?"))
         {
-            if (!skipPast("?>"))
+            // Only before the root: inside an element, a processing instruction followed by text
+            // sends the framework's parser round in an endless loop.
+            if (hasRoot || !skipPast("?>"))
                 return false;
         }
         else if (startsWith(text, i, "</"))

@@ -19,8 +19,9 @@ juce::MemoryBlock presetFileBytes(const juce::XmlElement& element);
 // behind. False when the folder is missing or anything fails.
 bool writePresetFile(const juce::File& file, const juce::XmlElement& element);
 
-// The document's root element, or null when the text is too large, not UTF-8, holds a NUL or a
-// "<!" declaration other than a comment or CDATA (no DOCTYPE), nests too deeply, or is not XML.
+// The document's root element, or null when the text is too large, not UTF-8, holds a NUL, a "<!"
+// declaration other than a comment or CDATA (no DOCTYPE) or a processing instruction after the
+// prolog, nests too deeply, is truncated or unbalanced, or is not XML.
 std::unique_ptr<juce::XmlElement> parsePresetText(const char* text, size_t size);
 
 // The same for a file; only a regular file of at most kPresetFileMaxBytes is read.

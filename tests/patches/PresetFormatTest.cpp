@@ -209,6 +209,8 @@ TEST(PresetFormat, ReaderRefusesWhatItMustNotParse)
     EXPECT_FALSE(parses("<settings a=\"1\"")) << "truncated";
     EXPECT_FALSE(parses("<settings><a></settings>")) << "unbalanced";
     EXPECT_FALSE(parses("<s/><!-- open")) << "an open comment";
+    EXPECT_FALSE(parses("<e><?" "?>></>")) << "the framework's parser would never return";
+    EXPECT_FALSE(parses("<e><?pi?>text</e>"));
     EXPECT_FALSE(parses(""));
 
     std::string deep;
