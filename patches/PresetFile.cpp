@@ -97,9 +97,7 @@ bool isAcceptableXmlText(std::string_view text)
             return false;
         else if (startsWith(text, i, "<?"))
         {
-            // Only before the root: inside an element, a processing instruction followed by text
-            // sends the framework's parser round in an endless loop.
-            if (hasRoot || !skipPast("?>"))
+            if (!skipPast("?>"))
                 return false;
         }
         else if (startsWith(text, i, "</"))
@@ -123,6 +121,11 @@ bool isAcceptableXmlText(std::string_view text)
                     break;
             }
             if (j == text.size())
+                return false;
+            // Processing instructions only before the root: inside an element, one followed by
+            // text sends the framework's parser round in an endless loop. Its reading of a tag
+            // differs from this scan's, so "<?" anywhere after the root's start is refused.
+            if (!hasRoot && text.find("<?", i) != std::string_view::npos)
                 return false;
             hasRoot = true;
             if (text[j - 1] != '/' && ++depth > kMaxNesting)

@@ -211,6 +211,7 @@ TEST(PresetFormat, ReaderRefusesWhatItMustNotParse)
     EXPECT_FALSE(parses("<s/><!-- open")) << "an open comment";
     EXPECT_FALSE(parses("<e><?" "?>></>")) << "the framework's parser would never return";
     EXPECT_FALSE(parses("<e><?pi?>text</e>"));
+    EXPECT_FALSE(parses("<e><b x\"<? a\"?>t</b></e>")) << "a processing instruction the scan sees in a tag";
     EXPECT_FALSE(parses(""));
 
     std::string deep;
