@@ -98,7 +98,7 @@ void CHalvexa::construct()
 
     updateSampleRate();
     prepareBlockBuffers(512);
-    presetManager = std::make_unique<PresetManager>(data.getChildFile("Presets"));
+    presetManager = std::make_unique<PresetManager>(*this);
     for (auto& shadow : hostShadow)
         shadow.fill(0.0f);
 }

@@ -174,6 +174,8 @@ public:
 
     juce::CriticalSection& getRenderLock() { return renderLock; }
     CWaveLoader& getWaveLoader(int layer) { return waveLoaders[size_t(layer & 3)]; }
+    // The section presets of the "Presets" folder.
+    PresetManager& getPresetManager() { return *presetManager; }
 
     // MIDI controller maps in the "MIDI" folder of the user data folder.
     // Constructor step: the built-in map to "Default.xml", then the map "config.xml" names.
