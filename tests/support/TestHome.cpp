@@ -24,8 +24,9 @@ void setEnv(const char* name, const juce::String& value)
 ScopedTestHome::ScopedTestHome()
     : oldHome(getEnv("HOME")), oldXdgConfig(getEnv("XDG_CONFIG_HOME"))
 {
+    // A unique name: test processes of several build trees run at once and share the temp folder.
     homeFolder = juce::File::getSpecialLocation(juce::File::tempDirectory)
-                     .getNonexistentChildFile("halvexa-home", "", false);
+                     .getChildFile("halvexa-home-" + juce::Uuid().toString());
     homeFolder.createDirectory();
     setEnv("HOME", homeFolder.getFullPathName());
     setEnv("XDG_CONFIG_HOME", homeFolder.getChildFile(".config").getFullPathName());
