@@ -4,6 +4,8 @@
 
 #include <cstdlib>
 
+#include <unistd.h>
+
 namespace
 {
 juce::String getEnv(const char* name)
@@ -24,9 +26,10 @@ void setEnv(const char* name, const juce::String& value)
 ScopedTestHome::ScopedTestHome()
     : oldHome(getEnv("HOME")), oldXdgConfig(getEnv("XDG_CONFIG_HOME"))
 {
-    // A unique name: test processes of several build trees run at once and share the temp folder.
+    // The process id keeps test processes that ctest runs side by side from picking the same
+    // folder (and one deleting it under the other).
     homeFolder = juce::File::getSpecialLocation(juce::File::tempDirectory)
-                     .getChildFile("halvexa-home-" + juce::Uuid().toString());
+                     .getNonexistentChildFile("halvexa-home-" + juce::String(int(::getpid())), "", false);
     homeFolder.createDirectory();
     setEnv("HOME", homeFolder.getFullPathName());
     setEnv("XDG_CONFIG_HOME", homeFolder.getChildFile(".config").getFullPathName());
