@@ -37,6 +37,8 @@ struct TextRequest
     juce::String initialText;
     juce::String cancelText = "Cancel";  // Escape
     juce::String okText = "OK";          // Return
+    // Who asked: closeDialogsOf closes this prompt when its asker goes away.
+    const void* requester = nullptr;
 };
 
 struct FileRequest
@@ -64,6 +66,8 @@ public:
     virtual void askText(const TextRequest& request, std::function<void(bool ok, juce::String text)> done) = 0;
     // The chosen files; empty when the chooser was cancelled.
     virtual void chooseFiles(const FileRequest& request, std::function<void(juce::Array<juce::File>)> done) = 0;
+    // Closes the open prompts asked for by requester without calling their callbacks.
+    virtual void closeDialogsOf(const void* /*requester*/) {}
 };
 
 // The JUCE dialogs (AlertWindow, FileChooser), each launched asynchronously. Callbacks of dialogs
@@ -77,6 +81,7 @@ public:
     void showMessage(const MessageRequest& request, std::function<void(int button)> done = {}) override;
     void askText(const TextRequest& request, std::function<void(bool ok, juce::String text)> done) override;
     void chooseFiles(const FileRequest& request, std::function<void(juce::Array<juce::File>)> done) override;
+    void closeDialogsOf(const void* requester) override;
 
 private:
     struct Open;

@@ -42,6 +42,24 @@ struct JuceDialogRunner::Open
     std::shared_ptr<bool> alive = std::make_shared<bool>(true);
     std::vector<std::unique_ptr<juce::AlertWindow>> windows;
     std::vector<std::unique_ptr<juce::FileChooser>> choosers;
+    // Prompts that can be closed by their asker; a closed prompt's answer flag goes false.
+    struct Prompt
+    {
+        juce::AlertWindow* window;
+        const void* requester;
+        std::shared_ptr<bool> answers;
+    };
+    std::vector<Prompt> prompts;
+
+    void forgetPrompt(juce::AlertWindow* window)
+    {
+        for (auto it = prompts.begin(); it != prompts.end(); ++it)
+            if (it->window == window)
+            {
+                prompts.erase(it);
+                return;
+            }
+    }
 
     template <typename T>
     static void erase(std::vector<std::unique_ptr<T>>& list, T* item)
@@ -100,17 +118,33 @@ void JuceDialogRunner::askText(const TextRequest& request, std::function<void(bo
     std::weak_ptr<bool> alive = open->alive;
     auto* state = open.get();
     const auto field = request.fieldName;
-    raw->enterModalState(true, juce::ModalCallbackFunction::create([alive, state, raw, done, field](int result) {
+    auto answers = std::make_shared<bool>(true);
+    if (request.requester != nullptr)
+        open->prompts.push_back({ raw, request.requester, answers });
+    raw->enterModalState(true, juce::ModalCallbackFunction::create([alive, state, raw, done, field, answers](int result) {
                              if (alive.expired() || !*alive.lock())
                                  return;
                              const auto text = raw->getTextEditorContents(field);
+                             state->forgetPrompt(raw);
                              Open::erase(state->windows, raw);
-                             if (done)
+                             if (done && *answers)
                                  done(result == 2, result == 2 ? text : juce::String());
                          }),
                          false);
     if (auto* editor = raw->getTextEditor(field))
         editor->grabKeyboardFocus();
+}
+
+void JuceDialogRunner::closeDialogsOf(const void* requester)
+{
+    if (requester == nullptr)
+        return;
+    for (auto& prompt : open->prompts)
+        if (prompt.requester == requester && *prompt.answers)
+        {
+            *prompt.answers = false;
+            prompt.window->exitModalState(0);
+        }
 }
 
 void JuceDialogRunner::chooseFiles(const FileRequest& request, std::function<void(juce::Array<juce::File>)> done)

@@ -1,0 +1,3 @@
+#include "controls/HalvexaModWheelKnob.h"
+
+HalvexaModWheelKnob::HalvexaModWheelKnob(HalvexaWidgetOwner* widgetOwner) : HalvexaImageKnob(widgetOwner, "wheel") {}

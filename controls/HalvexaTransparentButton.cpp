@@ -1,0 +1,8 @@
+#include "controls/HalvexaTransparentButton.h"
+
+HalvexaTransparentButton::HalvexaTransparentButton(HalvexaWidgetOwner* widgetOwner)
+    : juce::Button({}), HalvexaScalableObject(widgetOwner)
+{
+    setOpaque(false);
+    setVisible(true);
+}
