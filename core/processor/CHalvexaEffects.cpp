@@ -28,6 +28,8 @@ void CHalvexa::updateSampleRate()
 
     const float r = getInternalSampleRate();
     layers.setSampleRate(int(r));
+    for (auto& loader : waveLoaders)
+        loader.setSampleRate(r);
 
     const int fs = internalRateAsInteger(getSampleRate(), processWide().settings.renderQuality);
     processWide().softFilter = softFilterCoefficientsFor(fs);
