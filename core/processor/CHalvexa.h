@@ -110,7 +110,7 @@ public:
     // juce::Timer: the processor never starts its timer.
     void timerCallback() override {}
 
-    // The host rate (44,100 when unknown) halved or doubled by the render quality.
+    // The host rate (44,100 when unknown or unsupported) halved or doubled by the render quality.
     float getInternalSampleRate() const;
     // Recomputes everything that depends on the internal rate.
     void updateSampleRate();
@@ -193,6 +193,8 @@ public:
 
     juce::CriticalSection& getRenderLock() { return renderLock; }
     CWaveLoader& getWaveLoader(int layer) { return waveLoaders[size_t(layer & 3)]; }
+    // The section presets of the "Presets" folder.
+    PresetManager& getPresetManager() { return *presetManager; }
 
     // MIDI controller maps in the "MIDI" folder of the user data folder.
     // Constructor step: the built-in map to "Default.xml", then the map "config.xml" names.
