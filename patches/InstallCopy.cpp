@@ -37,12 +37,6 @@ bool copyTree(const juce::File& source, const juce::File& target, bool replaceFi
 }
 } // namespace
 
-bool isPlainFileName(const juce::String& name)
-{
-    return name.isNotEmpty() && name != "." && name != ".." && !name.containsAnyOf("/\\")
-           && !name.containsChar(0);
-}
-
 bool isOccupied(const juce::File& path)
 {
     return path.exists() || path.isSymbolicLink();

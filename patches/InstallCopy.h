@@ -2,10 +2,9 @@
 // Copies into the user's data folder for bank and wave installation. They never delete a folder,
 // never follow a symbolic link and only create names that lie directly inside their target folder.
 
-#include <juce_core/juce_core.h>
+#include "core/util/ChildFile.h"
 
-// Not empty, not "." or "..", and without a path separator: joined to a folder, it stays inside.
-bool isPlainFileName(const juce::String& name);
+#include <juce_core/juce_core.h>
 
 // Something is at path: a file, a folder, or a link (also one whose target is gone).
 bool isOccupied(const juce::File& path);
