@@ -9,3 +9,4 @@ cd build
 xvfb-run -a -s "-screen 0 1920x1080x24" ctest --output-on-failure --parallel "$(nproc)"
 cd ..
 bash scripts/fuzz.sh
+bash scripts/tsan.sh

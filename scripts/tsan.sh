@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the concurrency stress program under ThreadSanitizer into ./build-tsan and runs it: the
 # audio thread renders while other threads write parameters, change programs and save and restore
-# the state. Any data race the sanitizer reports fails the run. Extra arguments go to ctest.
+# the state. Any data race the sanitizer reports (beyond tests/tsan/suppressions.txt) fails the
+# run. Extra arguments go to ctest.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 launcher=()

@@ -22,7 +22,8 @@
 // - Single-field host writes stay lock-free (a host may write from its audio thread, which must
 //   never wait). Making them and the voices' reads of the same fields relaxed atomic accesses
 //   (std::atomic_ref) is the way to make them race-free by the language's rules; until then
-//   these word-sized stores are the one sharing the ThreadSanitizer run knows about.
+//   these word-sized stores and loads are the one sharing the ThreadSanitizer run
+//   (scripts/tsan.sh) is told to accept (tests/tsan/suppressions.txt); any other race fails it.
 
 #include <cstddef>
 #include <cstdint>
