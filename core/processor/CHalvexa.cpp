@@ -63,7 +63,6 @@ void CHalvexa::construct()
     // The bank is zero-filled first: initBank leaves some bytes as they are.
     bank = std::make_unique<CProgramBank>();
     std::memset(bank.get(), 0, sizeof(CProgramBank));
-    voices = std::make_unique<VoicePool>();
     millisecondClock = [] { return int64_t(juce::Time::getMillisecondCounterHiRes()); };
     addHostParameters();
 
