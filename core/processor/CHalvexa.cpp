@@ -135,7 +135,7 @@ bool CHalvexa::isBusesLayoutSupported(const BusesLayout& layout) const
 
 void CHalvexa::prepareToPlay(double sampleRate, int maximumBlockSize)
 {
-    midiOutBuffer.clear();
+    midiOutQueue.clear();
     prepareBlockBuffers(maximumBlockSize);
     // Everything that depends on the rate follows the host rate and the render quality.
     const auto quality = processWide().settings.renderQuality;

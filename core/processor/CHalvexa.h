@@ -7,6 +7,7 @@
 #include "core/bank/ProgramBank.h"
 #include "core/fx/LayerEffects.h"
 #include "core/midi/CMidiMap.h"
+#include "core/midi/ControllerQueue.h"
 #include "core/processor/MidiLearnSaver.h"
 #include "core/processor/ControllerTable.h"
 #include "core/processor/MessageThreadRequests.h"
@@ -259,7 +260,8 @@ private:
     void applyNextEvent() override;
     void renderLayer(int layer, float* mixL, float* mixR, float* left, float* right, int n) override;
     float masterVolume() override;
-    void takeMidiOutput(juce::MidiBuffer& midi, int n);
+    // The queued controllers to the host's MIDI output when "MIDI Out" is on; dropped otherwise.
+    void takeMidiOutput(juce::MidiBuffer& midi);
 
     // MIDI dispatch (CHalvexaMidi.cpp); each returns the host parameter index it changed, or -1.
     int dispatchEvent(const MidiEventSlot& event);
@@ -291,7 +293,7 @@ private:
     VoiceAllocator notes { *voices, layers };
     BlockRenderer blockRenderer;
 
-    juce::MidiBuffer midiOutBuffer;
+    ControllerQueue midiOutQueue;
     juce::CriticalSection renderLock;
     float aftertouch = 0.0f;
     int32_t ccTargetLayer = -1;

@@ -14,7 +14,6 @@ void CHalvexa::prepareBlockBuffers(int maxHostBlock)
     const juce::ScopedLock lock(renderLock);
     blockRenderer.prepare(maxHostBlock);
     padQueue.ensureStorageAllocated(kPadQueueCapacity);
-    midiOutBuffer.ensureSize(4096);
 }
 
 void CHalvexa::processBlock(juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
@@ -75,7 +74,7 @@ void CHalvexa::processBlock(juce::AudioBuffer<float>& buffer, juce::MidiBuffer& 
     soundingVoices = uint8_t(std::min(sounding, 255));
     eventCount = 0;
 
-    takeMidiOutput(midi, n);
+    takeMidiOutput(midi);
 }
 
 bool CHalvexa::nextEventPosition(int& position)
@@ -100,10 +99,10 @@ float CHalvexa::masterVolume()
     return bank->globals.masterVolume;
 }
 
-void CHalvexa::takeMidiOutput(juce::MidiBuffer& midi, int n)
+void CHalvexa::takeMidiOutput(juce::MidiBuffer& midi)
 {
-    if (midiOut != 0)
-        for (const auto meta : midiOutBuffer)
-            midi.addEvent(meta.data, meta.numBytes, juce::jlimit(0, std::max(n - 1, 0), meta.samplePosition));
-    midiOutBuffer.clear();
+    uint8_t controller = 0, value = 0;
+    while (midiOutQueue.pop(controller, value))
+        if (midiOut != 0)
+            midi.addEvent(juce::MidiMessage::controllerEvent(1, controller, value), 0);
 }

@@ -131,13 +131,13 @@ TEST_F(BlockProcessing, ProgramChangeSwitchesAtItsPositionAndLoadsLater)
 
 TEST_F(BlockProcessing, MidiOutReturnsOnlyTheQueuedControllers)
 {
-    Access::midiOutQueue(*processor).addEvent(cc(19, 127), 0);
+    Access::midiOutQueue(*processor).push(19, 127);
     processMessages({ { on(60), 0 } });
     EXPECT_TRUE(lastMidi.isEmpty());
     EXPECT_TRUE(Access::midiOutQueue(*processor).isEmpty());
 
     processor->midiOut = 1;
-    Access::midiOutQueue(*processor).addEvent(cc(19, 127), 0);
+    Access::midiOutQueue(*processor).push(19, 127);
     processMessages({ { on(62), 0 } });
     ASSERT_EQ(lastMidi.getNumEvents(), 1);
     const auto message = (*lastMidi.begin()).getMessage();

@@ -21,7 +21,7 @@ struct CHalvexaTestAccess
     static void setMapTables(CHalvexa& p, const CMidiMap::Tables& t) { p.midiMap.setTables(t); }
     static PendingRequests& pending(CHalvexa& p) { return p.messageThreadRequests.pending; }
     static void runMessageThreadRequests(CHalvexa& p) { p.messageThreadRequests.handleUpdateNowIfNeeded(); }
-    static juce::MidiBuffer& midiOutQueue(CHalvexa& p) { return p.midiOutBuffer; }
+    static ControllerQueue& midiOutQueue(CHalvexa& p) { return p.midiOutQueue; }
     static void addListener(CHalvexa& p, CHalvexa::Listener* l) { p.listeners.add(l); }
     static void removeListener(CHalvexa& p, CHalvexa::Listener* l) { p.listeners.removeAllInstancesOf(l); }
 };
