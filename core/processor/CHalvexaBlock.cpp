@@ -4,6 +4,8 @@
 
 #include "core/processor/CHalvexa.h"
 
+#include "core/bank/RecordRepair.h"
+#include "core/processor/HostRate.h"
 #include "core/processor/OutputRouting.h"
 #include "core/processor/ProcessWide.h"
 
@@ -42,6 +44,13 @@ void CHalvexa::processBlock(juce::AudioBuffer<float>& buffer, juce::MidiBuffer& 
     // it, this block stays silent and its events are applied at the start of the next one. (The
     // same happens should the work buffers never have been allocated.)
     const juce::ScopedTryLock lock(renderLock);
+    if (!canRenderAtHostRate(getSampleRate()))
+    {
+        // Nothing renders at a rate the engine does not support; the events are dropped.
+        eventCount = 0;
+        buffer.clear();
+        return;
+    }
     if (!lock.isLocked() || blockRenderer.pieceCapacity() <= 0)
     {
         for (int i = 0; i < eventCount; ++i)
@@ -96,7 +105,8 @@ void CHalvexa::applyNextEvent()
 
 float CHalvexa::masterVolume()
 {
-    return bank->globals.masterVolume;
+    // The editor writes the field directly; a value outside the knob never reaches the output.
+    return safeMasterVolume(bank->globals.masterVolume);
 }
 
 void CHalvexa::takeMidiOutput(juce::MidiBuffer& midi)

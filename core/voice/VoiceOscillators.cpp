@@ -169,10 +169,11 @@ bool VoiceBlock::oscillator2Unheard() const
         return false;
     if (s.waveIsFmSource)
         return true;
+    // Without an early exit the scan runs on vectors.
+    int heard = 0;
     for (int j = 0; j < m; ++j)
-        if (fm[j] != 0.0f)
-            return false;
-    return true;
+        heard |= fm[j] != 0.0f ? 1 : 0;
+    return heard == 0;
 }
 
 void VoiceBlock::oscillators(int done)

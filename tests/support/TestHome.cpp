@@ -3,6 +3,7 @@
 #include "core/engine/EngineData.h"
 
 #include <cstdlib>
+#include <unistd.h>
 
 namespace
 {
@@ -31,8 +32,14 @@ void setTestHomeReset(void (*reset)())
 ScopedTestHome::ScopedTestHome()
     : oldHome(getEnv("HOME")), oldXdgConfig(getEnv("XDG_CONFIG_HOME"))
 {
-    homeFolder = juce::File::getSpecialLocation(juce::File::tempDirectory)
-                     .getNonexistentChildFile("halvexa-home", "", false);
+    // A name of this process's own: test processes run in parallel, and two of them picking the same
+    // "next free" name would share a home.
+    const auto temp = juce::File::getSpecialLocation(juce::File::tempDirectory);
+    juce::Random random;
+    do
+        homeFolder = temp.getChildFile("halvexa-home-" + juce::String(::getpid()) + "-"
+                                       + juce::String::toHexString(random.nextInt64()));
+    while (homeFolder.exists());
     homeFolder.createDirectory();
     setEnv("HOME", homeFolder.getFullPathName());
     setEnv("XDG_CONFIG_HOME", homeFolder.getChildFile(".config").getFullPathName());

@@ -24,6 +24,12 @@ struct CHalvexaTestAccess
     static ControllerQueue& midiOutQueue(CHalvexa& p) { return p.midiOutQueue; }
     static void addListener(CHalvexa& p, CHalvexa::Listener* l) { p.listeners.add(l); }
     static void removeListener(CHalvexa& p, CHalvexa::Listener* l) { p.listeners.removeAllInstancesOf(l); }
+    // The wave name the layer's loader was last asked for.
+    static juce::String loadedWaveName(CHalvexa& p, int layer)
+    {
+        const auto& wave = p.loadedWaves[size_t(layer)].wave;
+        return juce::String::fromUTF8(wave, int(strnlen(wave, sizeof wave)));
+    }
 };
 
 // Records the processor's notifications.
