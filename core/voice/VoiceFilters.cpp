@@ -63,7 +63,8 @@ void forceFourWideFilterLanes(bool fourWide)
 void runNewFilterLanes(NewFilterLanes& lanes, float* const* x, const float* const* g, int type, int count, int used)
 {
 #if HALVEXA_AVX2_FILTER_LANES
-    if (newFilterLanesUseAvx2())
+    // Up to four lanes fit one four-wide vector, which gathers and scatters half as much.
+    if (used > FloatLanes::size && newFilterLanesUseAvx2())
     {
         runNewFilterLanesAvx2(lanes, x, g, type, count, used);
         return;

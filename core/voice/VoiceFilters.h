@@ -168,8 +168,8 @@ inline T newFilterOutput(int type, const NewFilterTaps<T>& t)
 float processNewFilter(NewFilterState& s, float x, float g, float k, int type);
 
 // Up to sixteen zero-delay filters of one type run side by side, in as few vectors as the lanes in
-// use need: eight-wide AVX2 vectors where the processor has them (chosen at run time), four-wide
-// SSE vectors elsewhere. Each sample of one voice depends on its previous one, so independent
+// use need: for more than four lanes eight-wide AVX2 vectors where the processor has them (chosen
+// at run time), four-wide SSE vectors otherwise. Each sample of one voice depends on its previous one, so independent
 // vectors keep the arithmetic units busy while a division of another is still under way. Lanes are
 // independent, and every lane rounds exactly as processNewFilter does, whichever vectors run it.
 constexpr int kFilterLanes = 16;
@@ -182,7 +182,8 @@ struct NewFilterLanes
 // count samples of lanes 0..used-1: x[v] is filtered in place with the gains g[v]. Lanes past used
 // up to the end of the last vector run too, on x and g the caller points at silence.
 void runNewFilterLanes(NewFilterLanes& lanes, float* const* x, const float* const* g, int type, int count, int used);
-// Which vectors runNewFilterLanes takes: true for AVX2. Tests may force the four-wide form.
+// Whether runNewFilterLanes takes AVX2 vectors for more than four lanes. Tests may force the
+// four-wide form.
 bool newFilterLanesUseAvx2();
 void forceFourWideFilterLanes(bool fourWide);
 
