@@ -29,6 +29,7 @@
 #include <vector>
 
 class PresetManager;
+struct ExportTarget;
 
 class CHalvexa : public juce::AudioProcessor,
                  public juce::ChangeBroadcaster,
@@ -158,6 +159,25 @@ public:
     // Writes the current program (program true) or the bank to exactly this file.
     PatchFileResult exportPatchFile(const juce::File& target, bool program);
 
+    // Installation, renaming and the file dialogs (CHalvexaInstall.cpp, CHalvexaDialogs.cpp); message
+    // thread. Messages, prompts and choosers go through the dialog runner.
+    // Copies an ".fxb" with the wave bank and PAD cache beside it into the data folder and loads it.
+    void installBank(const juce::File& bankFile);
+    // Copies WAV files into "Waves/User.hwb"; a single new file becomes the edited layer's wave.
+    void installUserWaves(const juce::Array<juce::File>& files);
+    // The layer's wave bank and wave by name: the first entry of each list with that name, entry 0
+    // when there is none; loads the wave.
+    void selectLayerWaveByName(int layer, const juce::String& bankName, const juce::String& waveName);
+    // Asks for the current program's new name; a second call while the prompt is open does nothing.
+    void showRenameProgramDialog();
+    // The prompt's answer: renamed (true) with the text, or cancelled.
+    void applyRenameResult(bool renamed, const juce::String& name);
+    // The file choosers; each hands its answer to the path-taking command above.
+    void importProgram();
+    void importBank();
+    void importWaves();
+    void exportPatchFile(bool program);
+
     // Nord Lead 2 SysEx, always from and into the edited layer. Exports write one program dump of
     // program & 127, or a bank dump of the 109 programs from first on (wrapping past 127).
     PatchFileResult writeNordLead2Program(const juce::File& file, int program);
@@ -279,6 +299,8 @@ private:
     // Imports one file without reloading waves or telling the editor.
     int importNordLead2Data(const juce::File& file, int first);
     void exportSysExDialog(bool program);
+    // Writes to an export target, first asking before it replaces a file the chooser did not ask about.
+    void writeExportTarget(const ExportTarget& target, std::function<void(const juce::File&)> write);
 
     // Block processing (CHalvexaBlock.cpp): the block renderer's source of events and layers.
     void prepareBlockBuffers(int maxHostBlock);
@@ -303,6 +325,12 @@ private:
     NoteContext noteContext();
 
     void loadBuiltInWavetablesOnce();
+
+    struct UserWaveInstall;
+    void continueUserWaveInstall(std::shared_ptr<UserWaveInstall> job);
+    // Dialog callbacks hold a weak copy and do nothing once this processor is gone (a runner set
+    // from outside may outlive it).
+    std::shared_ptr<bool> aliveToken = std::make_shared<bool>(true);
 
     halvexa::DialogRunner* dialogRunner = nullptr;
     std::unique_ptr<halvexa::JuceDialogRunner> juceDialogs;
