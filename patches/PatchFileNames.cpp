@@ -2,7 +2,11 @@
 
 ExportTarget resolveExportTarget(const juce::File& chosen, bool program)
 {
-    const juce::String extension = program ? ".fxp" : ".fxb";
+    return resolveExportTarget(chosen, juce::String(program ? ".fxp" : ".fxb"));
+}
+
+ExportTarget resolveExportTarget(const juce::File& chosen, const juce::String& extension)
+{
     const auto path = chosen.getFullPathName();
     if (path.endsWith(extension))
         return { chosen, false };

@@ -2,7 +2,8 @@
 //
 //   halvexa_render_tool --out out.wav [--midi song.mid | --note 69 --velocity 100 --length 1]
 //                       [--seconds 2] [--rate 44100] [--block 512] [--quality 0|1|2]
-//                       [--bank bank.fxb [--program-index N] | --program program.fxp]
+//                       [--bank bank.fxb [--program-index N] | --program program.fxp
+//                        | --sysex dump.syx [--program-index N]]
 //                       [--param INDEX=VALUE ...] [--all-outputs]
 
 #include "patches/ProgramFiles.h"
@@ -20,7 +21,10 @@ namespace
 constexpr const char* kUsage =
     "usage: halvexa_render_tool --out out.wav [--midi song.mid | --note 69 --velocity 100 --length 1]\n"
     "                           [--seconds 2] [--rate 44100] [--block 512] [--quality 0|1|2]\n"
-    "                           [--bank bank.fxb [--program-index N] | --program program.fxp]\n"
+    "                           [--bank bank.fxb [--program-index N] | --program program.fxp\n"
+    "                            | --sysex dump.syx [--program-index N]]\n"
+    "  --sysex imports the Nord Lead 2 programs of a .syx, .ngf or .mid file into programs 0, 1, ...\n"
+    "  and plays program --program-index (0 when not given).\n"
     "                           [--param INDEX=VALUE ...] [--all-outputs]\n";
 
 int fail(const juce::String& message)
@@ -48,7 +52,7 @@ int main(int argc, char** argv)
 {
     juce::ScopedJuceInitialiser_GUI juce;
     RenderRequest request;
-    juce::File outFile, midiFile, bankFile, programFile;
+    juce::File outFile, midiFile, bankFile, programFile, sysexFile;
     int programIndex = 0;
     int note = 69, velocity = 100;
     double noteLength = 1.0;
@@ -69,6 +73,7 @@ int main(int argc, char** argv)
         else if (arg == "--midi" && hasValue) midiFile = juce::File::getCurrentWorkingDirectory().getChildFile(take());
         else if (arg == "--bank" && hasValue) bankFile = juce::File::getCurrentWorkingDirectory().getChildFile(take());
         else if (arg == "--program" && hasValue) programFile = juce::File::getCurrentWorkingDirectory().getChildFile(take());
+        else if (arg == "--sysex" && hasValue) sysexFile = juce::File::getCurrentWorkingDirectory().getChildFile(take());
         else if (arg == "--program-index" && hasValue) programIndex = take().getIntValue();
         else if (arg == "--note" && hasValue) note = take().getIntValue();
         else if (arg == "--velocity" && hasValue) velocity = take().getIntValue();
@@ -114,6 +119,14 @@ int main(int argc, char** argv)
         std::memcpy(&processor.getBank(), bank.get(), sizeof(CProgramBank));
         if (programIndex < 0 || programIndex >= kNumPrograms)
             return fail("--program-index takes 0..127");
+        processor.setCurrentProgram(programIndex);
+    }
+    if (sysexFile != juce::File())
+    {
+        if (programIndex < 0 || programIndex >= kNumPrograms)
+            return fail("--program-index takes 0..127");
+        if (processor.importNordLead2File(sysexFile, 0) == 0)
+            return fail("no Nord Lead 2 program in " + sysexFile.getFullPathName());
         processor.setCurrentProgram(programIndex);
     }
     if (programFile != juce::File() && processor.loadProgramFileIntoCurrent(programFile) != PatchFileResult::ok)

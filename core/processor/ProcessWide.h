@@ -25,6 +25,7 @@ struct ProcessorWideData
 
     // Start folders of the program and bank file dialogs (empty until first used).
     juce::File importProgramFolder, exportProgramFolder, exportBankFolder;
+    juce::File exportSysExProgramFolder, exportSysExBankFolder;
 
     // The editor's clipboards for gate steps and modulation-sequencer values.
     std::array<uint8_t, 32> gateClipboard {};
