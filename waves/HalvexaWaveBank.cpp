@@ -138,6 +138,11 @@ juce::MemoryBlock makeWav16(const std::vector<int16_t>& samples, const WavSpec& 
     put32(out, uint32_t(spec.sampleRate * 2));
     out.writeShort(2);
     out.writeShort(16);
+    // "smpl" after the data: a reader that meets it knows the data's length (a single cycle).
+    out.write("data", 4);
+    put32(out, dataBytes);
+    for (int16_t s : samples)
+        out.writeShort(s);
     out.write("smpl", 4);
     put32(out, smplBytes);
     for (uint32_t v : { 0u, 0u, uint32_t(1000000000.0 / spec.sampleRate), uint32_t(spec.rootKey), 0u, 0u, 0u,
@@ -146,10 +151,6 @@ juce::MemoryBlock makeWav16(const std::vector<int16_t>& samples, const WavSpec& 
     if (loop)
         for (uint32_t v : { 0u, 0u, uint32_t(spec.loopStart), uint32_t(spec.loopEnd), 0u, 0u })
             put32(out, v);
-    out.write("data", 4);
-    put32(out, dataBytes);
-    for (int16_t s : samples)
-        out.writeShort(s);
     return out.getMemoryBlock();
 }
 

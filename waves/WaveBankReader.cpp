@@ -31,7 +31,7 @@ juce::String lastComponent(const juce::String& entryName)
 juce::String withoutExtension(const juce::String& fileName)
 {
     const int dot = fileName.lastIndexOfChar('.');
-    return dot > 0 ? fileName.substring(0, dot) : fileName;
+    return dot >= 0 ? fileName.substring(0, dot) : fileName;
 }
 
 juce::String extensionOf(const juce::String& fileName)

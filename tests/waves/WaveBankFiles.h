@@ -14,7 +14,7 @@ namespace wavebank
 // One sine cycle of frames samples at 44.1 kHz (a "smpl" chunk without loops marks it a cycle).
 inline riff::Bytes sineCycle(int frames)
 {
-    std::vector<int16_t> cycle(size_t(frames));
+    std::vector<int16_t> cycle(static_cast<size_t>(frames));
     for (size_t i = 0; i < cycle.size(); ++i)
         cycle[i] = int16_t(std::lround(20000.0 * std::sin(2.0 * M_PI * double(i) / frames)));
     return riff::wav16(cycle, 1, 44100, riff::smpl(60, 0, {}));

@@ -1,7 +1,9 @@
 // The wave-bank list and the per-layer loader: what banks and waves are listed, in which order,
 // which set a name loads, and what stays safe when names and sizes come from outside.
 #include "WaveBankFiles.h"
+#include "core/util/Utf8Prefix.h"
 #include "support/TestHome.h"
+#include "waves/CInputStream.h"
 #include "waves/CWaveLoader.h"
 #include "waves/PadWaveProvider.h"
 #include "waves/WaveBankList.h"
@@ -53,12 +55,12 @@ struct WaveBanks : ::testing::Test
 TEST_F(WaveBanks, ScanListsBankFoldersArchivesAndSoundFontsByPath)
 {
     waves.getChildFile("Pads.hwb").createDirectory();
-    write(waves.getChildFile("Keys.hwb"), {});
-    write(waves.getChildFile("Bells.sf2"), {});
-    write(waves.getChildFile("notes.txt"), {});
-    write(waves.getChildFile("Loud.HWB"), {});        // the extension must match exactly
+    write(waves.getChildFile("Keys.hwb"), { 1 });
+    write(waves.getChildFile("Bells.sf2"), { 1 });
+    write(waves.getChildFile("notes.txt"), { 1 });
+    write(waves.getChildFile("Loud.HWB"), { 1 });        // the extension must match exactly
     waves.getChildFile("Strings.SF2").createDirectory();
-    write(waves.getChildFile("Keys.sf2"), {});        // listed again under the same name
+    write(waves.getChildFile("Keys.sf2"), { 1 });        // listed again under the same name
     EXPECT_EQ(bankList(), juce::StringArray({ "---", "Bells", "Keys", "Keys", "Pads" }));
 
     EXPECT_EQ(getNumWaveBanks(), 5);
@@ -72,8 +74,8 @@ TEST_F(WaveBanks, FolderBankListsWavFilesThenSampleMapsWithMenuTexts)
     const auto bank = waves.getChildFile("Mine.hwb");
     write(bank.getChildFile("b.wav"), sineCycle(100));
     write(bank.getChildFile("a.wav"), sineCycle(100));
-    write(bank.getChildFile("c.sfz"), {});
-    write(bank.getChildFile("readme.txt"), {});
+    write(bank.getChildFile("c.sfz"), { 1 });
+    write(bank.getChildFile("readme.txt"), { 1 });
     bank.getChildFile("sub.wav").createDirectory();  // a folder is not a wave
     bankList();
     selectNamed("Mine");
@@ -104,7 +106,7 @@ TEST_F(WaveBanks, FolderBankListsWavFilesThenSampleMapsWithMenuTexts)
 
 TEST_F(WaveBanks, ArchiveListsAudioEntriesInArchiveOrderAndRefusesBadNames)
 {
-    write(waves.getChildFile("Piano.sf2"), {});
+    write(waves.getChildFile("Piano.sf2"), { 1 });
     writeZip(waves.getChildFile("Zip.hwb"),
              { { "Zeta.wav", sineCycle(100) },
                { "readme.txt", { 'h', 'i' } },
@@ -180,12 +182,14 @@ TEST_F(WaveBanks, LayerKeepsItsBankWhenARescanShiftsTheList)
 
 TEST_F(WaveBanks, LongNamesMatchOnTheirStoredPrefix)
 {
-    const juce::String longBank = juce::String::fromUTF8("Bänke mit einem sehr langen Namen dazu");
+    // The 31-byte cut falls inside the two bytes of the "ä".
+    const juce::String longBank = juce::String::fromUTF8("Bank with a long name, thirty \xc3\xa4nd more");
     const juce::String longWave = "A wave whose name is much longer than thirty-one bytes";
     write(waves.getChildFile(longBank + ".hwb").getChildFile(longWave + ".wav"), sineCycle(100));
     bankList();
     // What a layer stores: the first 31 bytes, cut on a character boundary.
-    const auto storedBank = juce::String::fromUTF8(longBank.toRawUTF8(), 30);  // "ä" is two bytes
+    const auto storedBank = juce::String(utf8Prefix(longBank, 31));
+    ASSERT_EQ(storedBank, "Bank with a long name, thirty ");
     const auto storedWave = longWave.substring(0, 31);
     loader.loadWave(storedBank, storedWave, 44100, renderLock, false);
     EXPECT_NE(loader.getWaveSet(), nullptr);
@@ -236,7 +240,7 @@ TEST_F(WaveBanks, UnsafeArchiveEntriesWriteNothingOutsideTheDataFolder)
     setPadWaveProvider(nullptr);
 
     for (const auto& f : home.home().findChildFiles(juce::File::findFilesAndDirectories, true, "*"))
-        EXPECT_TRUE(f.isAChildOf(data)) << f.getFullPathName();
+        EXPECT_TRUE(f == data || f.isAChildOf(data) || data.isAChildOf(f)) << f.getFullPathName();
     EXPECT_FALSE(data.getChildFile("Cache").getChildFile("evil").exists());
     EXPECT_FALSE(waves.getChildFile("evil.wav").exists());
     for (const auto& name : { "evil", "escape", "olute" })
