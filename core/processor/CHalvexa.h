@@ -111,7 +111,7 @@ public:
     // juce::Timer: the processor never starts its timer.
     void timerCallback() override {}
 
-    // The host rate (44,100 when unknown) halved or doubled by the render quality.
+    // The host rate (44,100 when unknown or unsupported) halved or doubled by the render quality.
     float getInternalSampleRate() const;
     // Recomputes everything that depends on the internal rate.
     void updateSampleRate();
@@ -162,6 +162,25 @@ public:
     // Writes the current program (program true) or the bank to exactly this file.
     PatchFileResult exportPatchFile(const juce::File& target, bool program);
 
+    // Installation, renaming and the file dialogs (CHalvexaInstall.cpp, CHalvexaDialogs.cpp); message
+    // thread. Messages, prompts and choosers go through the dialog runner.
+    // Copies an ".fxb" with the wave bank and PAD cache beside it into the data folder and loads it.
+    void installBank(const juce::File& bankFile);
+    // Copies WAV files into "Waves/User.hwb"; a single new file becomes the edited layer's wave.
+    void installUserWaves(const juce::Array<juce::File>& files);
+    // The layer's wave bank and wave by name: the first entry of each list with that name, entry 0
+    // when there is none; loads the wave.
+    void selectLayerWaveByName(int layer, const juce::String& bankName, const juce::String& waveName);
+    // Asks for the current program's new name; a second call while the prompt is open does nothing.
+    void showRenameProgramDialog();
+    // The prompt's answer: renamed (true) with the text, or cancelled.
+    void applyRenameResult(bool renamed, const juce::String& name);
+    // The file choosers; each hands its answer to the path-taking command above.
+    void importProgram();
+    void importBank();
+    void importWaves();
+    void exportPatchFile(bool program);
+
     // Nord Lead 2 SysEx, always from and into the edited layer. Exports write one program dump of
     // program & 127, or a bank dump of the 109 programs from first on (wrapping past 127).
     PatchFileResult writeNordLead2Program(const juce::File& file, int program);
@@ -181,6 +200,8 @@ public:
 
     juce::CriticalSection& getRenderLock() { return renderLock; }
     CWaveLoader& getWaveLoader(int layer) { return waveLoaders[size_t(layer & 3)]; }
+    // The section presets of the "Presets" folder.
+    PresetManager& getPresetManager() { return *presetManager; }
 
     // MIDI controller maps in the "MIDI" folder of the user data folder.
     // Constructor step: the built-in map to "Default.xml", then the map "config.xml" names.
@@ -329,6 +350,12 @@ private:
     void applyMasterDcBlocker(float* left, float* right, int n);
 
     void loadBuiltInWavetablesOnce();
+
+    struct UserWaveInstall;
+    void continueUserWaveInstall(std::shared_ptr<UserWaveInstall> job);
+    // Dialog callbacks hold a weak copy and do nothing once this processor is gone (a runner set
+    // from outside may outlive it).
+    std::shared_ptr<bool> aliveToken = std::make_shared<bool>(true);
 
     halvexa::DialogRunner* dialogRunner = nullptr;
     std::unique_ptr<halvexa::JuceDialogRunner> juceDialogs;
