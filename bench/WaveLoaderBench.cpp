@@ -54,9 +54,16 @@ struct LoaderRig
     }
 };
 
+// One processor for the whole run: the data folder is scanned once per process.
+LoaderRig& sharedRig()
+{
+    static LoaderRig rig;
+    return rig;
+}
+
 void programChangeToPlaying(benchmark::State& state, int program)
 {
-    LoaderRig rig;
+    auto& rig = sharedRig();
     if (program == 1 && !gmSoundFont.existsAsFile())
     {
         state.SkipWithError("TimGM6mb.sf2 is not installed");
@@ -77,7 +84,14 @@ void programChangeToPlaying(benchmark::State& state, int program)
         rig.processor->requestProgramWaves();  // what the message thread does with the request
         rig.processor->waitForWaveLoads();
         if (rig.processor->getWaveLoader(0).getWaveSet() == nullptr)
-            state.SkipWithError("nothing loaded");
+        {
+            const auto& l = rig.processor->getWaveLoader(0);
+            static std::string why;
+            why = ("nothing loaded: bank '" + l.getBankName() + "', " + juce::String(l.getNumWaves()) + " waves, at "
+                   + juce::String(l.getWaveIndex())).toStdString();
+            state.SkipWithError(why.c_str());
+            break;
+        }
     }
 }
 
@@ -88,7 +102,7 @@ void BM_ProgramChangeToSoundFontInstrumentPlaying(benchmark::State& state) { pro
 // four layers of program 2 keep loading a SoundFont instrument on their loader threads meanwhile.
 void BM_WorstBlockWhileLoading(benchmark::State& state)
 {
-    LoaderRig rig;
+    auto& rig = sharedRig();
     const bool loading = state.range(0) != 0;
     if (loading && !gmSoundFont.existsAsFile())
     {
@@ -97,6 +111,7 @@ void BM_WorstBlockWhileLoading(benchmark::State& state)
     }
     rig.processor->setCurrentProgram(0);
     juce::MidiBuffer notes;
+    notes.addEvent(juce::MidiMessage::allNotesOff(1), 0);
     for (int n = 0; n < 8; ++n)
         notes.addEvent(juce::MidiMessage::noteOn(1, 48 + n * 3, uint8_t(100)), 0);
     rig.block(notes);
