@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# Builds the concurrency stress program under ThreadSanitizer into ./build-tsan and runs it: the
-# audio thread renders while other threads write parameters, change programs and save and restore
-# the state. Any data race the sanitizer reports (beyond tests/tsan/suppressions.txt) fails the
-# run. Extra arguments go to ctest.
+# Builds under ThreadSanitizer into ./build-tsan and runs where threads meet: the concurrency stress
+# program (the audio thread renders while other threads write parameters, change programs and save
+# and restore the state) and the wave tests (sets swapped while another thread renders, loads asked
+# for by MIDI, bank rescans). Any race reported beyond tests/tsan/suppressions.txt fails the run.
+# Extra arguments go to ctest.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 launcher=()
@@ -10,7 +11,9 @@ if command -v ccache >/dev/null; then
     launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
 fi
 CC=clang CXX=clang++ cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DHALVEXA_TSAN=ON -DHALVEXA_BUILD_TESTS=OFF -DHALVEXA_BUILD_BENCH=OFF "${launcher[@]}"
-cmake --build build-tsan --parallel "${HALVEXA_JOBS:-$(nproc)}" --target halvexa_tsan_stress
+    -DHALVEXA_TSAN=ON -DHALVEXA_BUILD_BENCH=OFF "${launcher[@]}"
+cmake --build build-tsan --parallel "${HALVEXA_JOBS:-3}" --target halvexa_tsan_stress halvexa_waves_tests
 cd build-tsan
-ctest --output-on-failure -R '^tsan_' "$@"
+TSAN_OPTIONS="halt_on_error=1 suppressions=$PWD/../tests/tsan/suppressions.txt ${TSAN_OPTIONS:-}" \
+    xvfb-run -a -s "-screen 0 1920x1080x24" \
+    ctest --output-on-failure --parallel 2 -R '^(tsan_|WaveLoading\.|WaveBanks\.|LayerWave\.)' "$@"
