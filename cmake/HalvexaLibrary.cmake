@@ -5,6 +5,8 @@ find_package(PkgConfig REQUIRED)
 # Debian's JUCE uses the system codecs and image libraries but does not link all of them back.
 pkg_check_modules(HALVEXA_SYSTEM_LIBS REQUIRED IMPORTED_TARGET
     flac vorbis vorbisenc vorbisfile ogg libpng libjpeg zlib libcurl)
+# The PAD renderer's 2^18-point transform (double precision).
+pkg_check_modules(FFTW3 REQUIRED IMPORTED_TARGET fftw3)
 
 juce_add_plugin(HalvexaPro
     PRODUCT_NAME "Halvexa Pro"
@@ -98,7 +100,8 @@ target_link_libraries(HalvexaPro
         halvexa_engine
         juce::juce_recommended_config_flags
         juce::juce_recommended_warning_flags
-        PkgConfig::HALVEXA_SYSTEM_LIBS)
+        PkgConfig::HALVEXA_SYSTEM_LIBS
+        PkgConfig::FFTW3)
 
 # The version text and the addresses of the maker's pages are build settings. The update check is
 # off (it reports a server error) while its address is empty, and only https pages are ever opened.

@@ -1,0 +1,95 @@
+#include "waves/pad/PadSpectrum.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace
+{
+struct Band
+{
+    float fi;    // centre, as a fraction of the output rate
+    float bwi;   // half the bandwidth, in the same unit
+};
+
+Band bandOf(int k, float f0, const PadParams& params)
+{
+    const double bwFactor = std::pow(2.0, double(params.bandwidth) / 1200.0) - 1.0;
+    const float kf = float(k);
+    const float relF = kf * std::sqrt(1.0f + kf * kf * params.stretch);
+    const double bwHz = std::pow(double(relF), double(params.bandwidthScale)) * (bwFactor * double(f0));
+    return { relF * f0 / float(padwave::kOutputRate), float(bwHz / (2.0 * padwave::kOutputRate)) };
+}
+
+// One bin's share of one band; the fast and the literal loop both add exactly this.
+inline void addBand(float* amp, int i, const Band& band, float h)
+{
+    const float x = (float(i) / float(padwave::kWaveLength) - band.fi) / band.bwi;
+    const float x2 = x * x;
+    const float profile = x2 > kPadProfileCutoff ? 0.0f : std::exp(-x2) / band.bwi;
+    amp[i] += profile * h;
+}
+} // namespace
+
+std::vector<float> padBandAmplitudes(float f0, const PadParams& params, const float* harmonics, int count)
+{
+    std::vector<float> amp(size_t(padwave::kBins), 0.0f);
+    for (int k = 1; k < count; ++k)
+    {
+        if (harmonics[k] == 0.0f)
+            continue;  // adds +0 everywhere
+        const Band band = bandOf(k, f0, params);
+        if (!(band.bwi > 0.0f) || !std::isfinite(band.fi))
+            continue;
+        // |x| <= 3.8357 inside the cut-off; the window is wider by a margin, and the exact test
+        // inside it decides, so the result equals the loop over every bin.
+        const double reach = 3.9 * double(band.bwi), n = double(padwave::kWaveLength);
+        const double lo = std::floor((double(band.fi) - reach) * n) - 2.0;
+        const double hi = std::ceil((double(band.fi) + reach) * n) + 2.0;
+        if (hi < 0.0 || lo >= double(padwave::kBins))
+            continue;
+        const int first = int(std::max(lo, 0.0));
+        const int last = int(std::min(hi, double(padwave::kBins - 1)));
+        for (int i = first; i <= last; ++i)
+            addBand(amp.data(), i, band, harmonics[k]);
+    }
+    return amp;
+}
+
+std::vector<float> padBandAmplitudesEveryBin(float f0, const PadParams& params, const float* harmonics, int count)
+{
+    std::vector<float> amp(size_t(padwave::kBins), 0.0f);
+    for (int k = 1; k < count; ++k)
+    {
+        const Band band = bandOf(k, f0, params);
+        for (int i = 0; i < padwave::kBins; ++i)
+            addBand(amp.data(), i, band, harmonics[k]);
+    }
+    return amp;
+}
+
+std::vector<double> padPhases(PadPhaseGenerator& generator)
+{
+    std::vector<double> phases(size_t(padwave::kBins));
+    for (auto& p : phases)
+        p = double(generator.next15()) / 32768.0 * 2.0 * M_PI;
+    return phases;
+}
+
+std::vector<float> normalisePadWave(const std::vector<double>& wave)
+{
+    double peak = 1e-5;
+    for (double v : wave)
+        peak = std::max(peak, std::abs(v));
+    const double scale = 1.0 / (peak * 1.4142);
+    std::vector<float> out(wave.size());
+    for (size_t i = 0; i < wave.size(); ++i)
+        out[i] = float(wave[i] * scale);
+    return out;
+}
+
+std::vector<float> buildPadSpectrum(float f0, const PadParams& params, const std::vector<float>& harmonics,
+                                    PadPhaseGenerator& generator)
+{
+    const auto amp = padBandAmplitudes(f0, params, harmonics.data(), int(harmonics.size()));
+    return normalisePadWave(inverseTransform(amp, padPhases(generator)));
+}
