@@ -66,6 +66,14 @@ TEST(PadHarmonics, SilentAndEmptySourcesGiveZerosNotNaN)
     EXPECT_EQ(analysePadSource(empty), std::vector<float>({ 0.0f }));
 }
 
+TEST(PadSpectrum, BandExponentialFollowsTheLibrary)
+{
+    double worst = 0.0;
+    for (float x2 = 0.0f; x2 <= 16.0f; x2 += 0.0009765625f)
+        worst = std::max(worst, std::abs(double(padExpNegative(x2)) / std::exp(-double(x2)) - 1.0));
+    EXPECT_LT(worst, 1e-6);
+}
+
 TEST(PadSpectrum, OneBandPeakWidthAndExactZeroEdges)
 {
     PadParams params;

@@ -3,6 +3,10 @@
 #include "waves/CInputStream.h"
 #include "waves/pad/PadGenerator.h"
 
+#include <algorithm>
+#include <atomic>
+#include <thread>
+
 namespace
 {
 constexpr const char* kCacheFolder = "Cache";
@@ -16,16 +20,65 @@ bool isCacheRoot(const juce::File& folder)
     return (name == kNormalRoot || name == kEcoRoot) && folder.getParentDirectory().getFileName() == kCacheFolder;
 }
 
-// The map's waves, or null when the map is missing, unreadable, bad or empty.
+constexpr int64_t kMaxMapBytes = 1 << 16;
+
+// The waves of one line of a map, read by the sample-map reader from the header and that line.
+std::unique_ptr<CWaveSet> readMapLine(const std::string& header, const std::string& line, const juce::String& folder)
+{
+    const std::string text = header + "\n" + line + "\n";
+    CMemoryInputStream stream(text.data(), text.size());
+    auto set = std::make_unique<CWaveSet>();
+    return set->loadSfz(stream, folder) ? std::move(set) : nullptr;
+}
+
+// The map's waves, or null when the map is missing, unreadable, bad or empty. The zone files are
+// read and upsampled in parallel, a line each, and kept in the map's order.
 std::unique_ptr<CWaveSet> readMap(const juce::File& folder)
 {
-    auto stream = CStdFileInputStream::open(folder.getChildFile(kMapName).getFullPathName());
-    if (stream == nullptr)
+    const auto mapFile = folder.getChildFile(kMapName);
+    juce::MemoryBlock bytes;
+    if (!mapFile.existsAsFile() || mapFile.getSize() > kMaxMapBytes || !mapFile.loadFileAsData(bytes))
         return nullptr;
+    std::vector<std::string> lines;
+    std::string text(static_cast<const char*>(bytes.getData()), bytes.getSize());
+    for (size_t start = 0; start <= text.size();)
+    {
+        const size_t end = std::min(text.find('\n', start), text.size());
+        lines.push_back(text.substr(start, end - start));
+        start = end + 1;
+    }
+    const std::string header = lines.front();
+    lines.erase(lines.begin());
+    lines.erase(std::remove_if(lines.begin(), lines.end(),
+                               [](const std::string& l) { return l.find_first_not_of("\r ") == std::string::npos; }),
+                lines.end());
+    if (lines.empty())
+        return nullptr;
+
+    const auto folderPath = folder.getFullPathName() + juce::File::getSeparatorString();
+    std::vector<std::unique_ptr<CWaveSet>> parts(lines.size());
+    std::atomic<size_t> next { 0 };
+    const auto work = [&] {
+        for (size_t i = next++; i < lines.size(); i = next++)
+            parts[i] = readMapLine(header, lines[i], folderPath);
+    };
+    const size_t helpers = std::min<size_t>(lines.size(), size_t(std::max(1, juce::SystemStats::getNumCpus()))) - 1;
+    std::vector<std::thread> threads;
+    for (size_t t = 0; t < helpers; ++t)
+        threads.emplace_back(work);
+    work();
+    for (auto& t : threads)
+        t.join();
+
     auto set = std::make_unique<CWaveSet>();
-    if (!set->loadSfz(*stream, folder.getFullPathName() + juce::File::getSeparatorString()) || set->waves.empty())
-        return nullptr;
-    return set;
+    for (auto& part : parts)
+    {
+        if (part == nullptr)
+            return nullptr;
+        for (auto& wave : part->waves)
+            set->add(std::move(wave));
+    }
+    return set->waves.empty() ? nullptr : std::move(set);
 }
 } // namespace
 

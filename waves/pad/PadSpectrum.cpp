@@ -2,6 +2,28 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+
+float padExpNegative(float x2)
+{
+    // 2^t with t = -x2 log2(e) = n + f, n the nearest integer (|f| <= 1/2): 2^n from the exponent
+    // bits, e^(f ln 2) from its Taylor series to the 7th power (relative error below 1e-8).
+    const float t = -x2 * 1.44269504088896341f;
+    const int n = int(t - 0.5f);
+    const float g = (t - float(n)) * 0.693147180559945309f;
+    float p = 1.0f / 5040.0f;
+    p = p * g + 1.0f / 720.0f;
+    p = p * g + 1.0f / 120.0f;
+    p = p * g + 1.0f / 24.0f;
+    p = p * g + 1.0f / 6.0f;
+    p = p * g + 0.5f;
+    p = p * g + 1.0f;
+    p = p * g + 1.0f;
+    const int32_t bits = (n + 127) << 23;
+    float scale;
+    std::memcpy(&scale, &bits, sizeof scale);
+    return p * scale;
+}
 
 namespace
 {
@@ -25,8 +47,10 @@ inline void addBand(float* amp, int i, const Band& band, float h)
 {
     const float x = (float(i) / float(padwave::kWaveLength) - band.fi) / band.bwi;
     const float x2 = x * x;
-    const float profile = x2 > kPadProfileCutoff ? 0.0f : std::exp(-x2) / band.bwi;
-    amp[i] += profile * h;
+    // Computed for every bin and kept or dropped by a factor of 1 or 0, so the loop has no branch.
+    const float profile = padExpNegative(std::min(x2, 16.0f)) / band.bwi;
+    const float keep = x2 > kPadProfileCutoff ? 0.0f : 1.0f;
+    amp[i] += profile * keep * h;
 }
 } // namespace
 

@@ -25,6 +25,10 @@ private:
 // The band profile is exactly 0 where x^2 exceeds this.
 constexpr float kPadProfileCutoff = 14.71280603f;
 
+// e^(-x2) for 0 <= x2 <= 16, branch-free so that the band loop vectorises; relative error below
+// 1e-6.
+float padExpNegative(float x2);
+
 // The amplitudes of the kBins bins for harmonics H[1 .. count-1] of fundamental f0 (Hz). Only the
 // bins where a band is non-zero are visited.
 std::vector<float> padBandAmplitudes(float f0, const PadParams& params, const float* harmonics, int count);
