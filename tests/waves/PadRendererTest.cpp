@@ -124,13 +124,12 @@ TEST(PadSpectrum, PhasesAreUniformAndSeeded)
     EXPECT_EQ(pa, pb);
     EXPECT_NE(pa, pc);
     double mean = 0.0;
-    for (double p : pa)
+    for (uint16_t p : pa)
     {
-        ASSERT_GE(p, 0.0);
-        ASSERT_LT(p, 2.0 * M_PI);
-        mean += p / double(pa.size());
+        ASSERT_LT(p, kPadPhaseSteps);
+        mean += double(p) / double(pa.size());
     }
-    EXPECT_NEAR(mean, M_PI, 0.02);
+    EXPECT_NEAR(mean, kPadPhaseSteps / 2.0, kPadPhaseSteps * 0.005);
 }
 
 namespace

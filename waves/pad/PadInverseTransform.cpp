@@ -16,6 +16,22 @@ struct FftwFree
     void operator()(void* p) const { fftw_free(p); }
 };
 
+// cos and sin of every phase step, interleaved; the same numbers as computing them per bin.
+const std::vector<double>& phaseTable()
+{
+    static const std::vector<double> table = [] {
+        std::vector<double> t(2 * size_t(kPadPhaseSteps));
+        for (int s = 0; s < kPadPhaseSteps; ++s)
+        {
+            const double phase = double(s) / double(kPadPhaseSteps) * 2.0 * M_PI;
+            t[2 * size_t(s)] = std::cos(phase);
+            t[2 * size_t(s) + 1] = std::sin(phase);
+        }
+        return t;
+    }();
+    return table;
+}
+
 fftw_plan inversePlan()
 {
     static std::mutex planMutex;
@@ -32,7 +48,7 @@ fftw_plan inversePlan()
 }
 } // namespace
 
-std::vector<double> inverseTransform(const std::vector<float>& amplitudes, const std::vector<double>& phases)
+std::vector<double> inverseTransform(const std::vector<float>& amplitudes, const std::vector<uint16_t>& phases)
 {
     std::vector<double> wave(size_t(padwave::kWaveLength), 0.0);
     const fftw_plan plan = inversePlan();
@@ -41,11 +57,13 @@ std::vector<double> inverseTransform(const std::vector<float>& amplitudes, const
     if (plan == nullptr || in == nullptr || out == nullptr || amplitudes.size() < size_t(padwave::kBins)
         || phases.size() < size_t(padwave::kBins))
         return wave;
+    const auto& table = phaseTable();
     fftw_complex* x = in.get();
     for (int i = 0; i < padwave::kBins; ++i)
     {
-        x[i][0] = double(amplitudes[size_t(i)]) * std::cos(phases[size_t(i)]);
-        x[i][1] = double(amplitudes[size_t(i)]) * std::sin(phases[size_t(i)]);
+        const size_t step = size_t(phases[size_t(i)] % kPadPhaseSteps);
+        x[i][0] = double(amplitudes[size_t(i)]) * table[2 * step];
+        x[i][1] = double(amplitudes[size_t(i)]) * table[2 * step + 1];
     }
     // Bin 0 counts with its real part only, as in the real part of the full complex transform.
     x[padwave::kBins][0] = x[padwave::kBins][1] = 0.0;

@@ -91,11 +91,11 @@ std::vector<float> padBandAmplitudesEveryBin(float f0, const PadParams& params, 
     return amp;
 }
 
-std::vector<double> padPhases(PadPhaseGenerator& generator)
+std::vector<uint16_t> padPhases(PadPhaseGenerator& generator)
 {
-    std::vector<double> phases(size_t(padwave::kBins));
+    std::vector<uint16_t> phases(size_t(padwave::kBins));
     for (auto& p : phases)
-        p = double(generator.next15()) / 32768.0 * 2.0 * M_PI;
+        p = uint16_t(generator.next15());
     return phases;
 }
 

@@ -36,12 +36,13 @@ std::vector<float> padBandAmplitudes(float f0, const PadParams& params, const fl
 // bit).
 std::vector<float> padBandAmplitudesEveryBin(float f0, const PadParams& params, const float* harmonics, int count);
 
-// kBins uniform phases in [0, 2 pi), drawn in bin order.
-std::vector<double> padPhases(PadPhaseGenerator& generator);
+// kBins uniform phases drawn in bin order, in steps of 2 pi / 32768: phase = step / 32768 * 2 pi.
+constexpr int kPadPhaseSteps = 32768;
+std::vector<uint16_t> padPhases(PadPhaseGenerator& generator);
 
 // The real wave of kWaveLength samples whose spectrum is amp[i] e^(i phase[i]) below Nyquist, with
 // the mirrored conjugates above and 0 at Nyquist (an unscaled inverse transform).
-std::vector<double> inverseTransform(const std::vector<float>& amplitudes, const std::vector<double>& phases);
+std::vector<double> inverseTransform(const std::vector<float>& amplitudes, const std::vector<uint16_t>& phases);
 
 // Scales the wave so that its peak is 1/1.4142 (about -3 dB); a silent wave stays silent.
 std::vector<float> normalisePadWave(const std::vector<double>& wave);
