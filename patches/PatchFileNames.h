@@ -20,5 +20,6 @@ ExportTarget resolveExportTarget(const juce::File& chosen, const juce::String& e
 ExportTarget resolveExportTarget(const juce::File& chosen, const char* extension) = delete;
 
 // "<name>.fxp" inside folder for a program name: characters that file names cannot hold, control
-// characters and leading dots go, so the file always lies directly inside folder.
+// characters and leading dots go, so the file always lies directly inside folder (a leading "~" is
+// kept as a plain character).
 juce::File presetFileForProgramName(const juce::File& folder, const juce::String& programName);

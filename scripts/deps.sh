@@ -10,7 +10,7 @@ packages=(
     libxcursor-dev libxext-dev libcurl4-openssl-dev libgl-dev
     libflac-dev libvorbis-dev libogg-dev libpng-dev libjpeg-dev zlib1g-dev
     libgtest-dev libbenchmark-dev libfftw3-dev
-    xvfb xauth fonts-liberation
+    xvfb xauth fonts-liberation libxml2-utils locales
     clang libclang-rt-14-dev
     timgm6mb-soundfont alsa-utils
 )

@@ -5,8 +5,11 @@
 //                       [--bank bank.fxb [--program-index N] | --program program.fxp
 //                        | --sysex dump.syx [--program-index N]]
 //                       [--param INDEX=VALUE ...] [--all-outputs]
+//
+// Renders last at most ten minutes (kMaxRenderSeconds); a longer MIDI file or --seconds is refused.
 
 #include "patches/ProgramFiles.h"
+#include "tools/MidiFileInput.h"
 #include "tools/OfflineRender.h"
 #include "waves/pad/PadGenerator.h"
 
@@ -24,9 +27,10 @@ constexpr const char* kUsage =
     "                           [--seconds 2] [--rate 44100] [--block 512] [--quality 0|1|2]\n"
     "                           [--bank bank.fxb [--program-index N] | --program program.fxp\n"
     "                            | --sysex dump.syx [--program-index N]]\n"
+    "                           [--param INDEX=VALUE ...] [--all-outputs]\n"
     "  --sysex imports the Nord Lead 2 programs of a .syx, .ngf or .mid file into programs 0, 1, ...\n"
     "  and plays program --program-index (0 when not given).\n"
-    "                           [--param INDEX=VALUE ...] [--all-outputs]\n";
+    "renders last at most 600 s (and 28,800,000 frames); the rate must lie in 1000..800000 Hz\n";
 
 int fail(const juce::String& message)
 {
@@ -34,19 +38,6 @@ int fail(const juce::String& message)
     return 1;
 }
 
-bool readMidiFile(const juce::File& file, juce::MidiMessageSequence& out, double& lengthSeconds)
-{
-    juce::FileInputStream in(file);
-    juce::MidiFile midiFile;
-    if (!in.openedOk() || !midiFile.readFrom(in))
-        return false;
-    midiFile.convertTimestampTicksToSeconds();
-    for (int t = 0; t < midiFile.getNumTracks(); ++t)
-        out.addSequence(*midiFile.getTrack(t), 0.0);
-    out.sort();
-    lengthSeconds = out.getEndTime();
-    return true;
-}
 } // namespace
 
 int main(int argc, char** argv)
@@ -104,7 +95,11 @@ int main(int argc, char** argv)
     double length = noteLength + 1.0;
     if (midiFile != juce::File())
     {
-        if (!readMidiFile(midiFile, request.midi, length))
+        const auto status = readMidiFileForRender(midiFile, request.midi, length);
+        if (status == MidiFileStatus::tooLong)
+            return fail("MIDI file " + midiFile.getFullPathName() + " plays longer than "
+                        + juce::String(int(kMaxRenderSeconds)) + " s (the longest render)");
+        if (status != MidiFileStatus::ok)
             return fail("cannot read MIDI file " + midiFile.getFullPathName());
         length += 1.0;
     }

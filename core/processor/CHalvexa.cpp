@@ -1,4 +1,5 @@
 #include "core/processor/CHalvexa.h"
+#include "core/processor/HostRate.h"
 
 #include "core/bank/ProgramBankOps.h"
 #include "core/processor/DataFolder.h"
@@ -60,6 +61,8 @@ CHalvexa::CHalvexa(juce::AudioProcessor::WrapperType wrapper, juce::PluginHostTy
 
 void CHalvexa::construct()
 {
+    for (size_t layer = 0; layer < waveQueues.size(); ++layer)
+        waveQueues[layer] = std::make_unique<WaveLoadQueue>("Wave loader " + juce::String(char('A' + layer)));
     // The bank is zero-filled first: initBank leaves some bytes as they are.
     bank = std::make_unique<CProgramBank>();
     std::memset(bank.get(), 0, sizeof(CProgramBank));
@@ -91,19 +94,24 @@ void CHalvexa::construct()
         voice.pitchBend = &bank->globals.pitchBend;
         voice.modWheel = &bank->globals.modWheel;
     }
+    for (auto& loader : waveLoaders)
+        loader.setDataFolder(data);
     initBank(*bank);
     loadBank(0);
     loadProgramWaves();
 
     updateSampleRate();
     prepareBlockBuffers(512);
-    presetManager = std::make_unique<PresetManager>(data.getChildFile("Presets"));
+    presetManager = std::make_unique<PresetManager>(*this);
     for (auto& shadow : hostShadow)
         shadow.fill(0.0f);
 }
 
 CHalvexa::~CHalvexa()
 {
+    for (auto& queue : waveQueues)
+        if (queue != nullptr)
+            queue->stop();
     writeSettingsFile(settingsFile(), processWide().settings);
     saveLearnedMidiMap();
 }
@@ -150,9 +158,7 @@ void CHalvexa::prepareToPlay(double sampleRate, int maximumBlockSize)
 
 float CHalvexa::getInternalSampleRate() const
 {
-    double rate = getSampleRate();
-    if (rate <= 0.0)
-        rate = 44100.0;
+    const double rate = usableHostRate(getSampleRate());
     switch (processWide().settings.renderQuality)
     {
         case 0: return float(rate * 0.5);

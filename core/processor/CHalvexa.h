@@ -17,6 +17,7 @@
 #include "controls/DialogRunner.h"
 #include "patches/ProgramFiles.h"
 #include "waves/CWaveLoader.h"
+#include "waves/WaveLoadQueue.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -110,7 +111,7 @@ public:
     // juce::Timer: the processor never starts its timer.
     void timerCallback() override {}
 
-    // The host rate (44,100 when unknown) halved or doubled by the render quality.
+    // The host rate (44,100 when unknown or unsupported) halved or doubled by the render quality.
     float getInternalSampleRate() const;
     // Recomputes everything that depends on the internal rate.
     void updateSampleRate();
@@ -133,8 +134,14 @@ public:
     void loadBank(int index);
     // Lists "Banks" again and finds the current bank's name in the new list.
     void rescanBanks();
+    // Message (or host) thread: loads the current program's waves (the edited layer's) on the
+    // layers' loader threads and waits for them. Never call with the render lock held.
     void loadProgramWaves();
     void loadEditLayerWave();
+    // The same without waiting.
+    void requestProgramWaves();
+    // Waits until every wave load asked for so far is in.
+    void waitForWaveLoads();
     // Picks wave n (bank n) of a layer, wrapping past either end, and loads it.
     void selectLayerWave(CProgram& program, int layer, int n);
     void selectLayerWaveBank(CProgram& program, int layer, int n);
@@ -155,6 +162,25 @@ public:
     // Writes the current program (program true) or the bank to exactly this file.
     PatchFileResult exportPatchFile(const juce::File& target, bool program);
 
+    // Installation, renaming and the file dialogs (CHalvexaInstall.cpp, CHalvexaDialogs.cpp); message
+    // thread. Messages, prompts and choosers go through the dialog runner.
+    // Copies an ".fxb" with the wave bank and PAD cache beside it into the data folder and loads it.
+    void installBank(const juce::File& bankFile);
+    // Copies WAV files into "Waves/User.hwb"; a single new file becomes the edited layer's wave.
+    void installUserWaves(const juce::Array<juce::File>& files);
+    // The layer's wave bank and wave by name: the first entry of each list with that name, entry 0
+    // when there is none; loads the wave.
+    void selectLayerWaveByName(int layer, const juce::String& bankName, const juce::String& waveName);
+    // Asks for the current program's new name; a second call while the prompt is open does nothing.
+    void showRenameProgramDialog();
+    // The prompt's answer: renamed (true) with the text, or cancelled.
+    void applyRenameResult(bool renamed, const juce::String& name);
+    // The file choosers; each hands its answer to the path-taking command above.
+    void importProgram();
+    void importBank();
+    void importWaves();
+    void exportPatchFile(bool program);
+
     // Nord Lead 2 SysEx, always from and into the edited layer. Exports write one program dump of
     // program & 127, or a bank dump of the 109 programs from first on (wrapping past 127).
     PatchFileResult writeNordLead2Program(const juce::File& file, int program);
@@ -174,6 +200,8 @@ public:
 
     juce::CriticalSection& getRenderLock() { return renderLock; }
     CWaveLoader& getWaveLoader(int layer) { return waveLoaders[size_t(layer & 3)]; }
+    // The section presets of the "Presets" folder.
+    PresetManager& getPresetManager() { return *presetManager; }
 
     // MIDI controller maps in the "MIDI" folder of the user data folder.
     // Constructor step: the built-in map to "Default.xml", then the map "config.xml" names.
@@ -266,7 +294,11 @@ private:
     void addHostParameters();
     void storeParameter(int index, float value, bool setsLearnTarget);
     float hostParameterValue(int index) const;
-    void loadLayerWave(int layer);
+    void loadLayerWave(int layer, bool wait);
+    // Runs job on the layer's loader thread, after the loads asked for before it.
+    void runWaveJob(int layer, bool wait, std::function<void()> job);
+    void selectLayerWaveNow(CProgram& program, int layer, int n);
+    void selectLayerWaveBankNow(CProgram& program, int layer, int n);
     void reloadChangedWavesForStateGetter();
     // After the current program was replaced: its waves, the listeners, the editor.
     void announceProgramReplaced();
@@ -319,6 +351,12 @@ private:
 
     void loadBuiltInWavetablesOnce();
 
+    struct UserWaveInstall;
+    void continueUserWaveInstall(std::shared_ptr<UserWaveInstall> job);
+    // Dialog callbacks hold a weak copy and do nothing once this processor is gone (a runner set
+    // from outside may outlive it).
+    std::shared_ptr<bool> aliveToken = std::make_shared<bool>(true);
+
     halvexa::DialogRunner* dialogRunner = nullptr;
     std::unique_ptr<halvexa::JuceDialogRunner> juceDialogs;
 
@@ -364,6 +402,9 @@ private:
         bool loaded = false;
     };
     std::array<LoadedWave, kNumLayers> loadedWaves {};
+    juce::SpinLock loadedWavesLock;
+    // One loader thread per layer; created first in construct(), stopped first in the destructor.
+    std::array<std::unique_ptr<WaveLoadQueue>, kNumLayers> waveQueues;
     MillisecondClock millisecondClock;
     // Block processing state.
     MidiEventSlots events {};

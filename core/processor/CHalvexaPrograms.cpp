@@ -2,10 +2,12 @@
 
 #include "core/processor/CHalvexa.h"
 
+#include "core/bank/RecordRepair.h"
 #include "core/processor/DataFolder.h"
 #include "core/processor/ProcessWide.h"
 #include "core/util/FixedName.h"
 #include "core/util/Utf8Prefix.h"
+#include "core/util/Utf8Text.h"
 #include "waves/WaveBankList.h"
 
 #include <cstring>
@@ -33,8 +35,15 @@ constexpr int64_t kStateGuardMilliseconds = 500;
 
 juce::String nameText(const char (&field)[kNameLength])
 {
+    // Records are repaired when read, but the editor and hosts may write any bytes.
     const auto bytes = readFixedName(field);
-    return juce::String::fromUTF8(bytes.data(), int(bytes.size()));
+    return stringFromUntrustedUtf8(bytes.data(), bytes.size());
+}
+
+// A stored bank number is taken only when it names a listed bank.
+bool isListedBankNumber(uint8_t n)
+{
+    return listedBankName(n).isNotEmpty();
 }
 
 // Wrap-around selection of n among count entries.
@@ -101,7 +110,7 @@ void CHalvexa::loadBank(int index)
     if (pw.numBanks <= 0)
         return;
     index = index < 0 ? pw.numBanks - 1 : (index >= pw.numBanks ? 0 : index);
-    const auto name = pw.bankNames[size_t(index)];
+    const auto name = listedBankName(index);
     const auto file = getUserDataFolder().getChildFile("Banks").getChildFile(name);
 
     auto image = std::make_unique<CProgramBank>();
@@ -124,7 +133,7 @@ void CHalvexa::loadBank(int index)
 void CHalvexa::rescanBanks()
 {
     auto& pw = processWide();
-    const auto remembered = pw.currentBankName;
+    const juce::String remembered = pw.currentBankName;
     scanDataFolders(true);
     currentBank = uint8_t(std::max(0, findListedBank(remembered)));
 }
@@ -134,6 +143,7 @@ void CHalvexa::rescanBanks()
 void CHalvexa::rememberLoadedWave(int layer)
 {
     const auto& l = getCurrentProgramRecord().layers[layer];
+    const juce::SpinLock::ScopedLockType lock(loadedWavesLock);
     auto& loaded = loadedWaves[size_t(layer)];
     std::memcpy(loaded.bank, l.wave_bank_name, kNameLength);
     std::memcpy(loaded.wave, l.wave_name, kNameLength);
@@ -141,23 +151,50 @@ void CHalvexa::rememberLoadedWave(int layer)
     loaded.loaded = true;
 }
 
-void CHalvexa::loadLayerWave(int layer)
+void CHalvexa::runWaveJob(int layer, bool wait, std::function<void()> job)
 {
+    auto& queue = *waveQueues[size_t(layer & 3)];
+    if (wait)
+        queue.runAndWait(std::move(job));
+    else
+        queue.post(std::move(job));
+}
+
+void CHalvexa::waitForWaveLoads()
+{
+    for (auto& queue : waveQueues)
+        queue->waitUntilIdle();
+}
+
+void CHalvexa::loadLayerWave(int layer, bool wait)
+{
+    // The names are taken now, on the caller's thread; the loader reads files on its own.
     const auto& l = getCurrentProgramRecord().layers[layer];
-    waveLoaders[size_t(layer)].loadWave(nameText(l.wave_bank_name), nameText(l.wave_name),
-                                        int(getInternalSampleRate()), renderLock, l.padmode != 0);
+    const auto bankName = nameText(l.wave_bank_name);
+    const auto waveName = nameText(l.wave_name);
+    const bool padMode = l.padmode != 0;
     rememberLoadedWave(layer);
+    runWaveJob(layer, wait, [this, layer, bankName, waveName, padMode] {
+        waveLoaders[size_t(layer)].loadWave(bankName, waveName, int(getInternalSampleRate()), renderLock, padMode);
+    });
+}
+
+void CHalvexa::requestProgramWaves()
+{
+    for (int layer = 0; layer < kNumLayers; ++layer)
+        loadLayerWave(layer, false);
 }
 
 void CHalvexa::loadProgramWaves()
 {
-    for (int layer = 0; layer < kNumLayers; ++layer)
-        loadLayerWave(layer);
+    // The four layers load side by side; the caller waits for all of them.
+    requestProgramWaves();
+    waitForWaveLoads();
 }
 
 void CHalvexa::loadEditLayerWave()
 {
-    loadLayerWave(bank->globals.editLayer & 3);
+    loadLayerWave(bank->globals.editLayer & 3, true);
 }
 
 void CHalvexa::reloadChangedWavesForStateGetter()
@@ -169,50 +206,56 @@ void CHalvexa::reloadChangedWavesForStateGetter()
     for (int layer = 0; layer < kNumLayers; ++layer)
     {
         const auto& l = getCurrentProgramRecord().layers[layer];
-        const auto& loaded = loadedWaves[size_t(layer)];
-        const bool same = loaded.loaded && loaded.padMode == (l.padmode != 0)
-                          && std::memcmp(loaded.bank, l.wave_bank_name, kNameLength) == 0
-                          && std::memcmp(loaded.wave, l.wave_name, kNameLength) == 0;
+        bool same = false;
+        {
+            const juce::SpinLock::ScopedLockType lock(loadedWavesLock);
+            const auto& loaded = loadedWaves[size_t(layer)];
+            same = loaded.loaded && loaded.padMode == (l.padmode != 0)
+                   && std::memcmp(loaded.bank, l.wave_bank_name, kNameLength) == 0
+                   && std::memcmp(loaded.wave, l.wave_name, kNameLength) == 0;
+        }
         if (!same)
-            loadLayerWave(layer);
+            loadLayerWave(layer, true);
     }
+}
+
+void CHalvexa::selectLayerWaveNow(CProgram& program, int layer, int n)
+{
+    auto& loader = waveLoaders[size_t(layer)];
+    const int count = loader.getNumWaves();
+    if (count <= 0)
+        return;
+    n = wrapIndex(n, count);
+    auto& l = program.layers[layer];
+    writeFixedName(l.wave_name, utf8Prefix(loader.getWaveName(n), kNameLength - 1), false);
+    loader.loadWaveAt(n, int(getInternalSampleRate()), renderLock, l.padmode != 0);
+    if (&program == &getCurrentProgramRecord())
+        rememberLoadedWave(layer);
+}
+
+void CHalvexa::selectLayerWaveBankNow(CProgram& program, int layer, int n)
+{
+    const int count = getNumWaveBanks();
+    if (count <= 0)
+        return;
+    n = wrapIndex(n, count);
+    writeFixedName(program.layers[layer].wave_bank_name, utf8Prefix(getWaveBankName(n), kNameLength - 1), false);
+    waveLoaders[size_t(layer)].selectBank(n);
+    // A new bank starts at its first wave (wrapping to "---" when it has none).
+    selectLayerWaveNow(program, layer, 1);
 }
 
 void CHalvexa::selectLayerWave(CProgram& program, int layer, int n)
 {
     if (layer >= 0 && layer < kNumLayers)
-    {
-        auto& loader = waveLoaders[size_t(layer)];
-        const int count = loader.getNumWaves();
-        if (count > 0)
-        {
-            n = wrapIndex(n, count);
-            auto& l = program.layers[layer];
-            writeFixedName(l.wave_name, utf8Prefix(loader.getWaveName(n), kNameLength - 1), false);
-            loader.loadWaveAt(n, int(getInternalSampleRate()), renderLock, l.padmode != 0);
-            if (&program == &getCurrentProgramRecord())
-                rememberLoadedWave(layer);
-        }
-    }
+        runWaveJob(layer, true, [this, &program, layer, n] { selectLayerWaveNow(program, layer, n); });
     sendChangeMessage();
 }
 
 void CHalvexa::selectLayerWaveBank(CProgram& program, int layer, int n)
 {
     if (layer >= 0 && layer < kNumLayers)
-    {
-        const int count = getNumWaveBanks();
-        if (count > 0)
-        {
-            n = wrapIndex(n, count);
-            writeFixedName(program.layers[layer].wave_bank_name, utf8Prefix(getWaveBankName(n), kNameLength - 1),
-                           false);
-            waveLoaders[size_t(layer)].selectBank(n);
-            // A new bank starts at its first wave (wrapping to "---" when it has none).
-            selectLayerWave(program, layer, 1);
-            return;
-        }
-    }
+        runWaveJob(layer, true, [this, &program, layer, n] { selectLayerWaveBankNow(program, layer, n); });
     sendChangeMessage();
 }
 
@@ -220,7 +263,7 @@ void CHalvexa::selectLayerWaveBank(CProgram& program, int layer, int n)
 
 void CHalvexa::getStateInformation(juce::MemoryBlock& dest)
 {
-    const auto name = utf8Prefix(processWide().currentBankName, kMaxStateNameBytes);
+    const auto name = utf8Prefix(processWide().currentBankName.get(), kMaxStateNameBytes);
     dest.setSize(kStateName + name.size());
     auto* bytes = static_cast<uint8_t*>(dest.getData());
     std::memcpy(bytes, bank.get(), sizeof(CProgramBank));
@@ -240,25 +283,33 @@ void CHalvexa::setStateInformation(const void* data, int sizeInBytes)
         return;
     const auto* bytes = static_cast<const uint8_t*>(data);
     const auto size = size_t(sizeInBytes);
+    // Only a whole state (bank, program copy, numbers and the complete name) replaces anything:
+    // a cut-off one would otherwise overwrite all 128 programs with a part of what it held.
+    const bool wholeState = size >= kStateName && size >= kStateName + bytes[kStateNameLength];
+    if (wholeState)
     {
-        const juce::ScopedLock lock(renderLock);
-        if (size >= kStateProgramCopy)
-            std::memcpy(bank.get(), bytes, sizeof(CProgramBank));
-        if (size > kStateBankNumber)
-            currentBank = bytes[kStateBankNumber];
-        // A program number past the bank keeps the current program.
-        if (size > kStateProgramNumber && bytes[kStateProgramNumber] < kNumPrograms)
-            currentProgram = bytes[kStateProgramNumber];
-        if (size >= kStateBankNumber)
-            std::memcpy(&getCurrentProgramRecord(), bytes + kStateProgramCopy, sizeof(CProgram));
-    }
-    if (size > kStateNameLength && size >= kStateName + bytes[kStateNameLength])
-    {
-        auto& pw = processWide();
-        pw.currentBankName = juce::String::fromUTF8(reinterpret_cast<const char*>(bytes + kStateName),
-                                                    bytes[kStateNameLength]);
-        if (const int found = findListedBank(pw.currentBankName); found >= 0)
-            currentBank = uint8_t(found);
+        auto image = std::make_unique<CProgramBank>();
+        std::memcpy(image.get(), bytes, sizeof(CProgramBank));
+        repairBank(*image);
+        CProgram program;
+        std::memcpy(&program, bytes + kStateProgramCopy, sizeof(CProgram));
+        repairProgram(program);
+        const auto storedName = stringFromUntrustedUtf8(reinterpret_cast<const char*>(bytes + kStateName),
+                                                        bytes[kStateNameLength]);
+        const int listed = findListedBank(storedName);
+        {
+            const juce::ScopedLock lock(renderLock);
+            std::memcpy(bank.get(), image.get(), sizeof(CProgramBank));
+            if (isListedBankNumber(bytes[kStateBankNumber]))
+                currentBank = bytes[kStateBankNumber];
+            // A program number past the bank keeps the current program.
+            if (bytes[kStateProgramNumber] < kNumPrograms)
+                currentProgram = bytes[kStateProgramNumber];
+            getCurrentProgramRecord() = program;
+            if (listed >= 0)
+                currentBank = uint8_t(listed);
+        }
+        processWide().currentBankName = storedName;
     }
     announceProgramReplaced();
     stateLoaded = true;
@@ -282,13 +333,19 @@ void CHalvexa::setCurrentProgramStateInformation(const void* data, int sizeInByt
         return;
     const auto* bytes = static_cast<const uint8_t*>(data);
     const auto size = size_t(sizeInBytes);
+    CProgram program;
+    if (size >= sizeof(CProgram))
+    {
+        std::memcpy(&program, bytes, sizeof(CProgram));
+        repairProgram(program);
+    }
     {
         const juce::ScopedLock lock(renderLock);
         if (size >= kChunkSize && bytes[kChunkProgramNumber] < kNumPrograms)
             currentProgram = bytes[kChunkProgramNumber];
         if (size >= sizeof(CProgram))
-            std::memcpy(&getCurrentProgramRecord(), bytes, sizeof(CProgram));
-        if (size > kChunkBankNumber)
+            getCurrentProgramRecord() = program;
+        if (size > kChunkBankNumber && isListedBankNumber(bytes[kChunkBankNumber]))
             currentBank = bytes[kChunkBankNumber];
     }
     announceProgramReplaced();

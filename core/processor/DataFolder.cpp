@@ -1,8 +1,21 @@
 #include "core/processor/DataFolder.h"
+#include "waves/HalvexaWaveBank.h"
 
 #include "core/processor/ProcessWide.h"
 #include "patches/StarterContent.h"
 #include "waves/WaveBankList.h"
+
+#include <mutex>
+
+namespace
+{
+// Hosts restore states on threads of their own while the message thread may rescan.
+std::mutex& bankTableMutex()
+{
+    static std::mutex mutex;
+    return mutex;
+}
+} // namespace
 
 juce::File getUserDataFolder()
 {
@@ -17,9 +30,9 @@ juce::File getUserDataFolder()
 
 juce::Array<juce::File> listBankFiles(const juce::File& folder, int limit)
 {
-    auto files = folder.findChildFiles(juce::File::findFiles, false, "*.fxb");
-    // Only names that really end in ".fxb" (the wildcard match ignores case on some systems).
-    files.removeIf([](const juce::File& f) { return !f.getFileName().endsWith(".fxb"); });
+    // Banks copied from systems that ignore case may end in ".FXB"; they are listed too.
+    auto files = folder.findChildFiles(juce::File::findFiles, false, "*");
+    files.removeIf([](const juce::File& f) { return !f.getFileName().endsWithIgnoreCase(".fxb"); });
     std::sort(files.begin(), files.end(), [](const juce::File& a, const juce::File& b) {
         return a.getFullPathName().compare(b.getFullPathName()) < 0;
     });
@@ -34,7 +47,10 @@ void scanDataFolders(bool force)
     if (pw.dataFoldersScanned && !force)
         return;
 
-    pw.numBanks = 0;
+    {
+        const std::lock_guard<std::mutex> guard(bankTableMutex());
+        pw.numBanks = 0;
+    }
     const auto data = getUserDataFolder();
     if (data.getFullPathName().isEmpty())
         return;
@@ -49,16 +65,19 @@ void scanDataFolders(bool force)
 
     // At start-up only: a rescan after the user emptied "Banks" keeps it empty.
     if (!force)
+    {
         installStarterContent(data);
+        installHalvexaWaveBank(data.getChildFile("Waves"));
+    }
+    rebuildWaveBankList(data.getChildFile("Waves"));
 
     const auto banks = listBankFiles(data.getChildFile("Banks"), kMaxBanks);
+    const std::lock_guard<std::mutex> guard(bankTableMutex());
     for (auto& name : pw.bankNames)
         name.clear();
     for (int i = 0; i < banks.size(); ++i)
         pw.bankNames[size_t(i)] = banks[i].getFileName();
     pw.numBanks = banks.size();
-
-    rebuildWaveBankList(data.getChildFile("Waves"));
     pw.dataFoldersScanned = true;
 }
 
@@ -67,8 +86,16 @@ int findListedBank(const juce::String& name)
     const auto& pw = processWide();
     if (name.isEmpty())
         return -1;
+    const std::lock_guard<std::mutex> guard(bankTableMutex());
     for (int i = 0; i < pw.numBanks; ++i)
         if (pw.bankNames[size_t(i)] == name)
             return i;
     return -1;
+}
+
+juce::String listedBankName(int index)
+{
+    const auto& pw = processWide();
+    const std::lock_guard<std::mutex> guard(bankTableMutex());
+    return index >= 0 && index < pw.numBanks ? pw.bankNames[size_t(index)] : juce::String();
 }

@@ -6,6 +6,7 @@
 // audio thread only reads them.
 
 #include "core/engine/EngineData.h"
+#include "core/util/LockedString.h"
 
 #include <juce_core/juce_core.h>
 
@@ -20,7 +21,8 @@ struct ProcessorWideData
     // ".fxb" file names of "Banks", with extension, sorted; numBanks of them are in use.
     std::array<juce::String, kMaxBanks> bankNames;
     int numBanks = 0;
-    juce::String currentBankName;
+    // Read by hosts' state calls on any thread while another thread may replace it.
+    LockedString currentBankName;
     bool dataFoldersScanned = false;
 
     // Start folders of the program and bank file dialogs (empty until first used).
