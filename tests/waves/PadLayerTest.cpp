@@ -17,7 +17,7 @@
 
 namespace
 {
-constexpr int kPadOrganProgram = 12;
+constexpr int kPadOrganProgram = 16;
 
 // The fundamental's band stands well above the neighbouring semitones.
 void expectPitch(const std::vector<float>& out, double rate, double hz)
@@ -75,7 +75,7 @@ TEST(PadLayer, RenderToolWaitsForTheSetAndPlaysIt)
 
     juce::ChildProcess tool;
     ASSERT_TRUE(tool.start(juce::StringArray { HALVEXA_RENDER_TOOL, "--out", wav.getFullPathName(), "--bank",
-                                               bank.getFullPathName(), "--program-index", "12", "--note", "57",
+                                               bank.getFullPathName(), "--program-index", juce::String(kPadOrganProgram), "--note", "57",
                                                "--length", "2", "--seconds", "2" }));
     const auto output = tool.readAllProcessOutput();
     ASSERT_EQ(tool.getExitCode(), 0u) << output;
