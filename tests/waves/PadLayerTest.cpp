@@ -75,8 +75,9 @@ TEST(PadLayer, RenderToolWaitsForTheSetAndPlaysIt)
 
     juce::ChildProcess tool;
     ASSERT_TRUE(tool.start(juce::StringArray { HALVEXA_RENDER_TOOL, "--out", wav.getFullPathName(), "--bank",
-                                               bank.getFullPathName(), "--program-index", juce::String(kPadOrganProgram), "--note", "57",
-                                               "--length", "2", "--seconds", "2" }));
+                                               bank.getFullPathName(), "--program-index",
+                                               juce::String(kPadOrganProgram), "--note", "57", "--length", "2",
+                                               "--seconds", "2" }));
     const auto output = tool.readAllProcessOutput();
     ASSERT_EQ(tool.getExitCode(), 0u) << output;
 
