@@ -28,6 +28,7 @@
 #include <vector>
 
 class PresetManager;
+struct ExportTarget;
 
 class CHalvexa : public juce::AudioProcessor,
                  public juce::ChangeBroadcaster,
@@ -309,6 +310,8 @@ private:
     // Imports one file without reloading waves or telling the editor.
     int importNordLead2Data(const juce::File& file, int first);
     void exportSysExDialog(bool program);
+    // Writes to an export target, first asking before it replaces a file the chooser did not ask about.
+    void writeExportTarget(const ExportTarget& target, std::function<void(const juce::File&)> write);
 
     // Block rendering (CHalvexaBlock.cpp).
     void prepareBlockBuffers(int maxHostBlock);

@@ -94,21 +94,27 @@ void CHalvexa::exportPatchFile(bool program)
     getDialogRunner().chooseFiles(request, [this, alive, program](juce::Array<juce::File> chosen) {
         if (alive.expired() || chosen.isEmpty())
             return;
-        const auto target = resolveExportTarget(chosen.getFirst(), program);
-        if (!target.mustConfirmOverwrite)
-        {
-            exportPatchFile(target.file, program);
-            return;
-        }
-        // The chooser asked about the name without the extension; the file written is another.
-        halvexa::MessageRequest question;
-        question.icon = halvexa::DialogIcon::warning;
-        question.title = "File Already Exists";
-        question.text = "The file " + target.file.getFileName() + " already exists. Replace it?";
-        question.buttons = { "Replace", "Cancel" };
-        getDialogRunner().showMessage(question, [this, alive, program, file = target.file](int button) {
-            if (!alive.expired() && button == 0)
-                exportPatchFile(file, program);
-        });
+        writeExportTarget(resolveExportTarget(chosen.getFirst(), program),
+                          [this, program](const juce::File& file) { exportPatchFile(file, program); });
+    });
+}
+
+void CHalvexa::writeExportTarget(const ExportTarget& target, std::function<void(const juce::File&)> write)
+{
+    if (!target.mustConfirmOverwrite)
+    {
+        write(target.file);
+        return;
+    }
+    // The chooser asked about the name without the extension; the file written is another.
+    halvexa::MessageRequest question;
+    question.icon = halvexa::DialogIcon::warning;
+    question.title = "File Already Exists";
+    question.text = "The file " + target.file.getFileName() + " already exists. Replace it?";
+    question.buttons = { "Replace", "Cancel" };
+    std::weak_ptr<bool> alive = aliveToken;
+    getDialogRunner().showMessage(question, [alive, write = std::move(write), file = target.file](int button) {
+        if (!alive.expired() && button == 0)
+            write(file);
     });
 }
