@@ -53,6 +53,17 @@ void renderSet(benchmark::State& state, bool eco)
 void BM_PadRenderNormalSet(benchmark::State& state) { renderSet(state, false); }
 void BM_PadRenderEcoSet(benchmark::State& state) { renderSet(state, true); }
 
+// The whole CPU cost of a 22-zone set: the pure renderer, one zone after another on one thread.
+void BM_PadRenderNormalSetOneThread(benchmark::State& state)
+{
+    TemporaryHome home;
+    const auto source = sawSource();
+    const auto folder = home.folder.getChildFile("pad");
+    folder.createDirectory();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(renderPadSet(folder, *source, false, 1));
+}
+
 void BM_PadLoadCachedNormalSet(benchmark::State& state)
 {
     TemporaryHome home;
@@ -95,6 +106,7 @@ void BM_PadBands(benchmark::State& state)
 
 BENCHMARK(BM_PadRenderNormalSet)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 BENCHMARK(BM_PadRenderEcoSet)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
+BENCHMARK(BM_PadRenderNormalSetOneThread)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_PadLoadCachedNormalSet)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
 BENCHMARK(BM_PadRenderOneZone)->Arg(21)->Arg(60)->Arg(105)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PadAnalyseSource)->Unit(benchmark::kMillisecond);
