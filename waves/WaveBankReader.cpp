@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
 #include <vector>
 
 namespace
@@ -19,6 +20,14 @@ juce::Array<juce::File> sortedChildren(const juce::File& folder, const char* ext
         return a.getFullPathName().compare(b.getFullPathName()) < 0;
     });
     return found;
+}
+
+bool isValidUtf8(const juce::String& text)
+{
+    const char* raw = text.toRawUTF8();
+    const size_t bytes = std::strlen(raw);
+    return bytes < size_t(std::numeric_limits<int>::max())
+           && juce::CharPointer_UTF8::isValidString(raw, int(bytes));
 }
 
 // The last component of an entry's path (archives use "/", some tools "\").
@@ -70,7 +79,9 @@ std::vector<WaveEntry> listArchiveBank(juce::ZipFile& archive)
     for (int i = 0; i < archive.getNumEntries(); ++i)
     {
         const auto* entry = archive.getEntry(i);
-        if (entry == nullptr || entry->isSymbolicLink)
+        // The framework keeps an entry's name bytes as they are: a broken UTF-8 sequence would
+        // take any text operation past the end of the name.
+        if (entry == nullptr || entry->isSymbolicLink || !isValidUtf8(entry->filename))
             continue;
         const auto fileName = lastComponent(entry->filename);
         const auto extension = extensionOf(fileName);

@@ -52,7 +52,6 @@ void WaveLoadQueue::stop()
     {
         const std::lock_guard<std::mutex> lock(mutex);
         stopping = true;
-        jobs.clear();
     }
     wake.notify_one();
     stopThread(-1);
@@ -66,7 +65,8 @@ void WaveLoadQueue::run()
         {
             std::unique_lock<std::mutex> lock(mutex);
             wake.wait(lock, [this] { return stopping || !jobs.empty(); });
-            if (stopping)
+            // What was asked for before the stop still runs: a caller may be waiting for it.
+            if (jobs.empty())
                 return;
             job = std::move(jobs.front());
             jobs.pop_front();

@@ -23,7 +23,7 @@ public:
     void runAndWait(std::function<void()> job);
     // Waits until everything posted so far has run.
     void waitUntilIdle() { runAndWait([] {}); }
-    // Drops jobs not yet started and ends the thread after the running one.
+    // Takes no more jobs; the thread ends once those already queued have run.
     void stop();
 
 private:

@@ -278,3 +278,14 @@ TEST_F(WaveBanks, OversizedOrLyingArchiveEntriesAreRefused)
     EXPECT_EQ(readArchiveEntry(lyingArchive, "big.wav"), nullptr);
     EXPECT_NE(readArchiveEntry(lyingArchive, "small.wav"), nullptr);
 }
+
+TEST_F(WaveBanks, ArchiveEntryNamesThatAreNotUtf8AreLeftOut)
+{
+    // Found by the archive fuzz target: an entry name ending inside a UTF-8 sequence, which the
+    // framework keeps as it is.
+    const juce::File archiveFile(juce::String(HALVEXA_FIXTURES_DIR) + "/waves/broken-utf8-name.hwb");
+    ASSERT_TRUE(archiveFile.existsAsFile());
+    juce::ZipFile archive(archiveFile);
+    for (const auto& entry : listArchiveBank(archive))
+        EXPECT_TRUE(isAcceptableWaveName(entry.name));
+}

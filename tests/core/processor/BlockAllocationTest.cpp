@@ -3,6 +3,8 @@
 
 #include "DispatchFixture.h"
 
+#include <thread>
+
 #include <atomic>
 #include <cstdlib>
 #include <new>
@@ -86,11 +88,70 @@ TEST_F(BlockAllocation, NoHeapAllocationWhileRendering)
             process(events, samples);   // warm-up: the first block may size the host's MIDI buffer
 
             midi = events;
-            Access::midiOutQueue(*processor).addEvent(juce::MidiMessage::controllerEvent(1, 19, 5), 0);
+            Access::midiOutQueue(*processor).push(19, 5);
             allocationsSeen = 0;
             countingAllocations = true;
             processor->processBlock(buffer, midi);
             countingAllocations = false;
             EXPECT_EQ(allocationsSeen.load(), 0) << "quality " << quality << ", " << samples << " samples";
         }
+}
+
+TEST_F(BlockAllocation, WaveRequestsFromMidiAllocateNothing)
+{
+    // Program changes and the wave controllers only post requests; loaders run elsewhere.
+    for (int samples : { 64, 256 })
+    {
+        juce::AudioBuffer<float> buffer(10, samples);
+        juce::MidiBuffer events;
+        events.addEvent(juce::MidiMessage::programChange(1, 8), 0);
+        events.addEvent(juce::MidiMessage::noteOn(1, 60, uint8_t(100)), 1);
+        events.addEvent(juce::MidiMessage::controllerEvent(1, 48, 1), 2);
+        events.addEvent(juce::MidiMessage::controllerEvent(1, 47, 3), 3);
+        events.addEvent(juce::MidiMessage::controllerEvent(1, 119, 1), 4);
+        events.addEvent(juce::MidiMessage::controllerEvent(1, 119, 0), 5);
+        events.addEvent(juce::MidiMessage::programChange(1, 9), samples - 1);
+        juce::MidiBuffer midi;
+        midi.ensureSize(8192);
+        midi = events;
+        processor->processBlock(buffer, midi);  // warm-up
+        Access::runMessageThreadRequests(*processor);
+        processor->waitForWaveLoads();
+
+        midi = events;
+        allocationsSeen = 0;
+        countingAllocations = true;
+        processor->processBlock(buffer, midi);
+        countingAllocations = false;
+        EXPECT_EQ(allocationsSeen.load(), 0) << samples << " samples";
+        Access::runMessageThreadRequests(*processor);
+        processor->waitForWaveLoads();
+    }
+}
+
+// With "MIDI Out" on, a host automating from the audio thread reaches storeParameter there: the
+// controller is queued without an allocation and without the render lock, even while another
+// thread holds that lock.
+TEST_F(BlockAllocation, AutomationWithMidiOutNeitherAllocatesNorWaits)
+{
+    processor->midiOut = 1;
+    // Another thread holds the render lock throughout (a wait for it would hang the test).
+    juce::WaitableEvent locked, done;
+    std::thread holder([&] {
+        const juce::ScopedLock lock(processor->getRenderLock());
+        locked.signal();
+        done.wait();
+    });
+    locked.wait();
+    allocationsSeen = 0;
+    countingAllocations = true;
+    for (int i = 0; i < 100; ++i)
+        processor->setParameter(0, float(i % 2));
+    countingAllocations = false;
+    done.signal();
+    holder.join();
+    EXPECT_EQ(allocationsSeen.load(), 0);
+    juce::MidiBuffer none;
+    process(none);
+    EXPECT_EQ(lastMidi.getNumEvents(), 100);
 }
