@@ -11,6 +11,7 @@ packages=(
     libflac-dev libvorbis-dev libogg-dev libpng-dev libjpeg-dev zlib1g-dev
     libgtest-dev libbenchmark-dev
     xvfb xauth fonts-liberation libxml2-utils locales
+    groff
     clang libclang-rt-14-dev
     timgm6mb-soundfont alsa-utils
 )
