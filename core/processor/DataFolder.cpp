@@ -1,4 +1,5 @@
 #include "core/processor/DataFolder.h"
+#include "waves/HalvexaWaveBank.h"
 
 #include "core/processor/ProcessWide.h"
 #include "core/processor/UserManual.h"
@@ -67,6 +68,7 @@ void scanDataFolders(bool force)
     if (!force)
     {
         installStarterContent(data);
+        installHalvexaWaveBank(data.getChildFile("Waves"));
         installUserManual(data);
     }
     rebuildWaveBankList(data.getChildFile("Waves"));
