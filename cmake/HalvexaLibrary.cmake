@@ -103,6 +103,29 @@ add_custom_command(OUTPUT ${HALVEXA_ARTWORK_DIR}/EmbeddedImageData.cpp
     VERBATIM)
 target_sources(HalvexaPro PRIVATE ${HALVEXA_ARTWORK_DIR}/EmbeddedImageData.cpp)
 
+# The user manual: typeset from its groff source by groff's PDF device on every build tree and
+# compiled in, so that start-up can install it into the data folder's "Help" folder. The PDF stays
+# in build/manual for looking at.
+find_program(HALVEXA_GROFF groff REQUIRED)
+set(HALVEXA_MANUAL_DIR ${CMAKE_BINARY_DIR}/manual)
+set(HALVEXA_MANUAL_SOURCE ${PROJECT_SOURCE_DIR}/resources/manual/manual.ms)
+set(HALVEXA_MANUAL_PDF "${HALVEXA_MANUAL_DIR}/Halvexa Pro Users Manual.pdf")
+file(MAKE_DIRECTORY ${HALVEXA_MANUAL_DIR})
+add_custom_command(OUTPUT ${HALVEXA_MANUAL_PDF}
+    COMMAND ${CMAKE_COMMAND} -DGROFF=${HALVEXA_GROFF} -DSOURCE=${HALVEXA_MANUAL_SOURCE}
+        -DOUTPUT=${HALVEXA_MANUAL_PDF} -P ${PROJECT_SOURCE_DIR}/cmake/TypesetManual.cmake
+    DEPENDS ${HALVEXA_MANUAL_SOURCE} ${PROJECT_SOURCE_DIR}/cmake/TypesetManual.cmake
+    COMMENT "Typesetting the user manual"
+    VERBATIM)
+add_custom_command(OUTPUT ${HALVEXA_MANUAL_DIR}/EmbeddedManualData.cpp
+    COMMAND ${CMAKE_COMMAND} -DINPUT=${HALVEXA_MANUAL_PDF}
+        -DOUTPUT=${HALVEXA_MANUAL_DIR}/EmbeddedManualData.cpp -DSYMBOL=halvexaUserManualPdf
+        -P ${PROJECT_SOURCE_DIR}/cmake/EmbedFile.cmake
+    DEPENDS ${HALVEXA_MANUAL_PDF} ${PROJECT_SOURCE_DIR}/cmake/EmbedFile.cmake
+    COMMENT "Embedding the user manual"
+    VERBATIM)
+target_sources(HalvexaPro PRIVATE ${HALVEXA_MANUAL_DIR}/EmbeddedManualData.cpp)
+
 target_include_directories(HalvexaPro PUBLIC ${PROJECT_SOURCE_DIR})
 
 target_compile_definitions(HalvexaPro PUBLIC ${HALVEXA_JUCE_DEFINITIONS})
