@@ -63,8 +63,9 @@ public:
     double getTailLengthSeconds() const override { return 0.0; }
     bool acceptsMidi() const override { return true; }
     bool producesMidi() const override { return true; }
-    bool hasEditor() const override { return false; }
-    juce::AudioProcessorEditor* createEditor() override { return nullptr; }
+    bool hasEditor() const override { return true; }
+    // The synthesizer's own editor (editor/CreateEditor.cpp).
+    juce::AudioProcessorEditor* createEditor() override;
     bool isBusesLayoutSupported(const BusesLayout& layout) const override;
     int getNumPrograms() override { return kNumPrograms; }
     int getCurrentProgram() override { return currentProgram; }
@@ -98,7 +99,9 @@ public:
     using juce::AudioProcessor::removeListener;
     void addListener(Listener* listener);
     void removeListener(Listener* listener);
-    // Delivered to every listener in registration order, on the calling thread.
+    // Delivered to every listener in registration order, on the calling thread. Adding, removing
+    // and notifying share one lock, so once removeListener returns no notification is running on
+    // the removed listener.
     void notifyParameterChanged(int index, float value);
     void notifyListeners(void (Listener::*notification)());
 
@@ -210,6 +213,8 @@ public:
     uint8_t morphAssign = 0;
     uint8_t lastVelocity = 0;
     uint8_t panelPage = 3;
+    // The physical pixel scale of the display the editor last painted on (message thread).
+    float physicalPixelScale = 1.0f;
     int32_t pendingBank = -1;
     bool stateLoaded = false;
     int64_t stateLoadTime = 0;
@@ -328,6 +333,7 @@ private:
     int32_t ccTargetLayer = -1;
     std::array<std::array<float, 40>, kNumLayers> hostShadow {};
     juce::Array<Listener*> listeners;
+    juce::CriticalSection listenerLock;
     juce::AudioPlayHead::CurrentPositionInfo positionInfo;
     CMidiMap midiMap { renderLock };
     juce::String ccMapPath;

@@ -267,6 +267,7 @@ void CHalvexa::queuePadButton(int button)
 
 void CHalvexa::notifyParameterChanged(int index)
 {
+    const juce::ScopedLock lock(listenerLock);
     if (listeners.isEmpty())
         return;
     notifyParameterChanged(index, parameterValue(index));
