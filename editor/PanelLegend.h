@@ -38,11 +38,16 @@ struct Frame
     int x, y, width, height;
 };
 
+// The sheet a print goes on: the main panel, or a lower panel by the page number that shows it
+// (0 delay, 1 gate, 2 modulation sequencer, 3 wave).
+inline constexpr int mainPanel = -1;
+
 // A recessed glass window around a rectangle, margin units larger on every side.
 struct Window
 {
     int x, y, width, height;
     int margin;
+    int sheet;
 };
 
 // The lower panels' shared rectangle (their pictures are drawn at this size).
@@ -60,28 +65,35 @@ inline constexpr Frame frames[] = {
     { nullptr, 514, 250, 372, 86 },     // lower panels: the selector names them
 };
 
-// Titles printed where a frame's corner is taken.
+// Texts at a place of their own: titles where a frame's corner is taken, and labels that belong
+// between two controls rather than to one.
 struct Title
 {
     const char* text;
     int x, y;
+    int sheet;
 };
 inline constexpr Title titles[] = {
-    { "OSCILLATORS", 326, 20 },
-    { "AMPLIFIER", 800, 16 },
+    { "OSCILLATORS", 326, 20, mainPanel },
+    { "AMPLIFIER", 800, 16, mainPanel },
+};
+inline constexpr Title looseLabels[] = {
+    { "RNG", 181, 364, mainPanel },   // the bend range
+    { "SEMI", 745, 311, 3 },          // the wave pitch knobs, between their step areas
+    { "FINE", 790, 311, 3 },
 };
 
 inline constexpr Window windows[] = {
-    { 74, 248, 48, 32, 2 },    // program number
-    { 133, 248, 32, 32, 2 },   // voice count
-    { 130, 340, 50, 18, 2 },   // pitch wheel
-    { 293, 300, 8, 82, 2 },    // modulation wheel
-    { 136, 364, 40, 10, 2 },   // bend range
-    { 324, 347, 174, 22, 3 },  // program and bank selectors, readouts
-    { 769, 125, 90, 10, 3 },   // filter type
-    // On the lower panels' pictures:
-    { 583, 286, 142, 22, 2 },  // wave number, name, bank
-    { 671, 285, 192, 23, 2 },  // gate and modulation steps
+    { 74, 248, 48, 32, 2, mainPanel },    // program number
+    { 133, 248, 32, 32, 2, mainPanel },   // voice count
+    { 130, 340, 50, 18, 2, mainPanel },   // pitch wheel
+    { 293, 300, 8, 82, 2, mainPanel },    // modulation wheel
+    { 136, 364, 40, 10, 2, mainPanel },   // bend range
+    { 324, 347, 174, 22, 3, mainPanel },  // program and bank selectors, readouts
+    { 769, 125, 90, 10, 3, mainPanel },   // filter type
+    { 583, 286, 142, 22, 2, 3 },          // wave number, name, bank
+    { 671, 285, 192, 23, 2, 1 },          // gate steps
+    { 671, 285, 192, 23, 2, 2 },          // modulation steps
 };
 
 // The section-preset buttons get a small menu mark.
@@ -118,7 +130,6 @@ inline constexpr Label labels[] = {
 
     // Wheels
     { "pitchWheelKnob", Place::above, "BEND" },
-    { "bendRangeText", Place::right, "RNG" },
     { "modWheelKnob", Place::below, "MOD" },
     { "wheelModeButton", Place::below, "WHEEL" },
     { "wheelModeArea1", Place::insideLeft, "MPH" },
@@ -144,12 +155,12 @@ inline constexpr Label labels[] = {
     { "panPositionKnob", Place::below, "POS" },
     { "panRateKnob", Place::below, "RATE" },
     { "panAmountKnob", Place::below, "AMOUNT" },
-    { "panSyncArea", Place::inside, "SYN" },
+    { "panSyncLed", Place::left, "SYN" },
 
     // LFO 1: waveform 4 smooth random, 3 square, 2 triangle, 1 ramp, 0 sample and hold;
     // destination 4 FM, 3 pitch, 2 oscillator 2, 1 cutoff, 0 pulse width.
     { "lfo1RateKnob", Place::below, "RATE" },
-    { "lfo1SyncArea", Place::inside, "SYNC" },
+    { "lfo1SyncArea", Place::inside, "SYN" },
     { "lfo1WaveformArea1", Place::insideRight, "SMO" },
     { "lfo1WaveformArea2", Place::insideRight, "TRI" },
     { "lfo1WaveformArea3", Place::insideRight, "S&H" },
@@ -167,7 +178,7 @@ inline constexpr Label labels[] = {
     // LFO 2 and arpeggiator: patterns 4 walk, 3 random, 2 up, 1 up and down, 0 down; LFO 2
     // destinations pitch, amplitude, cutoff.
     { "lfo2RateKnob", Place::below, "RATE" },
-    { "lfo2SyncArea", Place::inside, "SYNC" },
+    { "lfo2SyncArea", Place::inside, "SYN" },
     { "lfo2ArpButton", Place::below, "ARP" },
     { "lfo2ModeArea1", Place::insideRight, "RND" },
     { "lfo2ModeArea2", Place::insideRight, "U/D" },
@@ -189,8 +200,8 @@ inline constexpr Label labels[] = {
     { "modEnvDestinationArea3", Place::insideLeft, "O2" },
     { "modEnvDestinationArea4", Place::insideLeft, "O2W" },
     { "modEnvAmountKnob", Place::above, "AMOUNT" },
-    { "modEnvAmountDownArea", Place::inside, "-" },
-    { "modEnvAmountUpArea", Place::inside, "+" },
+    { "modEnvAmountDownArea", Place::below, "-" },
+    { "modEnvAmountUpArea", Place::below, "+" },
 
     // Oscillators
     { "osc1WaveformLed1", Place::right, "SINE" },
@@ -289,12 +300,72 @@ inline constexpr Label labels[] = {
 };
 // clang-format on
 
-// Labels printed between two controls rather than at one (the wave pitch knobs' names sit between
-// their step areas).
-inline constexpr Title looseLabels[] = {
-    { "SEMI", 745, 311 },
-    { "FINE", 790, 311 },
+// Where things are printed, in editor units.
+struct Box
+{
+    int x, y, width, height;
 };
+
+inline constexpr int glyphAdvance = 6;
+inline constexpr int capitalHeight = 7;
+
+constexpr int textWidth(const char* text)
+{
+    int n = 0;
+    while (text[n] != 0)
+        ++n;
+    return n == 0 ? 0 : n * glyphAdvance - 1;
+}
+
+constexpr Box boundsOf(const char* control)
+{
+    const auto& c = layout::controls[layout::indexOf(control)];
+    return { c.x, c.y, c.width, c.height };
+}
+
+constexpr bool contains(const Box& outer, const Box& inner)
+{
+    return inner.x >= outer.x && inner.y >= outer.y && inner.x + inner.width <= outer.x + outer.width
+        && inner.y + inner.height <= outer.y + outer.height;
+}
+
+constexpr bool intersects(const Box& a, const Box& b)
+{
+    return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
+}
+
+inline constexpr Box lowerPanelBox { lowerPanelX, lowerPanelY, lowerPanelWidth, lowerPanelHeight };
+
+// The sheet a control's print goes on: its lower panel when it lies on that panel's picture.
+constexpr int sheetOf(const char* control)
+{
+    const int row = layout::indexOf(control);
+    for (const auto& panel : layout::lowerPanels)
+        if ((row >= panel.firstRow && row <= panel.lastRow) || row == panel.presetButtonRow)
+            return contains(lowerPanelBox, boundsOf(control)) ? panel.page : mainPanel;
+    return mainPanel;
+}
+
+// The text box of a label: its top left is where the first glyph's cell starts.
+constexpr Box labelBox(const Label& label)
+{
+    const Box r = boundsOf(label.control);
+    const int width = textWidth(label.text);
+    // Halves go down and right, so odd sizes centre the same way at every step.
+    const int middleY = r.y + (r.height - capitalHeight + 1) / 2;
+    const int centreX = r.x + (r.width - width + 1) / 2;
+    switch (label.place)
+    {
+        case Place::below: return { centreX, r.y + r.height + 1, width, capitalHeight };
+        case Place::above: return { centreX, r.y - capitalHeight - 1, width, capitalHeight };
+        case Place::left: return { r.x - 2 - width, middleY, width, capitalHeight };
+        case Place::right: return { r.x + r.width + 2, middleY, width, capitalHeight };
+        case Place::inside: return { centreX, middleY, width, capitalHeight };
+        case Place::insideLeft: return { r.x + 1, middleY, width, capitalHeight };
+        case Place::insideRight: return { r.x + r.width - 1 - width, middleY, width, capitalHeight };
+    }
+    return { r.x, r.y, width, capitalHeight };
+}
 
 // Every label names a control of the layout.
 constexpr bool allLabelsNameControls()
