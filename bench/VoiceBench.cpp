@@ -41,7 +41,7 @@ void renderVoice(benchmark::State& state)
     CVoice voice;
     voice.pitchBend = &bend;
     voice.modWheel = &wheel;
-    voice.noteOn(48, 100, 0, &l, false, false, kRate, 0, 0.0f, 0.0f, -1, true);
+    voice.noteOn({ 48, 100, 0, &l, false, false, kRate, 0, 0.0f, 0.0f, -1, true });
 
     std::vector<float> out(kBlock), lfo1(kBlock), zero(kBlock, 0.0f), gate(kBlock, 1.0f);
     float phase = 0.0f;

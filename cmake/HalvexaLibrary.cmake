@@ -22,28 +22,61 @@ juce_add_plugin(HalvexaPro
     VST3_CATEGORIES Instrument Synth
     COPY_PLUGIN_AFTER_BUILD FALSE)
 
+# JUCE's configuration, the same for the engine and the plug-in so that both see the same classes.
+set(HALVEXA_JUCE_DEFINITIONS
+    JUCE_WEB_BROWSER=0
+    JUCE_USE_CURL=0
+    JUCE_VST3_CAN_REPLACE_VST2=0
+    JUCE_PLUGINHOST_VST3=1
+    JUCE_VST3_EMULATE_MIDI_CC_WITH_PARAMETERS=1
+    JUCE_DISPLAY_SPLASH_SCREEN=0
+    JUCE_USE_FLAC=0
+    JUCE_USE_OGGVORBIS=0
+    JUCE_MODAL_LOOPS_PERMITTED=1
+    JUCE_STRICT_REFCOUNTEDPOINTER=1)
+
+# The engine: everything under core/ but the processor, and the wave sets the voices play. A plain
+# static library on juce_core and juce_audio_basics; DSP tests and fuzz targets can link it alone.
+file(GLOB_RECURSE HALVEXA_ENGINE_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/core/*.cpp)
+list(FILTER HALVEXA_ENGINE_SOURCES EXCLUDE REGEX "/core/processor/")
+list(APPEND HALVEXA_ENGINE_SOURCES ${PROJECT_SOURCE_DIR}/waves/CWaveSet.cpp ${PROJECT_SOURCE_DIR}/waves/Wave.cpp)
+add_library(halvexa_engine STATIC ${HALVEXA_ENGINE_SOURCES})
+target_include_directories(halvexa_engine PUBLIC ${PROJECT_SOURCE_DIR})
+target_compile_definitions(halvexa_engine PUBLIC ${HALVEXA_JUCE_DEFINITIONS})
+# The two modules' sources are compiled into the engine; its users get their headers and settings.
+target_link_libraries(halvexa_engine
+    PRIVATE
+        juce::juce_core
+        juce::juce_audio_basics
+    PUBLIC
+        juce::juce_recommended_config_flags
+        juce::juce_recommended_warning_flags)
+foreach(module juce_core juce_audio_basics)
+    get_target_property(dirs juce::${module} INTERFACE_INCLUDE_DIRECTORIES)
+    get_target_property(defs juce::${module} INTERFACE_COMPILE_DEFINITIONS)
+    target_include_directories(halvexa_engine PUBLIC ${dirs})
+    target_compile_definitions(halvexa_engine PUBLIC ${defs})
+endforeach()
+if(HALVEXA_WERROR)
+    set_source_files_properties(${HALVEXA_ENGINE_SOURCES} PROPERTIES COMPILE_OPTIONS -Werror)
+endif()
+
 file(GLOB_RECURSE HALVEXA_SOURCES CONFIGURE_DEPENDS
-    ${PROJECT_SOURCE_DIR}/core/*.cpp
+    ${PROJECT_SOURCE_DIR}/core/processor/*.cpp
     ${PROJECT_SOURCE_DIR}/waves/*.cpp
     ${PROJECT_SOURCE_DIR}/patches/*.cpp
     ${PROJECT_SOURCE_DIR}/controls/*.cpp
     ${PROJECT_SOURCE_DIR}/editor/*.cpp)
+list(REMOVE_ITEM HALVEXA_SOURCES ${HALVEXA_ENGINE_SOURCES})
 target_sources(HalvexaPro PRIVATE ${HALVEXA_SOURCES})
+# The shared code also compiles JUCE's module sources, so -Werror goes on our files only.
+if(HALVEXA_WERROR)
+    set_source_files_properties(${HALVEXA_SOURCES} PROPERTIES COMPILE_OPTIONS -Werror)
+endif()
 
 target_include_directories(HalvexaPro PUBLIC ${PROJECT_SOURCE_DIR})
 
-target_compile_definitions(HalvexaPro
-    PUBLIC
-        JUCE_WEB_BROWSER=0
-        JUCE_USE_CURL=0
-        JUCE_VST3_CAN_REPLACE_VST2=0
-        JUCE_PLUGINHOST_VST3=1
-        JUCE_VST3_EMULATE_MIDI_CC_WITH_PARAMETERS=1
-        JUCE_DISPLAY_SPLASH_SCREEN=0
-        JUCE_USE_FLAC=0
-        JUCE_USE_OGGVORBIS=0
-        JUCE_MODAL_LOOPS_PERMITTED=1
-        JUCE_STRICT_REFCOUNTEDPOINTER=1)
+target_compile_definitions(HalvexaPro PUBLIC ${HALVEXA_JUCE_DEFINITIONS})
 
 target_link_libraries(HalvexaPro
     PRIVATE
@@ -52,6 +85,7 @@ target_link_libraries(HalvexaPro
         juce::juce_gui_extra
         juce::juce_dsp
     PUBLIC
+        halvexa_engine
         juce::juce_recommended_config_flags
         juce::juce_recommended_warning_flags
         PkgConfig::HALVEXA_SYSTEM_LIBS)
@@ -74,4 +108,5 @@ function(halvexa_link_library target)
     target_compile_definitions(${target} PRIVATE $<TARGET_PROPERTY:HalvexaPro,COMPILE_DEFINITIONS>)
     target_compile_options(${target} PRIVATE $<TARGET_PROPERTY:HalvexaPro,COMPILE_OPTIONS>)
     target_link_libraries(${target} PRIVATE HalvexaPro)
+    halvexa_warnings_as_errors(${target})
 endfunction()

@@ -2,6 +2,19 @@
 // The bank image: 128 programs of four layers and the bank-wide values. These records are a file
 // format (the body of .fxb and .fxp files and the start of the plug-in state), exact to the byte,
 // little-endian, IEEE 754 floats. Copy them whole with memcpy; never add virtual members.
+//
+// Who writes the bank, from which thread, and what protects it (one bank per processor):
+// - The audio thread, holding the processor's render lock (processBlock takes it with a try-lock
+//   and renders silence when it is busy): MIDI dispatch writes parameters, the pitch bend and mod
+//   wheel and the layers' running state (LFO phases, pan follower, Last_Note); the voices read
+//   the layers live.
+// - The message thread, holding the render lock for each change: state and program restores,
+//   program and bank loads, program and bank file commands.
+// - Host automation and the editor's parameter writes (setParameter, on whichever thread the host
+//   uses, in VST3 often the audio thread) store one aligned float or byte in place without the
+//   lock; the renderer sees the new value in the block it is in or the next.
+// The editor reads the bank without the lock; a value it reads may be one block old, never torn
+// beyond one float or byte.
 
 #include <cstddef>
 #include <cstdint>

@@ -1,7 +1,7 @@
 #include "core/fx/SoftFilter.h"
 
 #include "core/fx/SoftFilterSample.h"
-#include "core/processor/ProcessWide.h"
+#include "core/engine/EngineData.h"
 
 #include <cmath>
 
@@ -56,10 +56,10 @@ void processSoftFilter(SoftFilterState& state, float* buffer, int n, const SoftF
 
 float processSoftFilterSample(SoftFilterState& state, float x)
 {
-    return processSoftFilterSample(state.s, x, processWide().softFilter);
+    return processSoftFilterSample(state.s, x, engineData().softFilter);
 }
 
 void processSoftFilter(SoftFilterState& state, float* buffer, int n)
 {
-    processSoftFilter(state, buffer, n, processWide().softFilter);
+    processSoftFilter(state, buffer, n, engineData().softFilter);
 }

@@ -1,8 +1,8 @@
 #pragma once
-// One sample of the soft tone filter's three one-pole sections on the process-wide coefficients;
+// One sample of the soft tone filter's three one-pole sections on the given coefficients;
 // it colours oscillator 2's noise.
 
-#include "core/processor/ProcessWide.h"
+#include "core/fx/SoftFilter.h"
 
 inline float processSoftFilterSample(float* s, float x, const SoftFilterCoefficients& c)
 {

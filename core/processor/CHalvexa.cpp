@@ -63,15 +63,10 @@ void CHalvexa::construct()
     // The bank is zero-filled first: initBank leaves some bytes as they are.
     bank = std::make_unique<CProgramBank>();
     std::memset(bank.get(), 0, sizeof(CProgramBank));
-    voices = std::make_unique<std::array<CVoice, 128>>();
+    voices = std::make_unique<VoicePool>();
     millisecondClock = [] { return int64_t(juce::Time::getMillisecondCounterHiRes()); };
     addHostParameters();
 
-    for (int layer = 0; layer < kNumLayers; ++layer)
-    {
-        modChoruses[size_t(2 * layer)] = std::make_unique<CFxModChorus>(68, 230, 0.0f);
-        modChoruses[size_t(2 * layer + 1)] = std::make_unique<CFxModChorus>(83, 247, 0.5f);
-    }
     positionInfo.resetToDefault();
     positionInfo.bpm = 120.0;
     positionInfo.timeSigNumerator = 4;
@@ -100,7 +95,6 @@ void CHalvexa::construct()
     loadBank(0);
     loadProgramWaves();
 
-    std::fill(gateLevels.begin(), gateLevels.end(), 1.0f);
     updateSampleRate();
     prepareBlockBuffers(512);
     presetManager = std::make_unique<PresetManager>(data.getChildFile("Presets"));

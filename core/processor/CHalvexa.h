@@ -7,12 +7,12 @@
 #include "core/dsp/COversampler.h"
 #include "core/fx/LayerEffects.h"
 #include "core/midi/CMidiMap.h"
-#include "core/midi/MidiLearnSaver.h"
+#include "core/processor/MidiLearnSaver.h"
 #include "core/processor/BlockBuffers.h"
-#include "core/render/StereoDelay.h"
 #include "core/processor/ControllerTable.h"
 #include "core/processor/MessageThreadRequests.h"
 #include "core/processor/MidiEventSlots.h"
+#include "core/render/LayerEngine.h"
 #include "core/voice/CVoice.h"
 #include "controls/DialogRunner.h"
 #include "patches/ProgramFiles.h"
@@ -28,7 +28,10 @@
 
 class PresetManager;
 
-class CHalvexa : public juce::AudioProcessor, public juce::ChangeBroadcaster, public juce::Timer
+class CHalvexa : public juce::AudioProcessor,
+                 public juce::ChangeBroadcaster,
+                 public juce::Timer,
+                 private LayerNoteSink
 {
 public:
     // The processor's notifications; the editor implements them. They may come from the audio
@@ -59,6 +62,8 @@ public:
     const juce::String getName() const override { return "Halvexa Pro"; }
     void prepareToPlay(double sampleRate, int maximumBlockSize) override;
     void releaseResources() override {}
+    // The double-precision overload stays the framework's (this processor renders in float only).
+    using juce::AudioProcessor::processBlock;
     void processBlock(juce::AudioBuffer<float>&, juce::MidiBuffer&) override;
     double getTailLengthSeconds() const override { return 0.0; }
     bool acceptsMidi() const override { return true; }
@@ -173,6 +178,8 @@ public:
     // Message thread: after a learn, writes "Custom.xml" and makes it the map in use. True when a
     // learned map was waiting. Called by the learn saver's poll and at destruction.
     bool saveLearnedMidiMap();
+    // The poll that calls saveLearnedMidiMap on the message thread while a learn is unsaved.
+    MidiLearnSaver& getMidiLearnSaver() { return learnSaver; }
 
     // Applies record r of the process-wide unison table to the current program; an index outside
     // the table does nothing.
@@ -192,9 +199,9 @@ public:
     // Renders one layer for n samples at the internal rate, adding it into the mix.
     void renderLayer(float* masterL, float* masterR, int n, int layer);
     // Releases the filter and amplifier envelopes of every sounding voice of a layer.
-    void releaseLayerVoices(int layer);
+    void releaseLayerVoices(int layer) override;
     // The arpeggiator's step: the note (it may lie above 127) on its layer with the last velocity.
-    void startArpeggiatedNote(int note, int layer);
+    void startArpeggiatedNote(int note, int layer) override;
 
     // Tempo-derived lengths at the internal rate (120 BPM without a host tempo).
     double getHostTempo() const;
@@ -203,12 +210,18 @@ public:
     int getDelaySamples(float v, const CLayer& layer) const;
     static float getEnvelopeSeconds(float p);
 
+    // The parts the processor owns.
+    LayerEngine& getLayerEngine() { return layers; }
+    VoicePool& getVoices() { return *voices; }
+
     // Members the editor and later parts read directly.
     juce::Array<juce::File> skinFolders;
     bool renameDialogOpen = false;
     juce::CriticalSection padQueueLock;
     juce::Array<int> padQueue;
-    uint8_t currentProgram = 0;
+    // Written by the host and the editor on the message thread and by a MIDI program change on the
+    // audio thread, so atomic.
+    std::atomic<uint8_t> currentProgram { 0 };
     uint8_t currentBank = 0;
     uint8_t morphAssign = 0;
     uint8_t lastVelocity = 0;
@@ -220,19 +233,20 @@ public:
     int64_t stateLoadTime = 0;
     std::vector<uint8_t> heldNotes;
     int32_t notesHeld = -1;
-    int32_t gateStep = 0;
-    uint8_t soundingVoices = 0;
-    uint8_t fxBypass = 0;
+    // Written by the audio thread each block, read by the editor.
+    std::atomic<int32_t> gateStep { 0 };
+    std::atomic<uint8_t> soundingVoices { 0 };
+    uint8_t fxBypass = 0;          // fx_bypass bits (core/fx/FxBypass.h)
     uint8_t midiOut = 0;
     uint8_t ccButtonMode = 0;
-    int32_t learnTarget = -1;  // control id, -1 = no learn target
-    uint8_t learnArmed = 0;
+    // MIDI learn: armed on the message thread, taken and cleared by the audio thread.
+    std::atomic<int32_t> learnTarget { -1 };  // control id, -1 = no learn target
+    std::atomic<uint8_t> learnArmed { 0 };
 
 private:
     friend struct CHalvexaTestAccess;
 
     void construct();
-    void renderLayerEffects(CLayer& layer, int layerIndex, float* left, float* right, int n, bool stereo);
     const CWaveSet* layerWaveSet(int layer) const;
     void addHostParameters();
     void storeParameter(int index, float value, bool setsLearnTarget);
@@ -283,19 +297,7 @@ private:
     // n host samples from what was rendered into the resampler; mode 1 decimates, 2 interpolates.
     void resampleToHost(int resampler, int mode, float* outL, float* outR, int n);
     void applyMasterDcBlocker(float* left, float* right, int n);
-    // Calls into the renderer (CHalvexaRenderStubs.cpp).
-    // The layer's classic-chorus lines and stereo delay line back to silence.
-    void clearEffectTails(int layer);
 
-    // Calls into host parameters, program and wave selection and the controller map
-    // (CHalvexaPeerCalls.cpp).
-    float parameterValue(int index) const;
-    void setPitchBendFromMidi(float value);
-    void selectLayerWaveNow(int program, int layer, int n);
-    void selectLayerWaveBankNow(int program, int layer, int n);
-    void loadEditLayerWaveNow();
-    uint32_t controllerOfControl(int id) const;
-    uint32_t controllerOfButton(int id) const;
     void loadBuiltInWavetablesOnce();
 
     halvexa::DialogRunner* dialogRunner = nullptr;
@@ -314,16 +316,9 @@ private:
     std::array<uint8_t, 128> keyDown {};
     std::array<uint8_t, 128> sustained {};
     std::array<CWaveLoader, kNumLayers> waveLoaders;
-    std::array<float, kNumLayers> gateSmoothing {};
-    std::array<CFxChorus, kNumLayers> choruses;
-    std::array<PhaserState, 2 * kNumLayers> phaserStates {};
-    std::array<CFxLimiter, 2 * kNumLayers> limiters;
-    std::array<std::unique_ptr<CFxModChorus>, 2 * kNumLayers> modChoruses;
-    std::array<SoftFilterState, 2 * kNumLayers> softFilterStates {};
-    std::unique_ptr<std::array<CVoice, 128>> voices;
+    std::unique_ptr<VoicePool> voices;
+    LayerEngine layers;
 
-    std::array<int32_t, kNumLayers> gateCounters {};
-    std::array<float, kNumLayers> gateLevels {};
     juce::MidiBuffer midiOutBuffer;
     int32_t sustainPedal = 0;
     juce::CriticalSection renderLock;
@@ -358,7 +353,6 @@ private:
     BlockBuffers blockBuffers;
     std::array<float*, 8> layerOutputs {};
     float rateScale = 1.0f;
-    LayerDelayLines layerDelays;
     MessageThreadRequests messageThreadRequests { [this] { performMessageThreadRequests(); } };
     static constexpr int kPadQueueCapacity = 64;
     // Host samples rendered so far, and where and how each voice last started (diagnostics).

@@ -27,8 +27,7 @@ void CHalvexa::updateSampleRate()
     const juce::ScopedLock lock(renderLock);
 
     const float r = getInternalSampleRate();
-    for (auto& chorus : modChoruses)
-        chorus->setSampleRate(int(r));
+    layers.setSampleRate(int(r));
 
     const int fs = internalRateAsInteger(getSampleRate(), processWide().settings.renderQuality);
     processWide().softFilter = softFilterCoefficientsFor(fs);

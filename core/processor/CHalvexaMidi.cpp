@@ -4,6 +4,8 @@
 
 #include "core/processor/CHalvexa.h"
 
+#include "core/processor/HostParameterTable.h"
+
 #include <algorithm>
 #include <iterator>
 
@@ -57,8 +59,8 @@ int CHalvexa::dispatchEvent(const MidiEventSlot& event)
             return -1;
         case 0xE0:
             // Only the most significant byte counts.
-            setPitchBendFromMidi(float(d2) / 127.0f);
-            return 328;
+            storeParameter(kPitchBendParameter, float(d2) / 127.0f, false);
+            return kPitchBendParameter;
         default:
             return -1;
     }
@@ -81,7 +83,7 @@ int CHalvexa::handleControlChange(int channel, int controller, int value)
     bool pressesButton = false;
     if (ccButtonMode != 0)
         for (int k = kFirstPanelButton; k <= kLastPanelButton && !pressesButton; ++k)
-            if (controllerOfButton(k) == uint32_t(controller))
+            if (midiMap.buttonController(k) == uint32_t(controller))
             {
                 pressesButton = true;
                 if (value != 0)
@@ -92,7 +94,7 @@ int CHalvexa::handleControlChange(int channel, int controller, int value)
     {
         const int layer = (ccTargetLayer >= 0 && ccTargetLayer < kNumLayers) ? ccTargetLayer : (channel & 3);
         for (const auto& row : kControlRows)
-            if (controllerOfControl(row.id) == uint32_t(controller))
+            if (midiMap.controlController(row.id) == uint32_t(controller))
             {
                 const int index = applyControlRow(row, layer, value);
                 if (index >= 0)
@@ -250,7 +252,7 @@ void CHalvexa::allSoundOff()
     for (auto& voice : *voices)
         voice.ampEnv.stage = 0;
     for (int layer = 0; layer < kNumLayers; ++layer)
-        clearEffectTails(layer);
+        layers.clearEffectTails(layer);
     sendChangeMessage();
 }
 
@@ -270,7 +272,7 @@ void CHalvexa::notifyParameterChanged(int index)
     const juce::ScopedLock lock(listenerLock);
     if (listeners.isEmpty())
         return;
-    notifyParameterChanged(index, parameterValue(index));
+    notifyParameterChanged(index, hostParameterValue(index));
 }
 
 void CHalvexa::performMessageThreadRequests()
@@ -283,14 +285,14 @@ void CHalvexa::performMessageThreadRequests()
         updateHostDisplay();
     }
     if (pending.editLayerWave.exchange(false))
-        loadEditLayerWaveNow();
+        loadEditLayerWave();
     for (int layer = 0; layer < kNumLayers; ++layer)
     {
         const int bankRequest = pending.layerWaveBank[size_t(layer)].exchange(-1);
-        if (bankRequest >= 0)
-            selectLayerWaveBankNow(bankRequest >> 8, layer, bankRequest & 0xFF);
+        if (bankRequest >= 0 && (bankRequest >> 8) < kNumPrograms)
+            selectLayerWaveBank(bank->programs[bankRequest >> 8], layer, bankRequest & 0xFF);
         const int waveRequest = pending.layerWave[size_t(layer)].exchange(-1);
-        if (waveRequest >= 0)
-            selectLayerWaveNow(waveRequest >> 8, layer, waveRequest & 0xFF);
+        if (waveRequest >= 0 && (waveRequest >> 8) < kNumPrograms)
+            selectLayerWave(bank->programs[waveRequest >> 8], layer, waveRequest & 0xFF);
     }
 }

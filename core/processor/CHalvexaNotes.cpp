@@ -66,7 +66,7 @@ void CHalvexa::noteOn(int note, int velocity)
     {
         const bool othersHeld = layerHasKeyDown(k, note);
         if (!othersHeld)
-            gateCounters[size_t(k)] = 0;
+            layers.restartGate(k);
         if (!keyInLayerRange(note, k))
             continue;
         CLayer& layer = program.layers[k];
@@ -98,8 +98,8 @@ void CHalvexa::startVoiceAt(int index, int note, int velocity, int layer, bool r
                             float detune, int side, bool last)
 {
     CVoice& voice = (*voices)[size_t(index)];
-    voice.noteOn(uint8_t(note), uint8_t(velocity), uint8_t(layer), &getCurrentProgramRecord().layers[layer],
-                 retrigger, legato, getInternalSampleRate(), blockSeed, aftertouch, detune, side, last);
+    voice.noteOn({ uint8_t(note), uint8_t(velocity), uint8_t(layer), &getCurrentProgramRecord().layers[layer],
+                   retrigger, legato, getInternalSampleRate(), blockSeed, aftertouch, detune, side, last });
     voice.age = uint32_t(voiceAge++);
     voiceStarts[size_t(index)] = { samplesRendered, retrigger, legato };
 }

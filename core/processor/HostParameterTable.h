@@ -144,7 +144,12 @@ constexpr HostParameterTable buildTable()
 inline constexpr HostParameterTable kHostParameters = host_parameter_detail::buildTable();
 
 static_assert(kHostParameters[359].layer == 1 && kHostParameters[359].byteScale == 20.0f);
-static_assert(kHostParameters[328].slot == HostSlot::PitchBend && kHostParameters[328].layer == 0);
+// The pitch wheel is discrete item 32 of layer A (host parameter 328).
+constexpr int kPitchBendItem = 32;
+constexpr int kPitchBendParameter = kFirstDiscreteParameter + kPitchBendItem;
+static_assert(kPitchBendParameter == 328);
+static_assert(kHostParameters[kPitchBendParameter].slot == HostSlot::PitchBend
+              && kHostParameters[kPitchBendParameter].layer == 0);
 
 constexpr bool isHostParameterIndex(int index) { return index >= 0 && index < kNumHostParameters; }
 

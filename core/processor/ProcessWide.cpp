@@ -1,7 +1,5 @@
 #include "core/processor/ProcessWide.h"
 
-#include "core/tables/BuiltInWavetables.h"
-
 ProcessWideData& processWide()
 {
     static ProcessWideData data;
@@ -10,17 +8,6 @@ ProcessWideData& processWide()
 
 void resetProcessWideForTesting()
 {
-    processWide() = ProcessWideData {};
-}
-
-float* waveTableImage()
-{
-    static float image[kWaveImageFloats];
-    return image;
-}
-
-float* noiseTable()
-{
-    static float table[kNoiseTableSize];
-    return table;
+    static_cast<ProcessorWideData&>(processWide()) = ProcessorWideData {};
+    resetEngineDataForTesting();
 }

@@ -1,34 +1,27 @@
 #pragma once
-// Data that exists once per process and is shared by every processor (and editor) in it.
+// Data that exists once per process and is shared by every processor (and editor) in it: the
+// processor's own part (bank list, dialog folders, clipboards) beside views of the engine data
+// (core/engine/EngineData.h), so both are reached through one name.
 // Constructors and the editor's menus write the settings and names on the message thread; the
 // audio thread only reads them.
 
-#include "core/fx/SoftFilter.h"
-#include "core/processor/Settings.h"
-#include "core/unison/CUnisonPreset.h"
+#include "core/engine/EngineData.h"
 
 #include <juce_core/juce_core.h>
 
 #include <array>
-#include <atomic>
+#include <cstdint>
 
 constexpr int kMaxBanks = 256;
 
-struct ProcessWideData
+// What only the processor and the editor use.
+struct ProcessorWideData
 {
-    HalvexaSettings settings;
-
     // ".fxb" file names of "Banks", with extension, sorted; numBanks of them are in use.
     std::array<juce::String, kMaxBanks> bankNames;
     int numBanks = 0;
     juce::String currentBankName;
     bool dataFoldersScanned = false;
-
-    bool builtInWavetablesLoaded = false;
-    bool unisonTableLoaded = false;
-    UnisonTable unisonTable {};
-
-    SoftFilterCoefficients softFilter;
 
     // Start folders of the program and bank file dialogs (empty until first used).
     juce::File importProgramFolder, exportProgramFolder, exportBankFolder;
@@ -38,14 +31,17 @@ struct ProcessWideData
     std::array<float, 32> modValuesClipboard {};
 };
 
-ProcessWideData& processWide();
+struct ProcessWideData : ProcessorWideData
+{
+    // The engine's share, kept in core/engine.
+    HalvexaSettings& settings = engineData().settings;
+    bool& builtInWavetablesLoaded = engineData().builtInWavetablesLoaded;
+    bool& unisonTableLoaded = engineData().unisonTableLoaded;
+    UnisonTable& unisonTable = engineData().unisonTable;
+    SoftFilterCoefficients& softFilter = engineData().softFilter;
+};
 
-// The built-in wavetable image (kWaveImageFloats floats, zero until loaded or generated) and the
-// oscillators' noise table (kNoiseTableSize floats: eight segments of 256). Both are large and
-// survive resetProcessWideForTesting.
-constexpr int kNoiseTableSize = 2048;
-float* waveTableImage();
-float* noiseTable();
+ProcessWideData& processWide();
 
 // Tests that build processors against different data folders in one process start from scratch.
 void resetProcessWideForTesting();

@@ -2,6 +2,7 @@
 // The voices one note takes in one layer: their count, detune (octaves) and stereo side.
 
 #include "core/bank/ProgramBank.h"
+#include "core/fx/FxBypass.h"
 
 #include <array>
 
@@ -24,7 +25,7 @@ constexpr uint8_t kPlaymodePoly = 2;
 
 constexpr UnisonSet unisonSetFor(const CLayer& layer)
 {
-    const bool unison = (layer.Misc_Unison & 4) != 0;
+    const bool unison = (layer.Misc_Unison & misc_unison::kUnison) != 0;
     if (layer.Misc_Playmode == kPlaymodePoly)
     {
         if (!unison)

@@ -1,6 +1,6 @@
 #include "core/tables/BuiltInWavetables.h"
 
-#include "core/processor/ProcessWide.h"
+#include "core/engine/EngineData.h"
 #include "core/util/StdFile.h"
 
 #include <cmath>

@@ -1,6 +1,6 @@
 #include "core/unison/UnisonPresets.h"
 
-#include "core/processor/ProcessWide.h"
+#include "core/engine/EngineData.h"
 #include "core/unison/DefaultUnisonTable.h"
 #include "core/unison/UnisonFileReader.h"
 #include "core/util/StdFile.h"
@@ -9,7 +9,7 @@
 
 void loadUnisonPresets(const juce::File& configFolder)
 {
-    auto& pw = processWide();
+    auto& pw = engineData();
     if (pw.unisonTableLoaded)
         return;
     pw.unisonTableLoaded = true;

@@ -1,6 +1,6 @@
 #include "core/voice/CVoice.h"
 
-#include "core/processor/ProcessWide.h"
+#include "core/engine/EngineData.h"
 #include "core/tables/LookupTables.h"
 #include "core/util/Random15.h"
 #include "core/util/SafeClamp.h"
@@ -77,16 +77,18 @@ void CVoice::clearFilterStates()
     ladder = {};
 }
 
-void CVoice::noteOn(uint8_t newNote, uint8_t newVelocity, uint8_t newLayerIndex, CLayer* newLayer, bool retrigger,
-                    bool legato, float sampleRate, int32_t randomSeed, float aftertouch, float newDetune,
-                    int32_t newSide, bool setLastNote)
+void CVoice::noteOn(const NoteStart& start)
 {
-    detune = newDetune;
-    layer = newLayer;
-    side = newSide;
-    note = newNote;
-    velocity = newVelocity;
-    layerIndex = newLayerIndex;
+    const bool retrigger = start.retrigger;
+    const bool legato = start.legato;
+    const float sampleRate = start.sampleRate;
+    const float aftertouch = start.aftertouch;
+    detune = start.detune;
+    layer = start.layer;
+    side = start.side;
+    note = start.note;
+    velocity = start.velocity;
+    layerIndex = start.layerIndex;
     if (layer == nullptr)
         return;
     CLayer& l = *layer;
@@ -105,11 +107,11 @@ void CVoice::noteOn(uint8_t newNote, uint8_t newVelocity, uint8_t newLayerIndex,
     const bool glideFromLast = portTime > 0.0f && (l.Misc_Portamento_Auto == 0 || legato);
     const int source = glideFromLast ? std::min<int>(l.Last_Note, 127) : note;
     glideSpan = float(std::abs(int(note) - source) + 1);
-    const auto start = computePitches(l, source, sampleRate, aftertouch);
-    osc1Pitch = start.osc1;
-    osc2Pitch = start.osc2;
-    wavePitch = start.wave;
-    if (setLastNote)
+    const auto pitches = computePitches(l, source, sampleRate, aftertouch);
+    osc1Pitch = pitches.osc1;
+    osc2Pitch = pitches.osc2;
+    wavePitch = pitches.wave;
+    if (start.setLastNote)
         l.Last_Note = note;
 
     const float modA = morph(&CLayer::ModEnv_Attack, aftertouch);
@@ -152,7 +154,7 @@ void CVoice::noteOn(uint8_t newNote, uint8_t newVelocity, uint8_t newLayerIndex,
     wavePlay.position = 0.0;
     wavePlay.zoneNote = source;
     wavePlay.zone = -1;
-    wavePlay.startOffset = int32_t((uint32_t(randomSeed) * 16u + uint32_t(layerIndex & 1) * 0x40000u) & 0x7FFFFu);
+    wavePlay.startOffset = int32_t((uint32_t(start.randomSeed) * 16u + uint32_t(layerIndex & 1) * 0x40000u) & 0x7FFFFu);
     colouredNoiseState[0] = colouredNoiseState[1] = colouredNoiseState[2] = 0.0f;
 }
 

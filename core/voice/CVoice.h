@@ -4,6 +4,7 @@
 // read live from the layer record each block; the voice keeps only its running state.
 
 #include "core/bank/ProgramBank.h"
+#include "core/engine/EngineData.h"
 #include "core/util/SafeClamp.h"
 #include "core/voice/CEnvelope.h"
 #include "core/voice/VoiceFilters.h"
@@ -28,6 +29,27 @@ struct VoiceBlockInputs
     const float* modSeq;
     const CWaveSet* waveSet;
     float aftertouch;
+    // The engine data the block reads (wavetable image, noise, soft filter, shaper quality).
+    VoiceEngineView engine = currentVoiceEngine();
+};
+
+// How a voice starts on a note. sampleRate is the internal rate; randomSeed places the wave
+// oscillator's start; side is the unison side (-1 centre); setLastNote records the note as the
+// layer's last for portamento.
+struct NoteStart
+{
+    uint8_t note = 0;
+    uint8_t velocity = 0;
+    uint8_t layerIndex = 0;
+    CLayer* layer = nullptr;
+    bool retrigger = false;
+    bool legato = false;
+    float sampleRate = 44100.0f;
+    int32_t randomSeed = 0;
+    float aftertouch = 0.0f;
+    float detune = 0.0f;
+    int32_t side = -1;
+    bool setLastNote = true;
 };
 
 // A current value moving linearly to its target by step per sample.
@@ -91,10 +113,8 @@ struct CVoice
 
     bool isSounding() const { return ampEnv.stage != CEnvelope::Idle; }
 
-    // Starts (or, with retrigger, re-targets) the voice on a note. sampleRate is the internal rate.
-    void noteOn(uint8_t newNote, uint8_t newVelocity, uint8_t newLayerIndex, CLayer* newLayer, bool retrigger,
-                bool legato, float sampleRate, int32_t randomSeed, float aftertouch, float newDetune, int32_t newSide,
-                bool setLastNote);
+    // Starts (or, with retrigger, re-targets) the voice on a note.
+    void noteOn(const NoteStart& start);
 
     // Releases the filter and amplifier envelopes (the modulation envelope runs on).
     void release();

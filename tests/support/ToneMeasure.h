@@ -1,6 +1,8 @@
 #pragma once
-// Measuring rendered sound: the amplitude of one sine component and levels in dB.
+// Measuring rendered sound: the amplitude of one sine component, spectrum magnitudes, levels in dB,
+// frequency by zero crossings, and a check for samples that are no numbers.
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -54,4 +56,54 @@ inline double measureFrequency(const std::vector<float>& x, double sampleRate, s
             ++crossings;
         }
     return crossings < 2 ? 0.0 : (crossings - 1) * sampleRate / (last - first);
+}
+
+// Magnitude of the DFT of x at frequency hz (window: Hann).
+inline double magnitudeAt(const std::vector<float>& x, double hz, double sampleRate)
+{
+    const double pi = 3.14159265358979323846;
+    double re = 0.0, im = 0.0, wsum = 0.0;
+    const size_t n = x.size();
+    for (size_t i = 0; i < n; ++i)
+    {
+        const double w = 0.5 - 0.5 * std::cos(2.0 * pi * double(i) / double(n));
+        const double ph = 2.0 * pi * hz * double(i) / sampleRate;
+        re += w * x[i] * std::cos(ph);
+        im -= w * x[i] * std::sin(ph);
+        wsum += w;
+    }
+    return 2.0 * std::sqrt(re * re + im * im) / wsum;
+}
+
+// RMS level of x from sample `from` to the end.
+inline double rms(const std::vector<float>& x, size_t from = 0)
+{
+    double sum = 0.0;
+    for (size_t i = from; i < x.size(); ++i)
+        sum += double(x[i]) * x[i];
+    return std::sqrt(sum / double(x.size() - from));
+}
+
+inline double peak(const std::vector<float>& x, size_t from = 0)
+{
+    double p = 0.0;
+    for (size_t i = from; i < x.size(); ++i)
+        p = std::max(p, double(std::fabs(x[i])));
+    return p;
+}
+
+inline bool allFinite(const std::vector<float>& x)
+{
+    return std::all_of(x.begin(), x.end(), [](float v) { return std::isfinite(v); });
+}
+
+// The same for every channel of an audio buffer (anything with JUCE's AudioBuffer reads).
+template <typename Audio>
+auto allFinite(const Audio& audio) -> decltype(audio.getSample(0, 0), bool())
+{
+    for (int ch = 0; ch < audio.getNumChannels(); ++ch)
+        for (int i = 0; i < audio.getNumSamples(); ++i)
+            if (!std::isfinite(audio.getSample(ch, i)))
+                return false;
+    return true;
 }

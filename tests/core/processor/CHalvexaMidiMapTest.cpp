@@ -120,8 +120,11 @@ TEST_F(CHalvexaMidiMapTest, LearnUpdatesTheTablesAtOnceAndCustomXmlFromTheMessag
 
     const auto custom = midi.getChildFile("Custom.xml");
     EXPECT_FALSE(custom.exists());
-    for (int i = 0; i < 50 && !custom.exists(); ++i)
-        juce::MessageManager::getInstance()->runDispatchLoopUntil(20);
+    // The saver's timer would make this poll on the message thread; the test makes it itself.
+    auto& saver = p->getMidiLearnSaver();
+    ASSERT_TRUE(saver.isPolling());
+    saver.poll();
+    EXPECT_FALSE(saver.isPolling());
     ASSERT_TRUE(custom.exists());
     EXPECT_EQ(p->getMidiMapPath(), custom.getFullPathName());
 

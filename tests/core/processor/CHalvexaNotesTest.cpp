@@ -189,7 +189,7 @@ TEST_F(NoteHandling, LayersWithoutKeysRestartTheirGate)
     layer(1).Layer_Active = 1;
     splitKeyboard(0, 0, 59);
     splitKeyboard(1, 60, 127);
-    auto& counters = Access::gateCounters(*processor);
+    auto counters = Access::gateCounters(*processor);
     processor->noteOn(50, 100);
     counters.fill(1000);
     processor->noteOn(52, 100);   // layer A already has a key; B has none

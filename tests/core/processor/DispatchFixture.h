@@ -13,7 +13,7 @@
 
 struct CHalvexaTestAccess
 {
-    static CVoice& voice(CHalvexa& p, int i) { return (*p.voices)[size_t(i)]; }
+    static CVoice& voice(CHalvexa& p, int i) { return p.getVoices()[size_t(i)]; }
     static int64_t voiceStartSample(CHalvexa& p, int i) { return p.voiceStarts[size_t(i)].sample; }
     static bool voiceStartLegato(CHalvexa& p, int i) { return p.voiceStarts[size_t(i)].legato; }
     static bool voiceStartRetrigger(CHalvexa& p, int i) { return p.voiceStarts[size_t(i)].retrigger; }
@@ -23,7 +23,18 @@ struct CHalvexaTestAccess
     static int32_t& ccTargetLayer(CHalvexa& p) { return p.ccTargetLayer; }
     static float& aftertouch(CHalvexa& p) { return p.aftertouch; }
     static int32_t& sustainPedal(CHalvexa& p) { return p.sustainPedal; }
-    static std::array<int32_t, kNumLayers>& gateCounters(CHalvexa& p) { return p.gateCounters; }
+    // The gate sequencer counters of the layer engine, read and written by layer.
+    struct GateCounters
+    {
+        LayerEngine& engine;
+        void fill(int32_t samples)
+        {
+            for (int k = 0; k < kNumLayers; ++k)
+                engine.setGateCounter(k, samples);
+        }
+        int32_t operator[](int k) const { return engine.gateCounter(k); }
+    };
+    static GateCounters gateCounters(CHalvexa& p) { return { p.getLayerEngine() }; }
     static uint8_t& notNordLeadMap(CHalvexa& p) { return p.notNordLeadMap; }
     static void setMapTables(CHalvexa& p, const CMidiMap::Tables& t) { p.midiMap.setTables(t); }
     static PendingRequests& pending(CHalvexa& p) { return p.messageThreadRequests.pending; }

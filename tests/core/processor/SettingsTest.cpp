@@ -2,7 +2,7 @@
 
 #include "core/processor/CHalvexa.h"
 #include "core/processor/ProcessWide.h"
-#include "core/processor/Settings.h"
+#include "core/engine/Settings.h"
 #include "support/TestHome.h"
 
 #include <gtest/gtest.h>

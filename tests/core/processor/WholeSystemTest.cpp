@@ -47,14 +47,6 @@ Rendered renderNote(double rate, int block, int quality = 1, const std::function
     return { std::move(result.audio), rate };
 }
 
-bool allFinite(const juce::AudioBuffer<float>& audio)
-{
-    for (int ch = 0; ch < audio.getNumChannels(); ++ch)
-        for (int i = 0; i < audio.getNumSamples(); ++i)
-            if (!std::isfinite(audio.getSample(ch, i)))
-                return false;
-    return true;
-}
 } // namespace
 
 TEST(WholeSystem, Note69PlaysAtItsPitchAtEveryRateAndBlockSize)

@@ -5,17 +5,6 @@
 #include <chrono>
 #include <cmath>
 
-namespace
-{
-bool allFinite(const std::vector<float>& x)
-{
-    for (float v : x)
-        if (!std::isfinite(v))
-            return false;
-    return true;
-}
-} // namespace
-
 TEST(CVoice, MaximalPitchAutomationRendersInBoundedTime)
 {
     VoiceRig rig;

@@ -103,7 +103,7 @@ TEST(Oscillators, SawIsBandLimited)
         for (size_t k = 1; k < mag.size(); ++k)
             if (k % size_t(bin) != 0)
                 worst = std::max(worst, mag[k]);
-        EXPECT_LT(toDb(worst / mag[size_t(bin)]), -95.0) << bin;
+        EXPECT_LT(toDecibels(worst / mag[size_t(bin)]), -95.0) << bin;
         // The highest harmonic below Nyquist is present.
         const int top = 4095 / bin;
         EXPECT_NEAR(mag[size_t(top * bin)] / mag[size_t(bin)], 1.0 / top, 0.02 / top) << bin;

@@ -21,7 +21,7 @@ double newFilterGainDb(int type, float cutoff, float resonance, double hz, doubl
         if (i >= n / 2)
             sum += double(y) * y;
     }
-    return toDb(std::sqrt(sum / (n / 2)) / (0.1 / std::sqrt(2.0)));
+    return toDecibels(std::sqrt(sum / (n / 2)) / (0.1 / std::sqrt(2.0)));
 }
 } // namespace
 

@@ -54,8 +54,8 @@ struct VoiceSet
             v.modWheel = &wheel;
             // Layer 0 gets most voices, so that a whole group of filters shares one type.
             const int layer = i < 6 ? 0 : i % kNumLayers;
-            v.noteOn(uint8_t(36 + 5 * i), uint8_t(40 + 7 * i), uint8_t(layer), &program.layers[layer], false, false,
-                     kRate, i, 0.0f, 0.0f, -1, false);
+            v.noteOn({ uint8_t(36 + 5 * i), uint8_t(40 + 7 * i), uint8_t(layer), &program.layers[layer], false,
+                       false, kRate, i, 0.0f, 0.0f, -1, false });
         }
     }
 };

@@ -36,7 +36,7 @@ struct VoiceRig
 
     void noteOn(int note, int velocity = 100)
     {
-        voice.noteOn(uint8_t(note), uint8_t(velocity), 0, &layer(), false, false, sampleRate, 0, 0.0f, 0.0f, -1, true);
+        voice.noteOn({ uint8_t(note), uint8_t(velocity), 0, &layer(), false, false, sampleRate, 0, 0.0f, 0.0f, -1, true });
     }
 
     // Renders n samples in blocks of blockSize with constant modulation values.
@@ -62,37 +62,3 @@ struct VoiceRig
     CVoice voice;
 };
 
-// Magnitude of the DFT of x at frequency hz (window: Hann).
-inline double magnitudeAt(const std::vector<float>& x, double hz, double sampleRate)
-{
-    const double pi = 3.14159265358979323846;
-    double re = 0.0, im = 0.0, wsum = 0.0;
-    const size_t n = x.size();
-    for (size_t i = 0; i < n; ++i)
-    {
-        const double w = 0.5 - 0.5 * std::cos(2.0 * pi * double(i) / double(n));
-        const double ph = 2.0 * pi * hz * double(i) / sampleRate;
-        re += w * x[i] * std::cos(ph);
-        im -= w * x[i] * std::sin(ph);
-        wsum += w;
-    }
-    return 2.0 * std::sqrt(re * re + im * im) / wsum;
-}
-
-inline double rms(const std::vector<float>& x, size_t from = 0)
-{
-    double sum = 0.0;
-    for (size_t i = from; i < x.size(); ++i)
-        sum += double(x[i]) * x[i];
-    return std::sqrt(sum / double(x.size() - from));
-}
-
-inline double peak(const std::vector<float>& x, size_t from = 0)
-{
-    double p = 0.0;
-    for (size_t i = from; i < x.size(); ++i)
-        p = std::max(p, double(std::fabs(x[i])));
-    return p;
-}
-
-inline double toDb(double v) { return 20.0 * std::log10(v); }

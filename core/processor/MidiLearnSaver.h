@@ -15,15 +15,18 @@ public:
 
     // Message thread.
     void arm() { startTimer(kPollMs); }
-
-private:
-    static constexpr int kPollMs = 100;
-
-    void timerCallback() override
+    bool isPolling() const { return isTimerRunning(); }
+    // One poll, as the timer makes it: saves, and stops polling once the map was written.
+    void poll()
     {
         if (saveLearned())
             stopTimer();
     }
+
+private:
+    static constexpr int kPollMs = 100;
+
+    void timerCallback() override { poll(); }
 
     std::function<bool()> saveLearned;
 

@@ -1,6 +1,6 @@
 // The stereo and ping-pong delay: echo times and amplitudes.
 
-#include "core/render/StereoDelay.h"
+#include "core/fx/StereoDelay.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "core/render/StereoDelay.h"
+#include "core/fx/StereoDelay.h"
 
 #include <algorithm>
 

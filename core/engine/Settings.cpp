@@ -1,4 +1,4 @@
-#include "core/processor/Settings.h"
+#include "core/engine/Settings.h"
 
 #include "core/util/StdFile.h"
 

@@ -1,139 +1,111 @@
 // The layer renderer: sequencers, LFOs or arpeggiator, the layer's voices and its effect chain.
 
-#include "core/processor/CHalvexa.h"
+#include "core/render/LayerEngine.h"
 
-#include "core/processor/ProcessWide.h"
+#include "core/fx/FxBypass.h"
 #include "core/render/Arpeggiator.h"
 #include "core/render/AutoPan.h"
 #include "core/render/GateSequencer.h"
 #include "core/render/LayerLfos.h"
-#include "core/render/StereoDelay.h"
 #include "core/render/TempoMath.h"
 #include "core/voice/CEnvelope.h"
 #include "core/voice/MorphPair.h"
 
+#include <juce_audio_basics/juce_audio_basics.h>
+
+#include <algorithm>
+
 namespace
 {
-// The arpeggiator's steps act on the layer's voices through the processor's note handling.
+// The arpeggiator's steps act on the layer's voices through the owner's note handling.
 class LayerArpeggiatorVoices final : public ArpeggiatorVoices
 {
 public:
-    LayerArpeggiatorVoices(CHalvexa& owner, int layerIndex) : processor(owner), layer(layerIndex) {}
-    void releaseArpeggiatedVoices() override { processor.releaseLayerVoices(layer); }
-    void startArpeggiatedNote(int note) override { processor.startArpeggiatedNote(note, layer); }
+    LayerArpeggiatorVoices(LayerNoteSink& sink, int layerIndex) : notes(sink), layer(layerIndex) {}
+    void releaseArpeggiatedVoices() override { notes.releaseLayerVoices(layer); }
+    void startArpeggiatedNote(int note) override { notes.startArpeggiatedNote(note, layer); }
 
 private:
-    CHalvexa& processor;
+    LayerNoteSink& notes;
     int layer;
 };
 } // namespace
 
-void CHalvexa::releaseLayerVoices(int layer)
+LayerEngine::LayerEngine()
 {
-    for (auto& voice : *voices)
-        if (voice.isSounding() && voice.layerIndex == layer)
-            voice.release();
+    for (int layer = 0; layer < kNumLayers; ++layer)
+    {
+        modChoruses[size_t(2 * layer)] = std::make_unique<CFxModChorus>(68, 230, 0.0f);
+        modChoruses[size_t(2 * layer + 1)] = std::make_unique<CFxModChorus>(83, 247, 0.5f);
+    }
+    std::fill(gateLevels.begin(), gateLevels.end(), 1.0f);
 }
 
-void CHalvexa::startArpeggiatedNote(int note, int layer)
+void LayerEngine::setSampleRate(int internalRate)
 {
-    startVoice(note, lastVelocity, layer, false);
+    for (auto& chorus : modChoruses)
+        chorus->setSampleRate(internalRate);
 }
 
-const CWaveSet* CHalvexa::layerWaveSet(int) const
-{
-    // The wave loaders hand their sets over with the wave banks; until then the wave oscillator
-    // has nothing to play.
-    return nullptr;
-}
-
-void CHalvexa::clearEffectTails(int layer)
+void LayerEngine::clearEffectTails(int layer)
 {
     choruses[size_t(layer)].clearLines();
     layerDelays[layer].clear();
 }
 
-double CHalvexa::getHostTempo() const
+int LayerEngine::renderLayer(const LayerBlock& block, int layerIndex, const CWaveSet* waveSet, float* masterL,
+                             float* masterR, float* left, float* right, int n)
 {
-    return sanitizeTempo(positionInfo.bpm);
-}
-
-float CHalvexa::getSixteenthSamples() const
-{
-    return sixteenthSamples(getInternalSampleRate(), getHostTempo());
-}
-
-float CHalvexa::getLfoPeriodSamples(float v, bool sync) const
-{
-    return lfoPeriodSamples(v, sync, getInternalSampleRate(), getHostTempo());
-}
-
-int CHalvexa::getDelaySamples(float v, const CLayer& layer) const
-{
-    return delaySamples(v, layer.Delay_Sync != 0, getInternalSampleRate(), getHostTempo());
-}
-
-float CHalvexa::getEnvelopeSeconds(float p)
-{
-    return ::getEnvelopeSeconds(p);
-}
-
-void CHalvexa::renderLayer(float* masterL, float* masterR, int n, int layerIndex)
-{
-    float* left = layerOutputs[size_t(2 * layerIndex)];
-    float* right = layerOutputs[size_t(2 * layerIndex + 1)];
     juce::FloatVectorOperations::clear(left, n);
     juce::FloatVectorOperations::clear(right, n);
 
-    CLayer& layer = bank->programs[currentProgram].layers[layerIndex];
-    auto& pool = *voices;
+    CLayer& layer = block.program->layers[layerIndex];
+    auto& pool = *block.voices;
     if (layer.Layer_Active == 0)
     {
         for (auto& voice : pool)
             if (voice.isSounding() && voice.layerIndex == layerIndex)
                 voice.stop();
-        return;
+        return -1;
     }
 
-    const float rate = getInternalSampleRate();
-    const double tempo = getHostTempo();
-    const float wheel = bank->globals.modWheel;
+    const float rate = block.sampleRate;
+    const double tempo = block.tempo;
+    const float wheel = block.globals->modWheel;
     auto morph = [&](const MorphPair CLayer::*pair) {
-        return evaluateLayerPair(layer, pair, lastVelocity, wheel, aftertouch);
+        return evaluateLayerPair(layer, pair, block.lastVelocity, wheel, block.aftertouch);
     };
 
-    float* gate = blockBuffers.layerScratch[0].data();
-    float* lfo1 = blockBuffers.layerScratch[1].data();
-    float* lfo2 = blockBuffers.layerScratch[2].data();
-    float* modSeq = blockBuffers.layerScratch[3].data();
+    float* gate = block.scratch[0];
+    float* lfo1 = block.scratch[1];
+    float* lfo2 = block.scratch[2];
+    float* modSeq = block.scratch[3];
     juce::FloatVectorOperations::clear(lfo1, n);
     juce::FloatVectorOperations::clear(lfo2, n);
 
     // Gate and modulation sequencer.
     const float gateLevel = morph(&CLayer::Gat_Level);
     const GateSequencerSettings gateSettings { gateStepSamples(rate, tempo, layer.Gate_Speed), gateLevel * gateLevel,
-                                               morph(&CLayer::Mod_Level), rate, (fxBypass & 4) != 0 };
+                                               morph(&CLayer::Mod_Level), rate, (block.fxBypass & fx_bypass::kGate) != 0 };
     const int step = runGateSequencer(layer, gateSettings,
                                       { gateCounters[size_t(layerIndex)], gateLevels[size_t(layerIndex)],
                                         gateSmoothing[size_t(layerIndex)] },
                                       gate, modSeq, n);
-    if (layerIndex == bank->globals.editLayer)
-        gateStep = step;
 
     // LFO 2, or the arpeggiator.
     if (layer.Lfo2_Arp_Hold != 0)
     {
-        const CLayer& programLayer = bank->programs[currentProgram].layers[0];
+        const CLayer& programLayer = block.program->layers[0];
         const ArpeggiatorSettings arp { 1 + int(4.0f * morph(&CLayer::Lfo2_Amt)),
-                                        getLfoPeriodSamples(morph(&CLayer::Lfo2_Rate), layer.Lfo2_Sync != 0),
+                                        lfoPeriodSamples(morph(&CLayer::Lfo2_Rate), layer.Lfo2_Sync != 0, rate, tempo),
                                         programLayer.Key_Split != 0 };
-        LayerArpeggiatorVoices arpVoices(*this, layerIndex);
-        runArpeggiator(layer, arp, keyDown.data(), sustained.data(), n, arpVoices, processRandom());
+        LayerArpeggiatorVoices arpVoices(*block.notes, layerIndex);
+        runArpeggiator(layer, arp, block.keyDown, block.sustained, n, arpVoices, processRandom());
     }
     else if (const float depth = morph(&CLayer::Lfo2_Amt); depth > 0.0f)
     {
         runLfo2(layer, lfoAmplitude(depth),
-                getLfoPeriodSamples(morph(&CLayer::Lfo2_Rate), layer.Lfo2_Sync != 0), lfo2, n);
+                lfoPeriodSamples(morph(&CLayer::Lfo2_Rate), layer.Lfo2_Sync != 0, rate, tempo), lfo2, n);
     }
 
     // LFO 1.
@@ -143,7 +115,8 @@ void CHalvexa::renderLayer(float* masterL, float* masterR, int n, int layerIndex
     if (depth1 > 0.0f)
     {
         const Lfo1Settings lfo1Settings { lfoAmplitude(depth1),
-                                          getLfoPeriodSamples(morph(&CLayer::Lfo1_Rate), layer.Lfo1_Sync != 0), rate };
+                                          lfoPeriodSamples(morph(&CLayer::Lfo1_Rate), layer.Lfo1_Sync != 0, rate, tempo),
+                                          rate };
         runLfo1(layer, lfo1Settings, lfo1, n, processRandom());
     }
 
@@ -152,10 +125,9 @@ void CHalvexa::renderLayer(float* masterL, float* masterR, int n, int layerIndex
     for (const auto& voice : pool)
         if (voice.isSounding() && voice.layerIndex == layerIndex && voice.side >= 1)
             stereo = true;
-    float* centre = blockBuffers.spare.data();
+    float* centre = block.spare;
     if (stereo)
         juce::FloatVectorOperations::clear(centre, n);
-    constexpr int kNumVoices = int(std::tuple_size_v<std::remove_reference_t<decltype(pool)>>);
     CVoice* layerVoices[kNumVoices];
     float* targets[kNumVoices];
     int count = 0;
@@ -167,26 +139,29 @@ void CHalvexa::renderLayer(float* masterL, float* masterR, int n, int layerIndex
         targets[count++] = !stereo ? left : voice.side < 0 ? centre : voice.side == 0 ? left : right;
     }
     CVoice::renderVoices(layerVoices, targets, count,
-                         { n, rate, lfo1, lfo2, gate, rateScale, modSeq, layerWaveSet(layerIndex), aftertouch });
+                         { n, rate, lfo1, lfo2, gate, block.rateScale, modSeq, waveSet, block.aftertouch });
     if (stereo)
     {
         juce::FloatVectorOperations::add(left, centre, n);
         juce::FloatVectorOperations::add(right, centre, n);
     }
 
-    renderLayerEffects(layer, layerIndex, left, right, n, stereo);
+    renderEffects(block, layer, layerIndex, left, right, n, stereo);
 
     juce::FloatVectorOperations::add(masterL, left, n);
     juce::FloatVectorOperations::add(masterR, right, n);
+    return step;
 }
 
-void CHalvexa::renderLayerEffects(CLayer& layer, int layerIndex, float* left, float* right, int n, bool stereo)
+void LayerEngine::renderEffects(const LayerBlock& block, CLayer& layer, int layerIndex, float* left, float* right,
+                                int n, bool stereo)
 {
-    const float rate = getInternalSampleRate();
-    const double tempo = getHostTempo();
-    const float wheel = bank->globals.modWheel;
+    const float rate = block.sampleRate;
+    const double tempo = block.tempo;
+    const float wheel = block.globals->modWheel;
+    const uint8_t fxBypass = block.fxBypass;
     auto morph = [&](const MorphPair CLayer::*pair) {
-        return evaluateLayerPair(layer, pair, lastVelocity, wheel, aftertouch);
+        return evaluateLayerPair(layer, pair, block.lastVelocity, wheel, block.aftertouch);
     };
     const size_t l = size_t(layerIndex);
 
@@ -195,14 +170,14 @@ void CHalvexa::renderLayerEffects(CLayer& layer, int layerIndex, float* left, fl
         limiters[l].process(left, n, rate);
         limiters[4 + l].process(right, n, rate);
     }
-    if ((layer.Misc_Unison & 2) != 0 && (fxBypass & 16) == 0)
+    if ((layer.Misc_Unison & misc_unison::kPhaser) != 0 && (fxBypass & fx_bypass::kPhaser) == 0)
     {
         processPhaser(phaserStates[l], left, n, rate);
         processPhaser(phaserStates[4 + l], right, n, rate);
     }
 
-    const bool chorusOn = (layer.Misc_Unison & 1) != 0 && (fxBypass & 1) == 0;
-    if (chorusOn && bank->globals.classicChorus == 0)
+    const bool chorusOn = (layer.Misc_Unison & misc_unison::kChorus) != 0 && (fxBypass & fx_bypass::kChorus) == 0;
+    if (chorusOn && block.globals->classicChorus == 0)
     {
         modChoruses[2 * l + 1]->process(stereo ? right : left, right, n);
         modChoruses[2 * l]->process(left, left, n);
@@ -219,14 +194,14 @@ void CHalvexa::renderLayerEffects(CLayer& layer, int layerIndex, float* left, fl
     const float panAmount = morph(&CLayer::Pan_Lfo_Amt);
     const AutoPanSettings pan { 2.0f * morph(&CLayer::Pan_Position), lfoAmplitude(panAmount),
                                 lfoPeriodSamples(morph(&CLayer::Pan_Lfo_Rate), layer.Pad_Mode_Sync != 0, rate, tempo),
-                                rate, (fxBypass & 8) != 0 };
+                                rate, (fxBypass & fx_bypass::kAutoPan) != 0 };
     runAutoPan(layer, pan, left, right, n);
 
     const StereoDelaySettings delay { morph(&CLayer::Dly_Level),
                                       0.99f * morph(&CLayer::L_Dly_Fdbck),
                                       0.99f * morph(&CLayer::R_Dly_Fdbck),
-                                      getDelaySamples(morph(&CLayer::L_Dly_Time), layer),
-                                      getDelaySamples(morph(&CLayer::R_Dly_Time), layer),
-                                      layer.Delay_Cross != 0, (fxBypass & 2) != 0 };
+                                      delaySamples(morph(&CLayer::L_Dly_Time), layer.Delay_Sync != 0, rate, tempo),
+                                      delaySamples(morph(&CLayer::R_Dly_Time), layer.Delay_Sync != 0, rate, tempo),
+                                      layer.Delay_Cross != 0, (fxBypass & fx_bypass::kDelay) != 0 };
     runStereoDelay(layerDelays[layerIndex], delay, left, right, n);
 }

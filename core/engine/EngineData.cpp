@@ -1,0 +1,32 @@
+#include "core/engine/EngineData.h"
+
+#include "core/tables/BuiltInWavetables.h"
+
+EngineData& engineData()
+{
+    static EngineData data;
+    return data;
+}
+
+void resetEngineDataForTesting()
+{
+    engineData() = EngineData {};
+}
+
+float* waveTableImage()
+{
+    static float image[kWaveImageFloats];
+    return image;
+}
+
+float* noiseTable()
+{
+    static float table[kNoiseTableSize];
+    return table;
+}
+
+VoiceEngineView currentVoiceEngine()
+{
+    const EngineData& data = engineData();
+    return { waveTableImage(), noiseTable(), &data.softFilter, data.settings.hqDistortion != 0 };
+}

@@ -1,0 +1,63 @@
+#pragma once
+// Engine data that exists once per process and is shared by every processor in it: the settings
+// bytes, the built-in wavetable image, the oscillators' noise table, the soft filter's coefficients,
+// the unison table, and the wave subsystem's shared state. It sits below the voices and effects, so
+// they read it without knowing the processor.
+//
+// Threads: processor constructors, prepareToPlay and the settings menu write it on the message
+// thread; the audio thread only reads it (a voice block takes what it needs through its inputs).
+
+#include "core/engine/Settings.h"
+#include "core/fx/SoftFilter.h"
+#include "core/unison/CUnisonPreset.h"
+
+#include <juce_core/juce_core.h>
+
+// The wave subsystem's process-wide state: the wave banks found in the data folder, and the PAD
+// render requests waiting for the background renderer. Filled in by the wave readers.
+struct WaveBankNames
+{
+    juce::StringArray names;   // wave bank names, sorted
+    bool scanned = false;
+};
+
+struct PadRenderQueue
+{
+    int pending = 0;           // requests waiting; the renderer takes them in order
+};
+
+struct EngineData
+{
+    HalvexaSettings settings;
+
+    bool builtInWavetablesLoaded = false;
+    bool unisonTableLoaded = false;
+    UnisonTable unisonTable {};
+
+    SoftFilterCoefficients softFilter;
+
+    WaveBankNames waveBanks;
+    PadRenderQueue padQueue;
+};
+
+EngineData& engineData();
+
+// Back to the defaults (the wavetable image and noise table stay as they are).
+void resetEngineDataForTesting();
+
+// The built-in wavetable image (kWaveImageFloats floats, zero until loaded or generated) and the
+// oscillators' noise table (kNoiseTableSize floats: eight segments of 256). Both are large and
+// survive resetEngineDataForTesting.
+constexpr int kNoiseTableSize = 2048;
+float* waveTableImage();
+float* noiseTable();
+
+// What a voice block reads of the engine data, taken once per block.
+struct VoiceEngineView
+{
+    const float* waveImage;
+    const float* noise;
+    const SoftFilterCoefficients* softFilter;
+    bool highQualityShaper;
+};
+VoiceEngineView currentVoiceEngine();

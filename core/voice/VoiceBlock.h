@@ -1,0 +1,112 @@
+#pragma once
+// Private to the voice renderer: one voice's work over a block, shared by its passes
+// (CVoiceRender.cpp: set-up, envelopes, modulation, amplifier; VoiceOscillators.cpp;
+// VoiceFilterPasses.cpp; VoiceLaneGroups.cpp: voices rendered side by side).
+
+#include "core/fx/SoftFilterSample.h"
+#include "core/tables/BuiltInWavetables.h"
+#include "core/util/Random15.h"
+#include "core/util/SafeClamp.h"
+#include "core/voice/CVoice.h"
+#include "core/voice/MorphPair.h"
+#include "core/voice/VoiceSettings.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace voice_block
+{
+constexpr float kPi = tables::kPi;
+constexpr float kTwoPi = tables::kTwoPi;
+constexpr float kHalfPi = kPi * 0.5f;
+
+// A function of one float, recomputed only when its argument moved: pitches and increments rest
+// while nothing modulates them.
+template <typename Result, Result (*function)(float)>
+struct Cached
+{
+    float argument = std::nanf("");
+    Result value {};
+    Result operator()(float v)
+    {
+        if (v != argument)
+        {
+            argument = v;
+            value = function(v);
+        }
+        return value;
+    }
+};
+using CachedExp2 = Cached<float, fastExp2>;
+using CachedLevel = Cached<int, bandLimitLevel>;
+
+struct FilterSetup
+{
+    bool newFilter;
+    float drive, compensation;
+    int ladderMode;
+};
+
+// to[j] += from[j] * scale: one modulation route over a chunk.
+inline void addScaledN(float* to, const float* from, float scale, int count)
+{
+    for (int j = 0; j < count; ++j)
+        to[j] += from[j] * scale;
+}
+} // namespace voice_block
+
+// One voice's work over a block: the values fixed for the block, the pitch caches, its own random
+// generator and the chunk buffers of the passes.
+struct VoiceBlock
+{
+    static constexpr int kChunk = 64;
+
+    CVoice* voice = nullptr;
+    float* out = nullptr;
+    const VoiceBlockInputs* in = nullptr;
+    LocalLcg15 random;
+    bool ended = false;
+
+    VoiceSettings s {};
+    voice_block::FilterSetup filter {};
+    const float* image = nullptr;
+    const SoftFilterCoefficients* softFilter = nullptr;
+    bool highQualityShaper = false;
+    float osc1Target = 0, osc2Target = 0, waveTarget = 0, fmTarget = 0;
+    float noiseCutoffBase = 0;
+    const float* noiseSegment = nullptr;
+    float pulseBase = 0, mix = 0, waveGain = 0;
+    float envSigned = 0, envPW = 0, envPitch = 0;
+    float glideCoef = 0, smooth128 = 0, ampGainTarget = 0;
+    float envDepth = 0, resonance = 0, cutoffBase = 0, k = 0;
+    int rampSamples = 0;
+    bool lfo1Width = false, lfo1Cutoff = false, lfo1Osc2 = false, lfo1Both = false, lfo1Fm = false;
+    bool lfo2Cutoff = false, lfo2Amp = false, lfo2Pitch = false;
+    bool envOsc2 = false, envFm = false, envWidth = false, envWave = false;
+    bool seqPitch = false, seqFm = false, seqWidth = false, seqCutoff = false;
+    bool osc2Noise = false;
+
+    voice_block::CachedExp2 exp2Osc1, exp2Osc2, exp2Wave;
+    voice_block::CachedLevel levelOsc1, levelOsc2;
+    float lastCutoff = std::nanf("");
+    float g = 0.0f;
+
+    // Samples of the current chunk that the voice renders (fewer when it ends in the chunk).
+    int m = 0;
+    float modLevel[kChunk], filterLevel[kChunk], ampGain[kChunk];
+    float width[kChunk], inc1[kChunk], inc2[kChunk], waveRate[kChunk], fm[kChunk], cutoff[kChunk], x[kChunk];
+
+    void begin(CVoice& v, float* target, const VoiceBlockInputs& inputs);
+    int drawsPerSample() const { return (s.oscEnabled && osc2Noise && !s.sync) ? 2 : 1; }
+    int samplesToRender() const;
+    void envelopes(int done, int count);
+    void glide(float& pitch, float target, float* pitches) const;
+    void addScaled(float* to, const float* from, float scale) const { voice_block::addScaledN(to, from, scale, m); }
+    void modulation(int done);
+    void oscillators(int done);
+    void oscillatorsInterleaved(int done);
+    void filterGains();
+    void newFilterScalar();
+    void classicFilters();
+    void amplifier(int done);
+};

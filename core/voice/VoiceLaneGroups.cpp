@@ -1,0 +1,134 @@
+// Voices rendered side by side: each voice's passes chunk by chunk, with the zero-delay filters of
+// voices that share a type run in vector lanes.
+
+#include "core/voice/VoiceBlock.h"
+
+#include <juce_audio_basics/juce_audio_basics.h>
+
+using namespace voice_block;
+
+namespace
+{
+// The zero-delay filters of up to four voices of one type, side by side, over the part of the chunk
+// that all of them render; a voice that ends earlier than another finishes alone.
+void runNewFilterGroup(VoiceBlock* const* blocks, int count)
+{
+    // Lanes without a voice filter silence into a scratch buffer of their own.
+    float scratch[VoiceBlock::kChunk] {};
+    const float zeroGain[VoiceBlock::kChunk] {};
+    NewFilterLanes lanes;
+    float* x[kFilterLanes];
+    const float* g[kFilterLanes];
+    int common = VoiceBlock::kChunk;
+    for (int v = 0; v < kFilterLanes; ++v)
+    {
+        if (v < count)
+        {
+            const VoiceBlock& b = *blocks[v];
+            const NewFilterState& st = b.voice->newFilter;
+            lanes.s0[v] = st.s0;
+            lanes.s1[v] = st.s1;
+            lanes.s2[v] = st.s2;
+            lanes.s3[v] = st.s3;
+            lanes.hPrev[v] = st.hPrev;
+            lanes.k[v] = b.k;
+            x[v] = blocks[v]->x;
+            g[v] = blocks[v]->cutoff;
+            common = std::min(common, b.m);
+        }
+        else
+        {
+            x[v] = scratch;
+            g[v] = zeroGain;
+        }
+    }
+    runNewFilterLanes(lanes, x, g, blocks[0]->s.filterType, common);
+    for (int v = 0; v < count; ++v)
+    {
+        VoiceBlock& b = *blocks[v];
+        NewFilterState& st = b.voice->newFilter;
+        st.s0 = lanes.s0[v];
+        st.s1 = lanes.s1[v];
+        st.s2 = lanes.s2[v];
+        st.s3 = lanes.s3[v];
+        st.hPrev = lanes.hPrev[v];
+        for (int j = common; j < b.m; ++j)
+            b.x[j] = processNewFilter(st, b.x[j], b.cutoff[j], b.k, b.s.filterType);
+    }
+}
+} // namespace
+
+void CVoice::render(float* out, int n, float sampleRate, const float* lfo1, const float* lfo2, const float* gate,
+                    float rateScale, const float* modSeq, const CWaveSet* waveSet, float aftertouch)
+{
+    CVoice* self = this;
+    renderVoices(&self, &out, 1, { n, sampleRate, lfo1, lfo2, gate, rateScale, modSeq, waveSet, aftertouch });
+}
+
+void CVoice::renderVoices(CVoice* const* voices, float* const* outs, int count, const VoiceBlockInputs& inputs)
+{
+    if (inputs.n <= 0)
+        return;
+    juce::ScopedNoDenormals noDenormals;
+    constexpr int kGroup = kFilterLanes;
+    VoiceBlock blocks[kGroup];
+    Lcg15& shared = processRandom();
+
+    for (int first = 0; first < count; first += kGroup)
+    {
+        // Each voice draws its random numbers from its own generator, started where the voice
+        // would have started had the voices been rendered one after another.
+        int active = 0;
+        uint32_t state = shared.currentState();
+        for (int i = first; i < std::min(count, first + kGroup); ++i)
+        {
+            CVoice& v = *voices[i];
+            if (!v.isSounding() || v.layer == nullptr)
+                continue;
+            VoiceBlock& b = blocks[active++];
+            b.begin(v, outs[i], inputs);
+            b.random.state = state;
+            state = Lcg15::advance(state, uint64_t(b.samplesToRender()) * uint64_t(b.drawsPerSample()));
+        }
+        shared.seed(state);
+        if (active == 0)
+            continue;
+
+        // The zero-delay filters of voices that share a type run side by side.
+        VoiceBlock* lanes[kGroup];
+        for (int done = 0; done < inputs.n; done += VoiceBlock::kChunk)
+        {
+            const int chunk = std::min(VoiceBlock::kChunk, inputs.n - done);
+            int laneCount = 0;
+            for (int i = 0; i < active; ++i)
+            {
+                VoiceBlock& b = blocks[i];
+                if (b.ended)
+                {
+                    b.m = 0;
+                    continue;
+                }
+                b.envelopes(done, chunk);
+                b.modulation(done);
+                b.oscillators(done);
+                if (!b.filter.newFilter)
+                    b.classicFilters();
+                else
+                {
+                    b.filterGains();
+                    if (laneCount == 0 || b.s.filterType == lanes[0]->s.filterType)
+                        lanes[laneCount++] = &b;
+                    else
+                        b.newFilterScalar();
+                }
+            }
+            if (laneCount == 1)
+                lanes[0]->newFilterScalar();
+            else if (laneCount > 1)
+                runNewFilterGroup(lanes, laneCount);
+            for (int i = 0; i < active; ++i)
+                if (blocks[i].m > 0)
+                    blocks[i].amplifier(done);
+        }
+    }
+}

@@ -1,0 +1,223 @@
+// The voice's oscillators and mix over a chunk: two band-limited oscillators with FM, ring
+// modulation and hard sync, oscillator 2's noise, the wave oscillator and the dither.
+
+#include "core/voice/VoiceBlock.h"
+
+using namespace voice_block;
+
+namespace
+{
+// Brings a phase back into [0, 2 pi) in one step, however far it ran; a phase that is no number
+// restarts at 0. True when it ran forward past 2 pi (a cycle ended).
+inline bool wrapPhase(float& phase)
+{
+    if (phase >= 0.0f && phase < kTwoPi)
+        return false;
+    if (!std::isfinite(phase))
+    {
+        phase = 0.0f;
+        return false;
+    }
+    const bool forward = phase >= kTwoPi;
+    phase -= kTwoPi * std::floor(phase / kTwoPi);
+    if (!(phase >= 0.0f && phase < kTwoPi))
+        phase = 0.0f;
+    return forward;
+}
+
+inline float dither(LocalLcg15& random)
+{
+    return float((random.draw() & 0x7FFF) - 16384) * (1.0f / 4294967296.0f);
+}
+
+inline float whiteNoise(LocalLcg15& random)
+{
+    return float(random.draw() & 0x7FFF) * (1.0f / 16384.0f) - 1.0f;
+}
+
+// The bank of a band-limited waveform number (the pulse reads the saw twice); -1 for silence.
+inline int bankOfWaveform(uint8_t waveform)
+{
+    switch (waveform)
+    {
+        case 0: return 2;
+        case 1: return 2;
+        case 2: return 0;
+        case 4: return 1;
+        case 5: return 3;
+        default: return -1;
+    }
+}
+
+// One of the band-limited shapes by waveform number; the pulse is the difference of two saw reads.
+inline float readOscillator(const float* image, uint8_t waveform, int level, float phase, float width)
+{
+    const int bank = bankOfWaveform(waveform);
+    if (bank < 0)
+        return 0.0f;
+    const float v = readBankLevel(image, bank, level, phase);
+    return waveform == 0 ? v - readBankLevel(image, bank, level, phase + width) : v;
+}
+
+// An oscillator's samples for a chunk from its phases and band-limit levels, four at a time.
+void readOscillatorChunk(const float* image, uint8_t waveform, const int* levels, const float* phases,
+                         const float* width, float* out, int count)
+{
+    const int bank = bankOfWaveform(waveform);
+    if (bank < 0)
+    {
+        std::fill_n(out, count, 0.0f);
+        return;
+    }
+    constexpr int lanes = FloatLanes::size;
+    int j = 0;
+    for (; j + lanes <= count; j += lanes)
+    {
+        const float* tables[lanes];
+        for (int v = 0; v < lanes; ++v)
+            tables[v] = bankLevelTable(image, bank, levels[j + v]);
+        FloatLanes value = readBankLevelLanes(tables, phases + j);
+        if (waveform == 0)
+        {
+            float shifted[lanes];
+            for (int v = 0; v < lanes; ++v)
+                shifted[v] = phases[j + v] + width[j + v];
+            value = value - readBankLevelLanes(tables, shifted);
+        }
+        value.store(out + j);
+    }
+    for (; j < count; ++j)
+        out[j] = readOscillator(image, waveform, levels[j], phases[j], width[j]);
+}
+} // namespace
+
+// Oscillators and mix, sample by sample: used where the two oscillators depend on each other
+// within a sample (hard sync resets oscillator 2) or noise draws interleave with the dither.
+void VoiceBlock::oscillatorsInterleaved(int done)
+{
+    CVoice& v = *voice;
+    const float* L1 = in->lfo1 + done;
+    const float* L2 = in->lfo2 + done;
+    const CWaveSet* waveSet = in->waveSet;
+    for (int j = 0; j < m; ++j)
+    {
+        float out2 = 0.0f;
+        if (s.oscEnabled)
+        {
+            if (osc2Noise)
+            {
+                if (s.sync)
+                    out2 = noiseSegment[v.noiseIndex++];
+                else
+                {
+                    const float E = modLevel[j];
+                    float white = whiteNoise(random);
+                    if (s.osc2Waveform == 6)
+                        white = processSoftFilterSample(v.colouredNoiseState, white, *softFilter);
+                    float c = noiseCutoffBase;
+                    if (envOsc2) c *= 1.0f + E * E * envSigned;
+                    if (lfo1Osc2) c += L1[j];
+                    if (lfo2Pitch) c += 8.0f * L2[j];
+                    c = clampOrLow(c, 0.001f, 0.999f);
+                    const float q = 1.0f - c;
+                    const float p = c + 0.8f * c * q;
+                    v.noiseFilter.update(white, p, 2.0f * p - 1.0f);
+                    out2 = v.noiseFilter.b2;
+                }
+            }
+            else
+            {
+                out2 = readOscillator(image, s.osc2Waveform, levelOsc2(inc2[j]), v.osc2Phase, width[j]);
+                v.osc2Phase += inc2[j];
+                wrapPhase(v.osc2Phase);
+            }
+        }
+
+        const float waveOut = waveSet != nullptr ? playWave(v.wavePlay, waveSet, waveRate[j]) : 0.0f;
+
+        float out1 = 0.0f;
+        if (s.oscEnabled)
+        {
+            const float source = s.waveIsFmSource ? waveOut : out2;
+            const float inc = inc1[j] + fm[j] * source;
+            if (s.osc1Waveform == 3)
+                out1 = readSingleCycle(image, v.osc1Phase);
+            else
+                out1 = readOscillator(image, s.osc1Waveform, levelOsc1(std::fabs(inc)), v.osc1Phase, width[j]);
+            v.osc1Phase += inc;
+            if (wrapPhase(v.osc1Phase) && s.sync)
+            {
+                v.osc2Phase = 0.0f;
+                v.noiseIndex = 0;
+            }
+            if (s.ring)
+                out2 *= out1;
+        }
+
+        float sample = dither(random) + waveOut * waveGain;
+        if (s.oscEnabled)
+            sample += out2 * mix + out1 * (1.0f - mix);
+        x[j] = sample;
+    }
+}
+
+void VoiceBlock::oscillators(int done)
+{
+    if (!s.oscEnabled || osc2Noise || s.sync)
+    {
+        oscillatorsInterleaved(done);
+        return;
+    }
+
+    // Oscillator 2 runs on its own; oscillator 1 then takes it (or the wave) as its FM source.
+    CVoice& v = *voice;
+    float out2[kChunk], out1[kChunk], waveOut[kChunk], phases[kChunk];
+    int levels[kChunk];
+    CachedLevel level = levelOsc2;
+    float phase = v.osc2Phase;
+    for (int j = 0; j < m; ++j)
+    {
+        phases[j] = phase;
+        levels[j] = level(inc2[j]);
+        phase += inc2[j];
+        wrapPhase(phase);
+    }
+    v.osc2Phase = phase;
+    levelOsc2 = level;
+    readOscillatorChunk(image, s.osc2Waveform, levels, phases, width, out2, m);
+
+    if (in->waveSet != nullptr)
+        for (int j = 0; j < m; ++j)
+            waveOut[j] = playWave(v.wavePlay, in->waveSet, waveRate[j]);
+    else
+        std::fill_n(waveOut, m, 0.0f);
+
+    const float* source = s.waveIsFmSource ? waveOut : out2;
+    const bool singleCycle = s.osc1Waveform == 3;
+    level = levelOsc1;
+    phase = v.osc1Phase;
+    for (int j = 0; j < m; ++j)
+    {
+        const float inc = inc1[j] + fm[j] * source[j];
+        phases[j] = phase;
+        if (!singleCycle)
+            levels[j] = level(std::fabs(inc));
+        phase += inc;
+        wrapPhase(phase);
+    }
+    v.osc1Phase = phase;
+    levelOsc1 = level;
+    if (singleCycle)
+        for (int j = 0; j < m; ++j)
+            out1[j] = readSingleCycle(image, phases[j]);
+    else
+        readOscillatorChunk(image, s.osc1Waveform, levels, phases, width, out1, m);
+    if (s.ring)
+        for (int j = 0; j < m; ++j)
+            out2[j] *= out1[j];
+
+    LocalLcg15 rng = random;
+    for (int j = 0; j < m; ++j)
+        x[j] = (dither(rng) + waveOut[j] * waveGain) + (out2[j] * mix + out1[j] * (1.0f - mix));
+    random = rng;
+}
