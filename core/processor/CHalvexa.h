@@ -223,17 +223,19 @@ public:
     // audio thread, so atomic.
     std::atomic<uint8_t> currentProgram { 0 };
     uint8_t currentBank = 0;
-    uint8_t morphAssign = 0;
+    // User Morph Assign: set by the editor and by a MIDI controller on the audio thread.
+    std::atomic<uint8_t> morphAssign { 0 };
     uint8_t lastVelocity = 0;
     uint8_t panelPage = 3;
     // The physical pixel scale of the display the editor last painted on (message thread).
     float physicalPixelScale = 1.0f;
-    int32_t pendingBank = -1;
+    // A MIDI bank select waiting for the editor (written on the audio thread).
+    std::atomic<int32_t> pendingBank { -1 };
     bool stateLoaded = false;
     int64_t stateLoadTime = 0;
     std::vector<uint8_t> heldNotes;
-    int32_t notesHeld = -1;
-    // Written by the audio thread each block, read by the editor.
+    // Written by the audio thread, read by the editor.
+    std::atomic<int32_t> notesHeld { -1 };
     std::atomic<int32_t> gateStep { 0 };
     std::atomic<uint8_t> soundingVoices { 0 };
     uint8_t fxBypass = 0;          // fx_bypass bits (core/fx/FxBypass.h)
