@@ -327,3 +327,17 @@ TEST(EditorWindow, ClosingWhileTheAudioThreadNotifiesIsSafe)
     audio.join();
     SUCCEED();
 }
+
+TEST(EditorWindow, SkinComesFromSkinXml)
+{
+    {
+        Rig rig(0, 1.0f, {});
+        EXPECT_TRUE(rig.synth->getSkinName().isEmpty());
+        EXPECT_TRUE(rig.editor->getSkinPath().isEmpty());
+    }
+    Rig rig(0, 1.0f, { 10 });
+    const auto skin = rig.home.dataFolder().getChildFile("Skins").getChildFile("Steps");
+    EXPECT_EQ(rig.synth->getSkinName(), skin.getFullPathName());
+    // The skin's own picture is drawn from the first paint.
+    EXPECT_EQ(editortest::snapshot(*rig.editor, 1.0f).getPixelAt(5, 5), editortest::stepColour(10));
+}
