@@ -74,6 +74,16 @@ if(HALVEXA_WERROR)
     set_source_files_properties(${HALVEXA_SOURCES} PROPERTIES COMPILE_OPTIONS -Werror)
 endif()
 
+# The editor's images, drawn by the artwork generator on every build tree and compiled in. The PNG
+# files stay in build/artwork/images for looking at.
+set(HALVEXA_ARTWORK_DIR ${CMAKE_BINARY_DIR}/artwork)
+add_custom_command(OUTPUT ${HALVEXA_ARTWORK_DIR}/EmbeddedImageData.cpp
+    COMMAND halvexa_artwork ${HALVEXA_ARTWORK_DIR}
+    DEPENDS halvexa_artwork
+    COMMENT "Drawing the editor's images"
+    VERBATIM)
+target_sources(HalvexaPro PRIVATE ${HALVEXA_ARTWORK_DIR}/EmbeddedImageData.cpp)
+
 target_include_directories(HalvexaPro PUBLIC ${PROJECT_SOURCE_DIR})
 
 target_compile_definitions(HalvexaPro PUBLIC ${HALVEXA_JUCE_DEFINITIONS})

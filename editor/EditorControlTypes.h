@@ -8,6 +8,7 @@
 #include "controls/HalvexaHorizontalHighlightButton.h"
 #include "controls/HalvexaImageKnob.h"
 #include "controls/HalvexaLedButton.h"
+#include "controls/HalvexaLookAndFeel.h"
 #include "controls/HalvexaModWheelKnob.h"
 #include "controls/HalvexaNoteTextComponent.h"
 #include "controls/HalvexaPadButton.h"
@@ -15,10 +16,10 @@
 #include "controls/HalvexaStaticImageComponent.h"
 #include "controls/HalvexaStaticTextComponent.h"
 #include "controls/HalvexaTransparentButton.h"
+#include "controls/HalvexaTutorialComponent.h"
 #include "controls/HalvexaVerticalButton.h"
 #include "controls/HalvexaVolatileTextComponent.h"
 #include "editor/EditorLayout.h"
-#include "editor/EditorPendingWidgets.h"
 
 namespace halvexa::layout
 {

@@ -8,7 +8,7 @@ packages=(
     libxcursor-dev libxext-dev libcurl4-openssl-dev libgl-dev
     libflac-dev libvorbis-dev libogg-dev libpng-dev libjpeg-dev zlib1g-dev
     libgtest-dev libbenchmark-dev
-    xvfb xauth
+    xvfb xauth fonts-liberation
     clang libclang-rt-14-dev
 )
 missing=()

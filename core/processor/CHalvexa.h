@@ -125,6 +125,8 @@ public:
 
     void setSkinName(const juce::String& path);
     juce::String getSkinName() const;
+    // Refills skinFolders from the "Skins" folder of the user data folder (the skin menu's list).
+    void scanSkinFolders();
 
     CProgramBank& getBank() { return *bank; }
     const CProgramBank& getBank() const { return *bank; }

@@ -25,13 +25,16 @@ TEST(EditorWindow, SizeFollowsTheGuiScaleOnAnyDisplay)
         { 0, 2.0f, 890, 400 },  { 1, 2.0f, 1335, 600 }, { 2, 2.0f, 1780, 800 },
         { 7, 1.0f, 890, 400 }, // an unknown setting leaves the scale at 1.0
     };
-    for (const auto& c : cases)
-    {
-        Rig rig(c.guiScale, c.pixelScale);
-        EXPECT_EQ(rig.editor->getWidth(), c.width) << c.guiScale << " " << c.pixelScale;
-        EXPECT_EQ(rig.editor->getHeight(), c.height) << c.guiScale << " " << c.pixelScale;
-        EXPECT_EQ(rig.editor->isHiResDisplay(), c.pixelScale > 1.0f);
-    }
+    // With a skin of every step, and with the embedded pictures.
+    const std::initializer_list<int> everyStep { 10, 15, 20, 30, 40 }, noSkin {};
+    for (bool skin : { true, false })
+        for (const auto& c : cases)
+        {
+            Rig rig(c.guiScale, c.pixelScale, skin ? everyStep : noSkin);
+            EXPECT_EQ(rig.editor->getWidth(), c.width) << c.guiScale << " " << c.pixelScale << " skin " << skin;
+            EXPECT_EQ(rig.editor->getHeight(), c.height) << c.guiScale << " " << c.pixelScale << " skin " << skin;
+            EXPECT_EQ(rig.editor->isHiResDisplay(), c.pixelScale > 1.0f);
+        }
 }
 
 TEST(EditorWindow, SkinWithoutTheLargestPicturesStillGivesTheScaledSize)

@@ -47,10 +47,13 @@ TEST(PanelLegend, LabelsDoNotOverlapEachOtherOrTheControls)
         const auto box = legend::labelBox(labels[i]);
         const int sheet = legend::sheetOf(labels[i].control);
         for (int j = i + 1; j < count; ++j)
-            if (legend::sheetOf(labels[j].control) == sheet)
-                EXPECT_FALSE(legend::intersects(box, legend::labelBox(labels[j])))
-                    << labels[i].text << " (" << labels[i].control << ") and " << labels[j].text << " ("
-                    << labels[j].control << ")";
+        {
+            if (legend::sheetOf(labels[j].control) != sheet)
+                continue;
+            EXPECT_FALSE(legend::intersects(box, legend::labelBox(labels[j])))
+                << labels[i].text << " (" << labels[i].control << ") and " << labels[j].text << " ("
+                << labels[j].control << ")";
+        }
         for (int row = 0; row < layout::numControls; ++row)
         {
             const auto& c = layout::controls[row];

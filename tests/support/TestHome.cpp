@@ -3,6 +3,7 @@
 #include "core/processor/ProcessWide.h"
 
 #include <cstdlib>
+#include <unistd.h>
 
 namespace
 {
@@ -24,8 +25,14 @@ void setEnv(const char* name, const juce::String& value)
 ScopedTestHome::ScopedTestHome()
     : oldHome(getEnv("HOME")), oldXdgConfig(getEnv("XDG_CONFIG_HOME"))
 {
-    homeFolder = juce::File::getSpecialLocation(juce::File::tempDirectory)
-                     .getNonexistentChildFile("halvexa-home", "", false);
+    // A name of this process's own: test processes run in parallel, and two of them picking the same
+    // "next free" name would share a home.
+    const auto temp = juce::File::getSpecialLocation(juce::File::tempDirectory);
+    juce::Random random;
+    do
+        homeFolder = temp.getChildFile("halvexa-home-" + juce::String(::getpid()) + "-"
+                                       + juce::String::toHexString(random.nextInt64()));
+    while (homeFolder.exists());
     homeFolder.createDirectory();
     setEnv("HOME", homeFolder.getFullPathName());
     setEnv("XDG_CONFIG_HOME", homeFolder.getChildFile(".config").getFullPathName());
