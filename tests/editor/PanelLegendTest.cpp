@@ -2,6 +2,7 @@
 // and of every control that draws itself.
 
 #include "editor/PanelLegend.h"
+#include "controls/HalvexaScalableObject.h"
 
 #include <gtest/gtest.h>
 
@@ -86,4 +87,48 @@ TEST(PanelLegend, EveryKnobHasALabel)
         }
         EXPECT_TRUE(labelled) << c.name;
     }
+}
+
+namespace
+{
+juce::Image embeddedImage(const juce::String& name)
+{
+    int size = 0;
+    const void* data = getEmbeddedResource((name + "_png").toRawUTF8(), size);
+    return data != nullptr ? juce::ImageFileFormat::loadFrom(data, size_t(size)) : juce::Image();
+}
+
+// Whether the box (editor units, at a step) holds a pixel of the print's brightness.
+bool hasPrint(const juce::Image& image, const legend::Box& box, int step, int originX, int originY)
+{
+    const double k = step / 10.0;
+    const int x0 = int((box.x - originX) * k), y0 = int((box.y - originY) * k);
+    const int x1 = int((box.x - originX + box.width) * k), y1 = int((box.y - originY + box.height) * k);
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x)
+            if (image.getPixelAt(x, y).getBrightness() > 0.6f)
+                return true;
+    return false;
+}
+} // namespace
+
+TEST(PanelLegend, EmbeddedPicturesPrintEveryLabelInItsBox)
+{
+    const std::pair<int, const char*> sheets[] = { { legend::mainPanel, "gui" }, { 3, "gui_wave" }, { 1, "gui_gate" },
+                                                   { 2, "gui_mod" }, { 0, "gui_delay" } };
+    for (int step : { 10, 20, 40 })
+        for (const auto& [sheet, name] : sheets)
+        {
+            const auto image = embeddedImage(juce::String(name) + "_" + juce::String(step) + "x");
+            ASSERT_TRUE(image.isValid()) << name << " " << step;
+            const int originX = sheet == legend::mainPanel ? 0 : legend::lowerPanelX;
+            const int originY = sheet == legend::mainPanel ? 0 : legend::lowerPanelY;
+            for (const auto& label : legend::labels)
+            {
+                if (legend::sheetOf(label.control) != sheet)
+                    continue;
+                EXPECT_TRUE(hasPrint(image, legend::labelBox(label), step, originX, originY))
+                    << label.text << " of " << label.control << " on " << name << " at " << step;
+            }
+        }
 }
