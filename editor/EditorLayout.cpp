@@ -7,21 +7,21 @@
 namespace
 {
 using halvexa::layout::ControlKind;
-using halvexa::layout::ControlSpec;
+using halvexa::layout::ControlRow;
 using halvexa::layout::ControlType;
 
 template <ControlKind kind>
-std::unique_ptr<ControlType<kind>> makeControl(HalvexaWidgetOwner* owner, const ControlSpec& spec)
+std::unique_ptr<ControlType<kind>> makeControl(HalvexaWidgetOwner* owner, const ControlRow& entry)
 {
     using Type = ControlType<kind>;
     if constexpr (kind == ControlKind::LayerButton)
-        return std::make_unique<Type>(owner, spec.argument);
+        return std::make_unique<Type>(owner, entry.argument);
     else if constexpr (kind == ControlKind::StaticImage)
-        return std::make_unique<Type>(owner, juce::String(spec.text));
+        return std::make_unique<Type>(owner, juce::String(entry.text));
     else if constexpr (kind == ControlKind::StaticText || kind == ControlKind::BigNumbers)
-        return std::make_unique<Type>(owner, spec.argument);
+        return std::make_unique<Type>(owner, entry.argument);
     else if constexpr (kind == ControlKind::StepEditor)
-        return std::make_unique<Type>(owner, spec.argument != 0);
+        return std::make_unique<Type>(owner, entry.argument != 0);
     else
         return std::make_unique<Type>(owner);
 }
@@ -37,15 +37,15 @@ bool hasNoButtonListener(const char* name)
 template <ControlKind kind>
 ControlType<kind>* addControl(CHalvexaEditor& editor, std::unique_ptr<juce::Component>& slot, int row)
 {
-    const auto& spec = halvexa::layout::controls[row];
-    auto control = makeControl<kind>(&editor, spec);
+    const auto& entry = halvexa::layout::controls[row];
+    auto control = makeControl<kind>(&editor, entry);
     auto* raw = control.get();
-    raw->setName(spec.name);
-    raw->setComponentID(spec.name);
+    raw->setName(entry.name);
+    raw->setComponentID(entry.name);
 
     if constexpr (std::is_base_of_v<juce::Button, ControlType<kind>>)
     {
-        if (!hasNoButtonListener(spec.name))
+        if (!hasNoButtonListener(entry.name))
             raw->juce::Button::addListener(static_cast<juce::Button::Listener*>(&editor));
     }
     if constexpr (std::is_base_of_v<HalvexaImageKnob, ControlType<kind>> || kind == ControlKind::ParameterKnob
@@ -54,8 +54,8 @@ ControlType<kind>* addControl(CHalvexaEditor& editor, std::unique_ptr<juce::Comp
     if constexpr (kind == ControlKind::Readout)
         raw->addListener(static_cast<HalvexaVolatileTextComponent::Listener*>(&editor));
     if constexpr (kind == ControlKind::StaticText)
-        if (*spec.text != 0)
-            raw->setText(spec.text);
+        if (*entry.text != 0)
+            raw->setText(entry.text);
 
     // The readouts start hidden and show themselves; the tutorial waits for the Help menu.
     if constexpr (kind == ControlKind::Readout || kind == ControlKind::Tutorial)
@@ -114,11 +114,11 @@ void CHalvexaEditor::resized()
         auto* control = children[size_t(row)].get();
         if (control == nullptr)
             continue;
-        const auto& spec = halvexa::layout::controls[row];
-        int width = spec.width;
+        const auto& entry = halvexa::layout::controls[row];
+        int width = entry.width;
         // A text's width follows its length: one cell per character.
         if (auto* text = dynamic_cast<HalvexaStaticTextComponent*>(control))
             width = halvexa::layout::textCellWidth * text->getMaxLength();
-        control->setBounds(scaledBounds(spec.x, spec.y, width, spec.height));
+        control->setBounds(scaledBounds(entry.x, entry.y, width, entry.height));
     }
 }

@@ -34,7 +34,7 @@ enum class ControlKind
     Tutorial
 };
 
-struct ControlSpec
+struct ControlRow
 {
     const char* name;
     ControlKind kind;
@@ -335,10 +335,10 @@ inline constexpr int textCellHeight = 10;
     X(tutorial, Tutorial, 0, 0, 890, 400, 0, "")
 // clang-format on
 
-#define HALVEXA_LAYOUT_SPEC_ROW(name, kind, x, y, w, h, argument, text) \
-    ControlSpec { #name, ControlKind::kind, x, y, w, h, argument, text },
-inline constexpr ControlSpec controls[] = { HALVEXA_EDITOR_CONTROLS(HALVEXA_LAYOUT_SPEC_ROW) };
-#undef HALVEXA_LAYOUT_SPEC_ROW
+#define HALVEXA_LAYOUT_ROW(name, kind, x, y, w, h, argument, text) \
+    ControlRow { #name, ControlKind::kind, x, y, w, h, argument, text },
+inline constexpr ControlRow controls[] = { HALVEXA_EDITOR_CONTROLS(HALVEXA_LAYOUT_ROW) };
+#undef HALVEXA_LAYOUT_ROW
 
 inline constexpr int numControls = int(sizeof(controls) / sizeof(controls[0]));
 static_assert(numControls == 281, "the editor has 281 children");

@@ -19,14 +19,14 @@ TEST(EditorLayout, ChildrenFollowTheTableInOrderWithUniqueNamesInsideThePanel)
     const juce::Rectangle<int> panel(0, 0, layout::panelWidth, layout::panelHeight);
     for (int i = 0; i < layout::numControls; ++i)
     {
-        const auto& spec = layout::controls[i];
+        const auto& entry = layout::controls[i];
         auto* child = editor.getChildComponent(i);
         ASSERT_NE(child, nullptr);
-        EXPECT_EQ(child->getName(), spec.name) << i;
+        EXPECT_EQ(child->getName(), entry.name) << i;
         EXPECT_EQ(child, editor.getControl(i));
-        EXPECT_TRUE(names.insert(child->getName()).second) << spec.name;
-        EXPECT_EQ(child->getBounds(), juce::Rectangle<int>(spec.x, spec.y, spec.width, spec.height)) << spec.name;
-        EXPECT_TRUE(panel.contains(child->getBounds())) << spec.name;
+        EXPECT_TRUE(names.insert(child->getName()).second) << entry.name;
+        EXPECT_EQ(child->getBounds(), juce::Rectangle<int>(entry.x, entry.y, entry.width, entry.height)) << entry.name;
+        EXPECT_TRUE(panel.contains(child->getBounds())) << entry.name;
     }
     // Text controls are one bitmap-font cell per character wide.
     for (auto* text : { editor.programNameText, editor.filterTypeText, editor.bendRangeText })
