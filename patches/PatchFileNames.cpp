@@ -1,8 +1,14 @@
 #include "patches/PatchFileNames.h"
 
+#include "core/util/ChildFile.h"
+
 ExportTarget resolveExportTarget(const juce::File& chosen, bool program)
 {
-    const juce::String extension = program ? ".fxp" : ".fxb";
+    return resolveExportTarget(chosen, juce::String(program ? ".fxp" : ".fxb"));
+}
+
+ExportTarget resolveExportTarget(const juce::File& chosen, const juce::String& extension)
+{
     const auto path = chosen.getFullPathName();
     if (path.endsWith(extension))
         return { chosen, false };
@@ -22,5 +28,6 @@ juce::File presetFileForProgramName(const juce::File& folder, const juce::String
         name = name.substring(1).trimStart();
     if (name.isEmpty())
         name = "Program";
-    return folder.getChildFile(name + ".fxp");
+    // A leading "~" stays part of the name instead of meaning the home folder.
+    return plainChildFile(folder, name + ".fxp");
 }

@@ -14,7 +14,12 @@ struct ExportTarget
 
 // Appends ".fxp" (program) or ".fxb" (bank) unless the chosen name already ends with it exactly.
 ExportTarget resolveExportTarget(const juce::File& chosen, bool program);
+// The same for any extension (".syx").
+ExportTarget resolveExportTarget(const juce::File& chosen, const juce::String& extension);
+// A string literal would choose the bool form.
+ExportTarget resolveExportTarget(const juce::File& chosen, const char* extension) = delete;
 
 // "<name>.fxp" inside folder for a program name: characters that file names cannot hold, control
-// characters and leading dots go, so the file always lies directly inside folder.
+// characters and leading dots go, so the file always lies directly inside folder (a leading "~" is
+// kept as a plain character).
 juce::File presetFileForProgramName(const juce::File& folder, const juce::String& programName);

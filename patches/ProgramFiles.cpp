@@ -2,6 +2,7 @@
 
 #include "core/bank/LayerFields.h"
 #include "core/bank/ProgramBankOps.h"
+#include "core/bank/RecordRepair.h"
 #include "core/util/StdFile.h"
 
 #include <cstring>
@@ -131,10 +132,13 @@ PatchFileResult decodeProgramPrefix(const uint8_t* bytes, size_t fileSize, CProg
         std::memset(&program, 0, sizeof program);
         initProgram(program);
         convertOldProgram(bytes + kBankHeaderSize, program);
-        return PatchFileResult::ok;
     }
-    const size_t headerSize = fileSize < kBankSizedFile ? kProgramHeaderSize : kBankHeaderSize;
-    std::memcpy(&program, bytes + headerSize, sizeof(CProgram));
+    else
+    {
+        const size_t headerSize = fileSize < kBankSizedFile ? kProgramHeaderSize : kBankHeaderSize;
+        std::memcpy(&program, bytes + headerSize, sizeof(CProgram));
+    }
+    repairProgram(program);
     return PatchFileResult::ok;
 }
 
@@ -166,6 +170,7 @@ PatchFileResult decodeBankPrefix(const uint8_t* bytes, size_t fileSize, CProgram
         std::memcpy(&bank, body, sizeof(CProgramBank));
     }
     centreWheels(bank);
+    repairBank(bank);
     return PatchFileResult::ok;
 }
 } // namespace

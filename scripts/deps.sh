@@ -1,5 +1,7 @@
 #!/usr/bin/env bash
 # Installs what building and testing need on Debian 12 (as root). Skips apt when all is there.
+# The reader tests also load a General MIDI SoundFont and the sound-check WAV files of the
+# distribution.
 set -euo pipefail
 packages=(
     g++ cmake ninja-build pkg-config ccache
@@ -8,8 +10,9 @@ packages=(
     libxcursor-dev libxext-dev libcurl4-openssl-dev libgl-dev
     libflac-dev libvorbis-dev libogg-dev libpng-dev libjpeg-dev zlib1g-dev
     libgtest-dev libbenchmark-dev
-    xvfb xauth fonts-liberation
+    xvfb xauth fonts-liberation libxml2-utils locales
     clang libclang-rt-14-dev
+    timgm6mb-soundfont alsa-utils
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -1,5 +1,6 @@
 #include "tools/OfflineRender.h"
 
+#include "core/processor/HostRate.h"
 #include "core/processor/ProcessWide.h"
 
 #include <cmath>
@@ -14,9 +15,17 @@ void addNote(juce::MidiMessageSequence& midi, int note, int velocity, double sta
 RenderResult renderOffline(CHalvexa& processor, const RenderRequest& request)
 {
     RenderResult result;
-    if (request.sampleRate <= 0 || request.blockSize <= 0 || request.seconds < 0)
+    if (!isSupportedHostRate(request.sampleRate) || request.blockSize <= 0 || request.blockSize > kMaxRenderBlockSize
+        || !(request.seconds >= 0.0))
     {
         result.error = "bad rate, block size or length";
+        return result;
+    }
+    if (request.seconds > kMaxRenderSeconds || request.seconds * request.sampleRate > kMaxRenderFrames)
+    {
+        result.error = "the render would last " + juce::String(request.seconds, 1) + " s; at most "
+                       + juce::String(int(kMaxRenderSeconds)) + " s and " + juce::String(int64_t(kMaxRenderFrames))
+                       + " frames are rendered";
         return result;
     }
 
@@ -51,10 +60,11 @@ RenderResult renderOffline(CHalvexa& processor, const RenderRequest& request)
         for (; nextEvent < request.midi.getNumEvents(); ++nextEvent)
         {
             const auto& message = request.midi.getEventPointer(nextEvent)->message;
-            const int position = int(std::llround(message.getTimeStamp() * request.sampleRate));
-            if (position >= start + n)
+            // In double: a time stamp far beyond the render must not overflow an int.
+            const double position = std::round(message.getTimeStamp() * request.sampleRate);
+            if (!(position < double(start + n)))
                 break;
-            midi.addEvent(message, std::max(0, position - start));
+            midi.addEvent(message, std::max(0, int(position) - start));
         }
         processor.processBlock(block, midi);
         for (int ch = 0; ch < channels; ++ch)

@@ -8,6 +8,12 @@
 #include <utility>
 #include <vector>
 
+// Longest render (ten minutes, and no more frames than ten minutes at 48 kHz) and largest block a
+// request may ask for; longer or larger ones are refused before anything is allocated.
+constexpr double kMaxRenderSeconds = 600.0;
+constexpr double kMaxRenderFrames = 600.0 * 48000.0;
+constexpr int kMaxRenderBlockSize = 65536;
+
 struct RenderRequest
 {
     double sampleRate = 44100.0;
@@ -27,4 +33,7 @@ struct RenderResult
 // A note from start for length seconds.
 void addNote(juce::MidiMessageSequence& midi, int note, int velocity, double start, double length, int channel = 1);
 
+// Refuses (with an error text) a rate the processor does not support, a block size outside
+// 1..kMaxRenderBlockSize and a length that is negative, not finite or beyond kMaxRenderSeconds or
+// kMaxRenderFrames.
 RenderResult renderOffline(CHalvexa& processor, const RenderRequest& request);

@@ -2,10 +2,14 @@
 //
 //   halvexa_render_tool --out out.wav [--midi song.mid | --note 69 --velocity 100 --length 1]
 //                       [--seconds 2] [--rate 44100] [--block 512] [--quality 0|1|2]
-//                       [--bank bank.fxb [--program-index N] | --program program.fxp]
+//                       [--bank bank.fxb [--program-index N] | --program program.fxp
+//                        | --sysex dump.syx [--program-index N]]
 //                       [--param INDEX=VALUE ...] [--all-outputs]
+//
+// Renders last at most ten minutes (kMaxRenderSeconds); a longer MIDI file or --seconds is refused.
 
 #include "patches/ProgramFiles.h"
+#include "tools/MidiFileInput.h"
 #include "tools/OfflineRender.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
@@ -20,8 +24,12 @@ namespace
 constexpr const char* kUsage =
     "usage: halvexa_render_tool --out out.wav [--midi song.mid | --note 69 --velocity 100 --length 1]\n"
     "                           [--seconds 2] [--rate 44100] [--block 512] [--quality 0|1|2]\n"
-    "                           [--bank bank.fxb [--program-index N] | --program program.fxp]\n"
-    "                           [--param INDEX=VALUE ...] [--all-outputs]\n";
+    "                           [--bank bank.fxb [--program-index N] | --program program.fxp\n"
+    "                            | --sysex dump.syx [--program-index N]]\n"
+    "                           [--param INDEX=VALUE ...] [--all-outputs]\n"
+    "  --sysex imports the Nord Lead 2 programs of a .syx, .ngf or .mid file into programs 0, 1, ...\n"
+    "  and plays program --program-index (0 when not given).\n"
+    "renders last at most 600 s (and 28,800,000 frames); the rate must lie in 1000..800000 Hz\n";
 
 int fail(const juce::String& message)
 {
@@ -29,26 +37,13 @@ int fail(const juce::String& message)
     return 1;
 }
 
-bool readMidiFile(const juce::File& file, juce::MidiMessageSequence& out, double& lengthSeconds)
-{
-    juce::FileInputStream in(file);
-    juce::MidiFile midiFile;
-    if (!in.openedOk() || !midiFile.readFrom(in))
-        return false;
-    midiFile.convertTimestampTicksToSeconds();
-    for (int t = 0; t < midiFile.getNumTracks(); ++t)
-        out.addSequence(*midiFile.getTrack(t), 0.0);
-    out.sort();
-    lengthSeconds = out.getEndTime();
-    return true;
-}
 } // namespace
 
 int main(int argc, char** argv)
 {
     juce::ScopedJuceInitialiser_GUI juce;
     RenderRequest request;
-    juce::File outFile, midiFile, bankFile, programFile;
+    juce::File outFile, midiFile, bankFile, programFile, sysexFile;
     int programIndex = 0;
     int note = 69, velocity = 100;
     double noteLength = 1.0;
@@ -69,6 +64,7 @@ int main(int argc, char** argv)
         else if (arg == "--midi" && hasValue) midiFile = juce::File::getCurrentWorkingDirectory().getChildFile(take());
         else if (arg == "--bank" && hasValue) bankFile = juce::File::getCurrentWorkingDirectory().getChildFile(take());
         else if (arg == "--program" && hasValue) programFile = juce::File::getCurrentWorkingDirectory().getChildFile(take());
+        else if (arg == "--sysex" && hasValue) sysexFile = juce::File::getCurrentWorkingDirectory().getChildFile(take());
         else if (arg == "--program-index" && hasValue) programIndex = take().getIntValue();
         else if (arg == "--note" && hasValue) note = take().getIntValue();
         else if (arg == "--velocity" && hasValue) velocity = take().getIntValue();
@@ -96,7 +92,11 @@ int main(int argc, char** argv)
     double length = noteLength + 1.0;
     if (midiFile != juce::File())
     {
-        if (!readMidiFile(midiFile, request.midi, length))
+        const auto status = readMidiFileForRender(midiFile, request.midi, length);
+        if (status == MidiFileStatus::tooLong)
+            return fail("MIDI file " + midiFile.getFullPathName() + " plays longer than "
+                        + juce::String(int(kMaxRenderSeconds)) + " s (the longest render)");
+        if (status != MidiFileStatus::ok)
             return fail("cannot read MIDI file " + midiFile.getFullPathName());
         length += 1.0;
     }
@@ -114,6 +114,14 @@ int main(int argc, char** argv)
         std::memcpy(&processor.getBank(), bank.get(), sizeof(CProgramBank));
         if (programIndex < 0 || programIndex >= kNumPrograms)
             return fail("--program-index takes 0..127");
+        processor.setCurrentProgram(programIndex);
+    }
+    if (sysexFile != juce::File())
+    {
+        if (programIndex < 0 || programIndex >= kNumPrograms)
+            return fail("--program-index takes 0..127");
+        if (processor.importNordLead2File(sysexFile, 0) == 0)
+            return fail("no Nord Lead 2 program in " + sysexFile.getFullPathName());
         processor.setCurrentProgram(programIndex);
     }
     if (programFile != juce::File() && processor.loadProgramFileIntoCurrent(programFile) != PatchFileResult::ok)

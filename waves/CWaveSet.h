@@ -1,11 +1,28 @@
 #pragma once
 // A playable set of waves (a WAV, a sample map, a SoundFont instrument or a PAD set). A voice plays,
-// for a note, the first wave in order whose key range holds the note.
+// for a note, the first wave in order whose key range holds the note. The set owns its waves; once
+// a loader has handed it to a layer it is only read (the output rate aside, which changes under the
+// render lock).
 
 #include "waves/Wave.h"
 
+#include <juce_core/juce_core.h>
+
 #include <memory>
+#include <string>
 #include <vector>
+
+class CInputStream;
+
+// One rendered PAD wave: its source, the file it was written to and its key zone.
+struct PadZone
+{
+    const Wave* source = nullptr;  // not owned
+    std::string fileName;          // empty until rendered
+    int32_t rootKey = 60;
+    int32_t lowKey = 0;
+    int32_t highKey = 0;
+};
 
 class CWaveSet
 {
@@ -20,4 +37,24 @@ public:
     Wave& add(std::unique_ptr<Wave> wave);
     // Updates every wave's increment for the output rate.
     void setSampleRate(float outputRate);
+
+    // Appends the waves of instrument instrumentIndex (0-based, in file order) of a SoundFont 2
+    // file read from the stream's start. False when the file is not a SoundFont or its chunks
+    // cannot be walked; an instrument that is not there gives true and no waves.
+    bool loadSoundFont(CInputStream& stream, int instrumentIndex);
+    bool loadSoundFontFile(const juce::String& path, int instrumentIndex);
+
+    // Appends one wave per line of a sample map; folder ends with the path separator and holds the
+    // sample files. False on the first bad line, missing sample file or unreadable WAV (the waves
+    // read before it stay).
+    bool loadSfz(CInputStream& stream, const juce::String& folder);
 };
+
+// The number of instruments of a SoundFont 2 file (0 when it is not one).
+int countSoundFontInstruments(CInputStream& stream);
+
+// Writes the sample map "ps.sfz" of the zones into folder. False when the file was not written.
+bool writePadSfz(const std::vector<PadZone>& zones, const juce::File& folder);
+
+// True for a sample name a map may use: a plain UTF-8 file name, with no path in it.
+bool isPlainSampleName(const std::string& name);

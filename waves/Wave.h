@@ -1,10 +1,17 @@
 #pragma once
 // One playable sample: 16-bit mono data at twice the rate of its file, with its pitch, first loop,
-// gain and key zone. The readers fill it; the voices' wave oscillator plays it.
+// gain and key zone. The readers fill it; the voices' wave oscillator plays it (see WaveLayout.h
+// for what each side may rely on).
+
+#include "waves/WaveLayout.h"
 
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
+
+class CInputStream;
+struct SoundFontSampleHeader;
+struct SoundFontZone;
 
 // The 36-byte header of a WAV "smpl" chunk, as read.
 struct WaveSampleHeader
@@ -37,8 +44,7 @@ static_assert(sizeof(WaveLoop) == 24);
 class Wave
 {
 public:
-    // Spare samples after the data: reads reach up to 8 samples past the position.
-    static constexpr uint32_t kSpareSamples = 16;
+    static constexpr uint32_t kSpareSamples = wavelayout::kSpareSamples;
 
     Wave() = default;
     virtual ~Wave() = default;
@@ -61,24 +67,50 @@ public:
     {
         void operator()(int16_t* p) const { std::free(p); }
     };
-    std::unique_ptr<int16_t, AlignedFree> rawSamples;  // only while a reader runs
+    // File-rate samples with lead-in and tail (kLeadIn + frames + kTail); only while a reader runs.
+    std::unique_ptr<int16_t, AlignedFree> rawSamples;
 
     float pitchFactor = 1.0f;
     float fineTune = 0.0f;    // semitones added to the root key
     float gain = 1.0f;
     float increment = 0.0f;   // doubled-rate samples per output sample at key 60
 
-    uint16_t keyRange = 0x00FF;  // highest key in the low byte, lowest in the high byte
+    uint16_t keyRange = wavelayout::kAllKeys;
     bool loopWhole = false;      // the whole wave is one seamless loop
 
-    int lowestKey() const { return keyRange >> 8; }
-    int highestKey() const { return keyRange & 0xFF; }
-    bool holdsKey(int note) const { return lowestKey() <= note && note <= highestKey(); }
-    void setKeyRange(int lowest, int highest) { keyRange = uint16_t(((lowest & 0xFF) << 8) | (highest & 0xFF)); }
+    int lowestKey() const { return wavelayout::lowestKeyOf(keyRange); }
+    int highestKey() const { return wavelayout::highestKeyOf(keyRange); }
+    bool holdsKey(int note) const { return wavelayout::keyRangeHolds(keyRange, note); }
+    void setKeyRange(int lowest, int highest) { keyRange = wavelayout::packKeyRange(lowest, highest); }
+    bool hasLoop() const { return smplHeader.numLoops >= 1; }
 
-    // Allocates the zeroed buffer of frames doubled-rate samples plus the spare ones.
-    void allocateSamples(uint32_t frames);
+    // Allocates the zeroed buffer of frames doubled-rate samples plus the spare ones; sets numFrames.
+    // False when the memory is not there.
+    bool allocateSamples(uint32_t frames);
+    // Allocates the zeroed file-rate buffer for frames (at most kMaxFrames) with lead-in and tail.
+    bool allocateRawSamples(uint32_t frames);
+    int16_t* rawData() { return rawSamples.get() + wavelayout::kLeadIn; }
+
+    // Reads a WAV file (integer PCM, 8/16/24/32 bits, mono or stereo). Set loopWhole first for a
+    // wave that is one seamless loop. False: the file cannot be played; discard the wave.
+    bool loadWav(CInputStream& stream);
+
+    // Fills the wave from one SoundFont sample and zone, reading the data at the stream's position.
+    bool loadSoundFontSample(CInputStream& stream, const SoundFontSampleHeader& header, const SoundFontZone& zone,
+                             uint32_t frames);
+
+    // Upsamples the frames file-rate samples of rawSamples into samples and frees rawSamples.
+    bool upsample2x(uint32_t frames);
 
     // The step at which the wave sounds at key 60 for an output rate.
     void updateIncrement(float outputRate);
 };
+
+// One little-endian PCM sample of 1 to 4 bytes scaled to the 16-bit range (8-bit data is unsigned);
+// 0 when the read fails.
+int readPcmSample(CInputStream& stream, int bytesPerSample);
+// The same from bytes in memory.
+int pcmToSample16(const uint8_t* bytes, int bytesPerSample);
+
+// The 2x interpolator: out gets 2 * count samples; in must be readable from in[-21] to in[count + 21].
+void upsample2xFir(int16_t* out, const int16_t* in, uint32_t count);

@@ -206,6 +206,16 @@ constexpr int countLayerFields(FieldKind kind)
 }
 static_assert(countLayerFields(FieldKind::Pair) == kNumMorphPairs);
 
+// The index into kLayerFields of the field with this member name, -1 when there is none; usable in
+// constant expressions, so tables of fields by name are checked when they compile.
+constexpr int layerFieldIndex(std::string_view name)
+{
+    for (int i = 0; i < kNumLayerFields; ++i)
+        if (std::string_view(kLayerFields[i].name) == name)
+            return i;
+    return -1;
+}
+
 // Looks a field up by its member name; nullptr when there is none.
 const LayerField* findLayerField(std::string_view name);
 

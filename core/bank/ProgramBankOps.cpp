@@ -1,6 +1,7 @@
 #include "core/bank/ProgramBankOps.h"
 
 #include "core/bank/LayerFields.h"
+#include "core/bank/RecordRepair.h"
 
 #include <cstring>
 
@@ -73,7 +74,7 @@ void initBank(CProgramBank& bank)
     for (auto& program : bank.programs)
         initProgram(program);
     auto& g = bank.globals;
-    g.masterVolume = 0.75f;
+    g.masterVolume = kDefaultMasterVolume;
     g.pitchBend = 0.5f;
     g.modWheel = 0.0f;
     std::memset(reinterpret_cast<uint8_t*>(&g) + 12, 0, 1019 - 12);

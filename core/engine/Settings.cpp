@@ -1,8 +1,10 @@
 #include "core/engine/Settings.h"
 
+#include "core/util/RegularFile.h"
 #include "core/util/StdFile.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace
 {
@@ -32,12 +34,12 @@ HalvexaSettings HalvexaSettings::fromBytes(const std::array<uint8_t, 6>& raw)
 
 HalvexaSettings readSettingsFile(const juce::File& file)
 {
-    juce::FileInputStream in(file);
-    if (!in.openedOk())
+    // Only the first six bytes count; the whole file is read, so a larger one is no settings file.
+    const auto bytes = readRegularFile(file, 4096);
+    if (!bytes)
         return {};
-    std::array<uint8_t, 6> raw {};
-    for (auto& b : raw)
-        b = uint8_t(in.readByte());   // 0 past the end
+    std::array<uint8_t, 6> raw {};   // 0 past the end
+    std::memcpy(raw.data(), bytes->data(), std::min(bytes->size(), raw.size()));
     return HalvexaSettings::fromBytes(raw);
 }
 

@@ -4,7 +4,9 @@
 
 void DcBlockerState::setRate(int internalRate)
 {
-    const double fs = internalRate >= 1 ? double(internalRate) : 1.0;
+    // Below about 95 Hz the pole leaves the unit circle; the processor never asks for such a rate,
+    // but the filter stays stable whatever it is given.
+    const double fs = internalRate >= 400 ? double(internalRate) : 400.0;
     x1L = x1R = y1L = y1R = 0.0;
     coefficient = 1.0 - 188.49555921538757 / fs;  // 2 pi 30 Hz
 }

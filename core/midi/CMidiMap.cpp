@@ -1,5 +1,8 @@
 #include "core/midi/CMidiMap.h"
 
+#include "core/util/RegularFile.h"
+#include "core/util/SafeXml.h"
+
 #include <cstring>
 
 namespace
@@ -65,18 +68,26 @@ bool CMidiMap::writeMapFile(const juce::File& file, const Tables& t)
     return data.writeTo(file);
 }
 
+bool CMidiMap::parseMapText(const char* text, size_t size, Tables& tables)
+{
+    tables = Tables::identity();
+    // A map is one element; a little nesting is allowed for hand-edited files.
+    const auto element = parseSafeXml(text, size, { kMaxMapFileBytes, 8 });
+    if (element == nullptr)
+        return false;
+    readXml(*element, tables);
+    return true;
+}
+
 bool CMidiMap::loadFromFile(const juce::File& file)
 {
     auto fresh = Tables::identity();
     bool loaded = false;
-    if (file.getFullPathName().isNotEmpty() && file.existsAsFile())
-    {
-        if (const auto element = juce::parseXML(file))
-        {
-            readXml(*element, fresh);
-            loaded = true;
-        }
-    }
+    if (file.getFullPathName().isNotEmpty())
+        if (const auto text = readRegularFile(file, kMaxMapFileBytes))
+            loaded = parseMapText(text->data(), text->size(), fresh);
+    if (!loaded)
+        fresh = Tables::identity();
     setTables(fresh);
     return loaded;
 }

@@ -51,8 +51,12 @@ public:
     static bool writeMapFile(const juce::File& file, const Tables& tables);
 
     // Replaces the tables by the identity, then by the map in file. False (identity kept) for an
-    // empty path, a missing file, a folder or a file without a parsable element.
+    // empty path, a missing file, a folder, a file that is not regular or larger than
+    // kMaxMapFileBytes, or one that fails the safe XML checks or has no parsable element.
     bool loadFromFile(const juce::File& file);
+    static constexpr size_t kMaxMapFileBytes = 256 * 1024;
+    // The tables of a map document (starting from the identity); false when it does not parse.
+    static bool parseMapText(const char* text, size_t size, Tables& tables);
     // Writes the tables as a map file.
     bool saveToFile(const juce::File& file) const;
 

@@ -1,4 +1,5 @@
 #include "core/processor/CHalvexa.h"
+#include "core/processor/HostRate.h"
 
 #include "core/bank/ProgramBankOps.h"
 #include "core/processor/DataFolder.h"
@@ -97,7 +98,7 @@ void CHalvexa::construct()
 
     updateSampleRate();
     prepareBlockBuffers(512);
-    presetManager = std::make_unique<PresetManager>(data.getChildFile("Presets"));
+    presetManager = std::make_unique<PresetManager>(*this);
     for (auto& shadow : hostShadow)
         shadow.fill(0.0f);
 }
@@ -150,9 +151,7 @@ void CHalvexa::prepareToPlay(double sampleRate, int maximumBlockSize)
 
 float CHalvexa::getInternalSampleRate() const
 {
-    double rate = getSampleRate();
-    if (rate <= 0.0)
-        rate = 44100.0;
+    const double rate = usableHostRate(getSampleRate());
     switch (processWide().settings.renderQuality)
     {
         case 0: return float(rate * 0.5);

@@ -113,7 +113,7 @@ public:
     // juce::Timer: the processor never starts its timer.
     void timerCallback() override {}
 
-    // The host rate (44,100 when unknown) halved or doubled by the render quality.
+    // The host rate (44,100 when unknown or unsupported) halved or doubled by the render quality.
     float getInternalSampleRate() const;
     // Recomputes everything that depends on the internal rate.
     void updateSampleRate();
@@ -158,7 +158,27 @@ public:
     // Writes the current program (program true) or the bank to exactly this file.
     PatchFileResult exportPatchFile(const juce::File& target, bool program);
 
+    // Nord Lead 2 SysEx, always from and into the edited layer. Exports write one program dump of
+    // program & 127, or a bank dump of the 109 programs from first on (wrapping past 127).
+    PatchFileResult writeNordLead2Program(const juce::File& file, int program);
+    PatchFileResult writeNordLead2Bank(const juce::File& file, int first);
+    // Imports every program message of the file into programs first, first + 1, ... (each & 127),
+    // then reloads the current program's waves and tells the editor. Returns how many it imported.
+    int importNordLead2File(const juce::File& file, int first);
+    // What the import dialog does with its answer: file i goes to the current program + i.
+    int importNordLead2Files(const juce::Array<juce::File>& files);
+    // What the export dialogs do with their answer: the current program (program true) or the bank
+    // from it on, written to exactly this file.
+    PatchFileResult exportSysEx(const juce::File& target, bool program);
+    // The dialogs (asynchronous, through the dialog runner).
+    void importNordLead2();
+    void exportSysExProgram();
+    void exportSysExBank();
+
     juce::CriticalSection& getRenderLock() { return renderLock; }
+    CWaveLoader& getWaveLoader(int layer) { return waveLoaders[size_t(layer & 3)]; }
+    // The section presets of the "Presets" folder.
+    PresetManager& getPresetManager() { return *presetManager; }
 
     // MIDI controller maps in the "MIDI" folder of the user data folder.
     // Constructor step: the built-in map to "Default.xml", then the map "config.xml" names.
@@ -262,6 +282,10 @@ private:
     // Reads a program file and applies it under the render lock, then tells the editor.
     PatchFileResult applyProgramFile(const juce::File& file, const std::function<void(const CProgram&)>& apply);
     void rememberLoadedWave(int layer);
+    int editLayerIndex() const;
+    // Imports one file without reloading waves or telling the editor.
+    int importNordLead2Data(const juce::File& file, int first);
+    void exportSysExDialog(bool program);
 
     // Block rendering (CHalvexaBlock.cpp).
     void prepareBlockBuffers(int maxHostBlock);

@@ -3,6 +3,8 @@
 
 #include "core/processor/CHalvexa.h"
 
+#include "core/bank/RecordRepair.h"
+#include "core/processor/HostRate.h"
 #include "core/processor/OutputRouting.h"
 #include "core/processor/ProcessWide.h"
 #include "core/util/Random15.h"
@@ -45,6 +47,13 @@ void CHalvexa::processBlock(juce::AudioBuffer<float>& buffer, juce::MidiBuffer& 
     // it, this block stays silent and its events are applied at the start of the next one. (The
     // same happens should the work buffers never have been allocated.)
     const juce::ScopedTryLock lock(renderLock);
+    if (!canRenderAtHostRate(getSampleRate()))
+    {
+        // Nothing renders at a rate the engine does not support; the events are dropped.
+        eventCount = 0;
+        buffer.clear();
+        return;
+    }
     if (!lock.isLocked() || blockBuffers.hostCapacity <= 0)
     {
         for (int i = 0; i < eventCount; ++i)
@@ -153,7 +162,8 @@ void CHalvexa::renderAllLayers(float* outL, float* outR, int n)
     juce::FloatVectorOperations::clear(outR, n);
     for (int layer = 0; layer < kNumLayers; ++layer)
         renderLayer(outL, outR, n, layer);
-    const float volume = bank->globals.masterVolume;
+    // The editor writes the field directly; a value outside the knob never reaches the output.
+    const float volume = safeMasterVolume(bank->globals.masterVolume);
     juce::FloatVectorOperations::multiply(outL, volume * volume, n);
     juce::FloatVectorOperations::multiply(outR, volume * volume, n);
     applyMasterDcBlocker(outL, outR, n);

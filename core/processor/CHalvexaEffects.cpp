@@ -1,17 +1,18 @@
 // The processor's calls into the effects and the resamplers, and its rate-dependent set-up.
 
 #include "core/processor/CHalvexa.h"
+#include "core/processor/HostRate.h"
 #include "core/processor/ProcessWide.h"
 
 #include <algorithm>
 
 namespace
 {
-// The internal rate in whole samples per second: the host rate (44,100 when unknown) halved or
-// doubled by the render quality.
+// The internal rate in whole samples per second: the host rate (44,100 when unknown or
+// unsupported) halved or doubled by the render quality.
 int internalRateAsInteger(double hostRate, uint8_t quality)
 {
-    int fs = hostRate >= 1.0 ? int(std::min(hostRate, 1.0e8)) : 44100;
+    int fs = int(usableHostRate(hostRate));
     if (quality == 0)
         fs /= 2;
     else if (quality == 2)
@@ -28,6 +29,8 @@ void CHalvexa::updateSampleRate()
 
     const float r = getInternalSampleRate();
     layers.setSampleRate(int(r));
+    for (auto& loader : waveLoaders)
+        loader.setSampleRate(r);
 
     const int fs = internalRateAsInteger(getSampleRate(), processWide().settings.renderQuality);
     processWide().softFilter = softFilterCoefficientsFor(fs);

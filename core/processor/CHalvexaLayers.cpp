@@ -17,11 +17,9 @@ void CHalvexa::startArpeggiatedNote(int note, int layer)
     startVoice(note, lastVelocity, layer, false);
 }
 
-const CWaveSet* CHalvexa::layerWaveSet(int) const
+const CWaveSet* CHalvexa::layerWaveSet(int layer) const
 {
-    // The wave loaders hand their sets over with the wave banks; until then the wave oscillator
-    // has nothing to play.
-    return nullptr;
+    return waveLoaders[size_t(layer & 3)].getWaveSet();
 }
 
 double CHalvexa::getHostTempo() const

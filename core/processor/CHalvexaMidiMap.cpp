@@ -3,6 +3,7 @@
 
 #include "core/processor/CHalvexa.h"
 
+#include "core/midi/MidiMapConfig.h"
 #include "core/processor/DataFolder.h"
 
 namespace
@@ -28,8 +29,8 @@ void CHalvexa::loadMidiMaps()
     const auto defaultMap = folder.getChildFile("Default.xml");
     CMidiMap::writeMapFile(defaultMap, CMidiMap::Tables::identity());
 
-    const auto config = juce::parseXML(configFile(folder));
-    if (config == nullptr || !config->hasTagName("File"))
+    const auto config = readMidiConfig(configFile(folder));
+    if (config == nullptr)
         return;
 
     const auto name = config->getStringAttribute("name");
@@ -37,8 +38,9 @@ void CHalvexa::loadMidiMaps()
         const juce::ScopedLock sl(renderLock);
         notNordLeadMap = namesNordLeadMap(name) ? 0 : 1;
     }
-    const auto named = folder.getChildFile(name);
-    if (midiMap.loadFromFile(named))
+    // Only a plain name inside "MIDI"; a path or ".." falls back to the built-in map.
+    const auto named = mapFileNamedBy(*config, folder);
+    if (named != juce::File() && midiMap.loadFromFile(named))
         ccMapPath = named.getFullPathName();
     else if (midiMap.loadFromFile(defaultMap))
         ccMapPath = defaultMap.getFullPathName();
@@ -56,8 +58,8 @@ void CHalvexa::saveMidiMapConfig()
     std::unique_ptr<juce::XmlElement> config;
     if (file.exists())
     {
-        config = juce::parseXML(file);
-        if (config == nullptr || !config->hasTagName("File"))
+        config = readMidiConfig(file);
+        if (config == nullptr)
             return;
     }
     else

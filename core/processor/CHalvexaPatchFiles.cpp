@@ -16,7 +16,7 @@ namespace
 // stale when the list changes. Empty when no bank is listed or the bank is gone.
 juce::File activeBankFile()
 {
-    const auto& name = processWide().currentBankName;
+    const juce::String name = processWide().currentBankName;
     if (findListedBank(name) < 0)
         return {};
     return getUserDataFolder().getChildFile("Banks").getChildFile(name);

@@ -2,10 +2,12 @@
 
 #include "core/processor/CHalvexa.h"
 
+#include "core/bank/RecordRepair.h"
 #include "core/processor/DataFolder.h"
 #include "core/processor/ProcessWide.h"
 #include "core/util/FixedName.h"
 #include "core/util/Utf8Prefix.h"
+#include "core/util/Utf8Text.h"
 #include "waves/WaveBankList.h"
 
 #include <cstring>
@@ -33,8 +35,15 @@ constexpr int64_t kStateGuardMilliseconds = 500;
 
 juce::String nameText(const char (&field)[kNameLength])
 {
+    // Records are repaired when read, but the editor and hosts may write any bytes.
     const auto bytes = readFixedName(field);
-    return juce::String::fromUTF8(bytes.data(), int(bytes.size()));
+    return stringFromUntrustedUtf8(bytes.data(), bytes.size());
+}
+
+// A stored bank number is taken only when it names a listed bank.
+bool isListedBankNumber(uint8_t n)
+{
+    return listedBankName(n).isNotEmpty();
 }
 
 // Wrap-around selection of n among count entries.
@@ -101,7 +110,7 @@ void CHalvexa::loadBank(int index)
     if (pw.numBanks <= 0)
         return;
     index = index < 0 ? pw.numBanks - 1 : (index >= pw.numBanks ? 0 : index);
-    const auto name = pw.bankNames[size_t(index)];
+    const auto name = listedBankName(index);
     const auto file = getUserDataFolder().getChildFile("Banks").getChildFile(name);
 
     auto image = std::make_unique<CProgramBank>();
@@ -124,7 +133,7 @@ void CHalvexa::loadBank(int index)
 void CHalvexa::rescanBanks()
 {
     auto& pw = processWide();
-    const auto remembered = pw.currentBankName;
+    const juce::String remembered = pw.currentBankName;
     scanDataFolders(true);
     currentBank = uint8_t(std::max(0, findListedBank(remembered)));
 }
@@ -220,7 +229,7 @@ void CHalvexa::selectLayerWaveBank(CProgram& program, int layer, int n)
 
 void CHalvexa::getStateInformation(juce::MemoryBlock& dest)
 {
-    const auto name = utf8Prefix(processWide().currentBankName, kMaxStateNameBytes);
+    const auto name = utf8Prefix(processWide().currentBankName.get(), kMaxStateNameBytes);
     dest.setSize(kStateName + name.size());
     auto* bytes = static_cast<uint8_t*>(dest.getData());
     std::memcpy(bytes, bank.get(), sizeof(CProgramBank));
@@ -240,25 +249,33 @@ void CHalvexa::setStateInformation(const void* data, int sizeInBytes)
         return;
     const auto* bytes = static_cast<const uint8_t*>(data);
     const auto size = size_t(sizeInBytes);
+    // Only a whole state (bank, program copy, numbers and the complete name) replaces anything:
+    // a cut-off one would otherwise overwrite all 128 programs with a part of what it held.
+    const bool wholeState = size >= kStateName && size >= kStateName + bytes[kStateNameLength];
+    if (wholeState)
     {
-        const juce::ScopedLock lock(renderLock);
-        if (size >= kStateProgramCopy)
-            std::memcpy(bank.get(), bytes, sizeof(CProgramBank));
-        if (size > kStateBankNumber)
-            currentBank = bytes[kStateBankNumber];
-        // A program number past the bank keeps the current program.
-        if (size > kStateProgramNumber && bytes[kStateProgramNumber] < kNumPrograms)
-            currentProgram = bytes[kStateProgramNumber];
-        if (size >= kStateBankNumber)
-            std::memcpy(&getCurrentProgramRecord(), bytes + kStateProgramCopy, sizeof(CProgram));
-    }
-    if (size > kStateNameLength && size >= kStateName + bytes[kStateNameLength])
-    {
-        auto& pw = processWide();
-        pw.currentBankName = juce::String::fromUTF8(reinterpret_cast<const char*>(bytes + kStateName),
-                                                    bytes[kStateNameLength]);
-        if (const int found = findListedBank(pw.currentBankName); found >= 0)
-            currentBank = uint8_t(found);
+        auto image = std::make_unique<CProgramBank>();
+        std::memcpy(image.get(), bytes, sizeof(CProgramBank));
+        repairBank(*image);
+        CProgram program;
+        std::memcpy(&program, bytes + kStateProgramCopy, sizeof(CProgram));
+        repairProgram(program);
+        const auto storedName = stringFromUntrustedUtf8(reinterpret_cast<const char*>(bytes + kStateName),
+                                                        bytes[kStateNameLength]);
+        const int listed = findListedBank(storedName);
+        {
+            const juce::ScopedLock lock(renderLock);
+            std::memcpy(bank.get(), image.get(), sizeof(CProgramBank));
+            if (isListedBankNumber(bytes[kStateBankNumber]))
+                currentBank = bytes[kStateBankNumber];
+            // A program number past the bank keeps the current program.
+            if (bytes[kStateProgramNumber] < kNumPrograms)
+                currentProgram = bytes[kStateProgramNumber];
+            getCurrentProgramRecord() = program;
+            if (listed >= 0)
+                currentBank = uint8_t(listed);
+        }
+        processWide().currentBankName = storedName;
     }
     announceProgramReplaced();
     stateLoaded = true;
@@ -282,13 +299,19 @@ void CHalvexa::setCurrentProgramStateInformation(const void* data, int sizeInByt
         return;
     const auto* bytes = static_cast<const uint8_t*>(data);
     const auto size = size_t(sizeInBytes);
+    CProgram program;
+    if (size >= sizeof(CProgram))
+    {
+        std::memcpy(&program, bytes, sizeof(CProgram));
+        repairProgram(program);
+    }
     {
         const juce::ScopedLock lock(renderLock);
         if (size >= kChunkSize && bytes[kChunkProgramNumber] < kNumPrograms)
             currentProgram = bytes[kChunkProgramNumber];
         if (size >= sizeof(CProgram))
-            std::memcpy(&getCurrentProgramRecord(), bytes, sizeof(CProgram));
-        if (size > kChunkBankNumber)
+            getCurrentProgramRecord() = program;
+        if (size > kChunkBankNumber && isListedBankNumber(bytes[kChunkBankNumber]))
             currentBank = bytes[kChunkBankNumber];
     }
     announceProgramReplaced();

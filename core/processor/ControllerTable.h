@@ -40,10 +40,7 @@ namespace controller_table_detail
 {
 constexpr int16_t fieldIndex(std::string_view name)
 {
-    for (int i = 0; i < kNumLayerFields; ++i)
-        if (std::string_view(kLayerFields[i].name) == name)
-            return int16_t(i);
-    return -1;
+    return int16_t(layerFieldIndex(name));
 }
 constexpr ControlRow row(uint8_t id, ControlAction action, const char* field = nullptr, uint8_t arg = 0)
 {

@@ -4,6 +4,18 @@
 #include "patches/StarterContent.h"
 #include "waves/WaveBankList.h"
 
+#include <mutex>
+
+namespace
+{
+// Hosts restore states on threads of their own while the message thread may rescan.
+std::mutex& bankTableMutex()
+{
+    static std::mutex mutex;
+    return mutex;
+}
+} // namespace
+
 juce::File getUserDataFolder()
 {
     const auto documents = juce::File::getSpecialLocation(juce::File::userDocumentsDirectory);
@@ -34,7 +46,10 @@ void scanDataFolders(bool force)
     if (pw.dataFoldersScanned && !force)
         return;
 
-    pw.numBanks = 0;
+    {
+        const std::lock_guard<std::mutex> guard(bankTableMutex());
+        pw.numBanks = 0;
+    }
     const auto data = getUserDataFolder();
     if (data.getFullPathName().isEmpty())
         return;
@@ -50,15 +65,15 @@ void scanDataFolders(bool force)
     // At start-up only: a rescan after the user emptied "Banks" keeps it empty.
     if (!force)
         installStarterContent(data);
+    rebuildWaveBankList(data.getChildFile("Waves"));
 
     const auto banks = listBankFiles(data.getChildFile("Banks"), kMaxBanks);
+    const std::lock_guard<std::mutex> guard(bankTableMutex());
     for (auto& name : pw.bankNames)
         name.clear();
     for (int i = 0; i < banks.size(); ++i)
         pw.bankNames[size_t(i)] = banks[i].getFileName();
     pw.numBanks = banks.size();
-
-    rebuildWaveBankList(data.getChildFile("Waves"));
     pw.dataFoldersScanned = true;
 }
 
@@ -67,8 +82,16 @@ int findListedBank(const juce::String& name)
     const auto& pw = processWide();
     if (name.isEmpty())
         return -1;
+    const std::lock_guard<std::mutex> guard(bankTableMutex());
     for (int i = 0; i < pw.numBanks; ++i)
         if (pw.bankNames[size_t(i)] == name)
             return i;
     return -1;
+}
+
+juce::String listedBankName(int index)
+{
+    const auto& pw = processWide();
+    const std::lock_guard<std::mutex> guard(bankTableMutex());
+    return index >= 0 && index < pw.numBanks ? pw.bankNames[size_t(index)] : juce::String();
 }

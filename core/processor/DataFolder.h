@@ -13,5 +13,9 @@ void scanDataFolders(bool force = false);
 // The ".fxb" files of folder, sorted by full path (case-sensitive, by code point), at most limit.
 juce::Array<juce::File> listBankFiles(const juce::File& folder, int limit);
 
-// The index of a bank name among the listed banks; -1 for an empty or unlisted name.
+// The index of a bank name among the listed banks; -1 for an empty or unlisted name. Safe on any
+// thread: the table is read and replaced under a lock of its own.
 int findListedBank(const juce::String& name);
+
+// The name of listed bank index; empty when there is none.
+juce::String listedBankName(int index);

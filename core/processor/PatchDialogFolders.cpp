@@ -13,8 +13,11 @@ juce::File* rememberedFolder(PatchDialog dialog)
         case PatchDialog::importProgram: return &pw.importProgramFolder;
         case PatchDialog::exportProgram: return &pw.exportProgramFolder;
         case PatchDialog::exportBank: return &pw.exportBankFolder;
+        case PatchDialog::exportSysExProgram: return &pw.exportSysExProgramFolder;
+        case PatchDialog::exportSysExBank: return &pw.exportSysExBankFolder;
         case PatchDialog::importBank:
-        case PatchDialog::importWaves: break;
+        case PatchDialog::importWaves:
+        case PatchDialog::importNordLead2: break;
     }
     return nullptr;
 }

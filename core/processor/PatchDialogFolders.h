@@ -11,7 +11,10 @@ enum class PatchDialog
     exportProgram,
     exportBank,
     importBank,   // always Documents
-    importWaves   // always Documents
+    importWaves,  // always Documents
+    importNordLead2,    // always Documents
+    exportSysExProgram,
+    exportSysExBank
 };
 
 juce::File patchDialogStartFolder(PatchDialog dialog);

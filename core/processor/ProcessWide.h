@@ -6,6 +6,7 @@
 // audio thread only reads them.
 
 #include "core/engine/EngineData.h"
+#include "core/util/LockedString.h"
 
 #include <juce_core/juce_core.h>
 
@@ -20,11 +21,13 @@ struct ProcessorWideData
     // ".fxb" file names of "Banks", with extension, sorted; numBanks of them are in use.
     std::array<juce::String, kMaxBanks> bankNames;
     int numBanks = 0;
-    juce::String currentBankName;
+    // Read by hosts' state calls on any thread while another thread may replace it.
+    LockedString currentBankName;
     bool dataFoldersScanned = false;
 
     // Start folders of the program and bank file dialogs (empty until first used).
     juce::File importProgramFolder, exportProgramFolder, exportBankFolder;
+    juce::File exportSysExProgramFolder, exportSysExBankFolder;
 
     // The editor's clipboards for gate steps and modulation-sequencer values.
     std::array<uint8_t, 32> gateClipboard {};

@@ -56,6 +56,15 @@ void generateBuiltInWavetables(float* image)
     }
 }
 
+bool isPlausibleWavetableImage(const float* image)
+{
+    // The band-limited levels overshoot by the Gibbs ripple only (about 1.18 for the square).
+    for (size_t i = 0; i < size_t(kWaveImageFloats); ++i)
+        if (!(std::abs(image[i]) <= kMaxWavetableMagnitude))
+            return false;
+    return true;
+}
+
 bool loadBuiltInWavetables(const juce::File& waveDat)
 {
     if (waveDat.getSize() != kWaveDatSize)
@@ -64,7 +73,10 @@ bool loadBuiltInWavetables(const juce::File& waveDat)
     if (!file)
         return false;
     static_assert(sizeof(float) == 4, "the image is read as raw little-endian floats");
-    return std::fread(waveTableImage(), sizeof(float), kWaveImageFloats, file.get()) == kWaveImageFloats;
+    float* image = waveTableImage();
+    if (std::fread(image, sizeof(float), kWaveImageFloats, file.get()) != size_t(kWaveImageFloats))
+        return false;
+    return isPlausibleWavetableImage(image);
 }
 
 bool loadOrCreateBuiltInWavetables(const juce::File& waveDat)

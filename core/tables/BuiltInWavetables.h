@@ -19,15 +19,22 @@ constexpr size_t kWaveImageFloats = kWaveCycle + kWaveBanks * kWaveBankFloats;
 constexpr juce::int64 kWaveDatSize = 33562624;
 static_assert(kWaveImageFloats * sizeof(float) == size_t(kWaveDatSize));
 
-// Reads the file into the process-wide image when it has exactly kWaveDatSize bytes; otherwise the
-// image is left as it was.
+// Largest magnitude a plausible image holds (the levels overshoot 1 by their Gibbs ripple).
+constexpr float kMaxWavetableMagnitude = 2.0f;
+
+// True when every value of the image is finite and within kMaxWavetableMagnitude.
+bool isPlausibleWavetableImage(const float* image);
+
+// Reads the file into the process-wide image when it is a regular file of exactly kWaveDatSize
+// bytes. A file of another size leaves the image as it was; a file whose values are not
+// plausible (not finite, absurdly large) gives false with the image overwritten, to be generated.
 bool loadBuiltInWavetables(const juce::File& waveDat);
 
 // Computes the tables by additive synthesis into image (kWaveImageFloats floats): the single cycle
 // is a sine; bank 0 a triangle, bank 1 a square, bank 2 a zero-mean sawtooth, bank 3 a sine.
 void generateBuiltInWavetables(float* image);
 
-// Loads the file, or, when it is missing or of another size, generates the image and writes the
+// Loads the file, or, when it is missing, of another size or holds implausible values, generates the image and writes the
 // file (through a temporary) so that later starts read it. False only when the file could neither
 // be read nor written; the image is usable either way.
 bool loadOrCreateBuiltInWavetables(const juce::File& waveDat);

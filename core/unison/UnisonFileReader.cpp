@@ -1,5 +1,7 @@
 #include "core/unison/UnisonFileReader.h"
 
+#include "core/util/Utf8Text.h"
+
 #include <algorithm>
 #include <charconv>
 #include <climits>
@@ -103,8 +105,20 @@ private:
 
 float clampUnit(float v) { return v >= 0.0f ? (v <= 1.0f ? v : 1.0f) : 0.0f; }
 
+// The menu shows the name: bytes that are not UTF-8 become U+FFFD, still within 31 bytes.
+void repairName(char (&name)[kUnisonNameLength])
+{
+    const size_t length = std::strlen(name);
+    if (isValidUtf8(name, length))
+        return;
+    const auto text = toValidUtf8Prefix(name, length, kUnisonNameLength - 1);
+    std::memset(name, 0, kUnisonNameLength);
+    std::memcpy(name, text.data(), text.size());
+}
+
 void clampRecord(CUnisonPreset& r)
 {
+    repairName(r.name);
     for (int k = 0; k < 4; ++k)
     {
         r.octave[k] = std::clamp(r.octave[k], int32_t(-2), int32_t(2));

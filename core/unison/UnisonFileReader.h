@@ -13,7 +13,7 @@
 constexpr int kUnisonLineCapacity = 255;
 
 // Reads one record line of at most kUnisonLineCapacity bytes (a NUL ends it early): the name is cut
-// to 31 bytes, octaves are clamped to -2..2 and gain, pan and fine to 0..1 (not-a-number as 0).
+// to 31 bytes and made valid UTF-8, octaves are clamped to -2..2 and gain, pan and fine to 0..1 (not-a-number as 0).
 // False for a comment line, which leaves record untouched.
 bool parseUnisonLine(const char* line, size_t length, CUnisonPreset& record);
 

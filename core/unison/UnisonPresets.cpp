@@ -23,6 +23,9 @@ void loadUnisonPresets(const juce::File& configFolder)
         const char* text = defaultUnisonTableText();
         replaceFileAtomically(file, text, std::strlen(text));
     }
+    // A regular file of a sane size only: a FIFO or a link to a device would never end.
+    if (file.getSize() > kMaxUnisonFileBytes)
+        return;
     if (StdFilePtr in { openStdFile(file.getFullPathName(), "rb") })
         readUnisonTable(in.get(), pw.unisonTable);
 }

@@ -1,9 +1,16 @@
 #include "core/util/StdFile.h"
 
+#include "core/util/RegularFile.h"
+
+#include <cstring>
+
 FILE* openStdFile(const juce::String& path, const char* mode)
 {
     if (path.isEmpty() || mode == nullptr)
         return nullptr;
+    // Reading takes regular files only: a FIFO would block the caller and a device never ends.
+    if (std::strcmp(mode, "rb") == 0 || std::strcmp(mode, "r") == 0)
+        return openRegularFileForReading(path);
     // Paths are UTF-8 here; the wide-character open of the Windows build has no counterpart.
     return std::fopen(path.toRawUTF8(), mode);
 }

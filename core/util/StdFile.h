@@ -7,7 +7,8 @@
 #include <cstdio>
 #include <memory>
 
-// Opens path with an fopen mode ("rb", "wb", ...). Null when it does not open.
+// Opens path with an fopen mode ("rb", "wb", ...). Null when it does not open; for reading ("r",
+// "rb") also when path is not a regular file.
 FILE* openStdFile(const juce::String& path, const char* mode);
 
 struct StdFileCloser

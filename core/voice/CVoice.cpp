@@ -55,7 +55,9 @@ CVoice::PitchTargets CVoice::computePitches(const CLayer& l, int pitchNote, floa
 
     PitchTargets p;
     p.osc1 = key + octave + bend + rateOffset;
-    const float semis = std::floor(morph(&CLayer::Osc2_Coarse, aftertouch) * 120.0f);
+    // A coarse value stored as b/120 comes back a hair below b after the multiply; the small
+    // allowance (a thousandth of a semitone) makes it b.
+    const float semis = std::floor(morph(&CLayer::Osc2_Coarse, aftertouch) * 120.0f + 1.0e-3f);
     const float fine = (morph(&CLayer::Osc2_Finetune, aftertouch) - 0.5f) / 12.0f;
     if (s.osc2KbdTrack)
         p.osc2 = key + octave + (semis + wheel72 - 60.0f) / 12.0f + fine + bend + rateOffset;

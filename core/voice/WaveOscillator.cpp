@@ -54,7 +54,7 @@ float playWave(WavePlayState& state, const CWaveSet* waveSet, float rate)
     const float out = readWaveSample(state, wave) * (1.0f / 32768.0f) * wave.gain;
     state.position += double(rate * wave.increment);
     const auto& loop = wave.firstLoop;
-    if (wave.smplHeader.numLoops >= 1 && state.position >= double(loop.loopEnd))
+    if (wave.hasLoop() && state.position >= double(loop.loopEnd))
         state.position -= double(loop.loopEnd) - double(loop.loopStart);
     return out;
 }

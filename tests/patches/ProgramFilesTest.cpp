@@ -51,7 +51,7 @@ Bytes fileImage(Bytes head, const Bytes& body, size_t size)
 TEST(ProgramFiles, ExportsHaveTheExactHeaders)
 {
     CProgram program;
-    std::memcpy(&program, randomBytes(sizeof program, 1).data(), sizeof program);
+    std::memcpy(&program, randomProgramBytes(1).data(), sizeof program);
     const auto fxp = toBytes(encodeProgramFile(program));
     ASSERT_EQ(fxp.size(), 4076u);
     const Bytes expectedFxp = header("FPCh", 1, 4016, 60);
@@ -61,7 +61,7 @@ TEST(ProgramFiles, ExportsHaveTheExactHeaders)
     EXPECT_TRUE(std::all_of(fxp.begin() + 28, fxp.begin() + 56, [](uint8_t b) { return b == 0; })) << "no name";
 
     auto bank = std::make_unique<CProgramBank>();
-    std::memcpy(bank.get(), randomBytes(sizeof(CProgramBank), 2).data(), sizeof(CProgramBank));
+    std::memcpy(bank.get(), randomBankBytes(2).data(), sizeof(CProgramBank));
     const auto fxb = toBytes(encodeBankFile(*bank));
     ASSERT_EQ(fxb.size(), 515228u);
     const Bytes expectedFxb = header("FBCh", 128, 515068, 160);
@@ -72,7 +72,7 @@ TEST(ProgramFiles, ExportsHaveTheExactHeaders)
 
 TEST(ProgramFiles, ProgramsAreFoundBySize)
 {
-    const Bytes body = randomBytes(6000, 3);
+    const Bytes body = randomProgramBytes(3, 6000);
     // size, header used, expected result
     struct Case { size_t size; const char* fx; size_t headerSize; PatchFileResult result; };
     const Case cases[] = {
@@ -101,7 +101,7 @@ TEST(ProgramFiles, ProgramsAreFoundBySize)
 
 TEST(ProgramFiles, OnlyOurIdsAreAccepted)
 {
-    const Bytes body = randomBytes(4016, 4);
+    const Bytes body = randomProgramBytes(4);
     struct Case { const char* id; PatchFileResult result; };
     const Case cases[] = { { "HQVx", PatchFileResult::ok }, { "QHVx", PatchFileResult::ok }, { "HQVd", PatchFileResult::ok },
                            { "hqvx", PatchFileResult::foreignPlugin }, { "XXXX", PatchFileResult::foreignPlugin } };
@@ -112,7 +112,7 @@ TEST(ProgramFiles, OnlyOurIdsAreAccepted)
         const auto fxp = fileImage(header("FPCh", 1, 4016, 60, c.id), body, 4076);
         EXPECT_EQ(decodeProgramFile(fxp.data(), fxp.size(), program), c.result);
         auto bank = std::make_unique<CProgramBank>();
-        const auto fxb = fileImage(header("FBCh", 128, 515068, 160, c.id), randomBytes(515068, 5), 515228);
+        const auto fxb = fileImage(header("FBCh", 128, 515068, 160, c.id), randomBankBytes(5), 515228);
         EXPECT_EQ(decodeBankFile(fxb.data(), fxb.size(), *bank), c.result);
     }
     auto notPatch = fileImage(header("FPCh", 1, 4016, 60), body, 4076);
@@ -124,7 +124,7 @@ TEST(ProgramFiles, OnlyOurIdsAreAccepted)
 TEST(ProgramFiles, BankReadsCentreTheWheels)
 {
     auto source = std::make_unique<CProgramBank>();
-    std::memcpy(source.get(), randomBytes(sizeof(CProgramBank), 6).data(), sizeof(CProgramBank));
+    std::memcpy(source.get(), randomBankBytes(6).data(), sizeof(CProgramBank));
     const auto fxb = toBytes(encodeBankFile(*source));
     auto bank = std::make_unique<CProgramBank>();
     ASSERT_EQ(decodeBankFile(fxb.data(), fxb.size(), *bank), PatchFileResult::ok);
@@ -181,6 +181,8 @@ TEST(ProgramFiles, OldLayoutBanksAreConverted)
     }
     for (size_t i = 0; i < kOldGlobalsSize; ++i)
         body[kNumPrograms * kOldProgramSize + i] = uint8_t(0xA0 + i);
+    const float volume = 0.625f;   // a master volume in range passes unchanged
+    std::memcpy(body.data() + kNumPrograms * kOldProgramSize, &volume, sizeof volume);
     const auto file = fileImage(header("FBCh", 128, 256020, 160), body, kOldBankFileSize);
 
     auto bank = std::make_unique<CProgramBank>();
@@ -231,7 +233,7 @@ TEST(ProgramFiles, FilesRoundTripAndReadOnlyWhatTheyNeed)
     const auto folder = home.home().getChildFile("files");
     ASSERT_TRUE(folder.createDirectory());
     auto bank = std::make_unique<CProgramBank>();
-    std::memcpy(bank.get(), randomBytes(sizeof(CProgramBank), 8).data(), sizeof(CProgramBank));
+    std::memcpy(bank.get(), randomBankBytes(8).data(), sizeof(CProgramBank));
     bank->globals.pitchBend = 0.5f;
     bank->globals.modWheel = 0.0f;
     std::memset(bank->globals.reserved0, 0, 4);

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <vector>
+
 class DcBlockerAtRate : public ::testing::TestWithParam<int>
 {
 protected:
@@ -48,4 +51,22 @@ TEST(DcBlocker, SettingTheRateClearsTheHistory)
     EXPECT_EQ(state.x1L, 0.0);
     EXPECT_EQ(state.y1R, 0.0);
     EXPECT_DOUBLE_EQ(state.coefficient, 1.0 - 2.0 * kTestPi * 30.0 / 48000.0);
+}
+
+TEST(DcBlocker, StaysStableWhateverRateItIsGiven)
+{
+    // Below about 95 Hz the pole left the unit circle and the output grew without bound.
+    for (const int rate : { 94, 50, 1, 0, -44100 })
+    {
+        SCOPED_TRACE(rate);
+        DcBlockerState state;
+        state.setRate(rate);
+        EXPECT_GT(state.coefficient, 0.0);
+        EXPECT_LT(state.coefficient, 1.0);
+        std::vector<float> l(4096, 0.0f), r(4096, 0.0f);
+        l[0] = r[0] = 1.0f;
+        processDcBlocker(state, l.data(), r.data(), int(l.size()));
+        for (const float v : l)
+            ASSERT_TRUE(std::isfinite(v) && std::fabs(v) <= 1.0f);
+    }
 }

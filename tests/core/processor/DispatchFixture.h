@@ -43,6 +43,12 @@ struct CHalvexaTestAccess
     static void addListener(CHalvexa& p, CHalvexa::Listener* l) { p.listeners.add(l); }
     static void removeListener(CHalvexa& p, CHalvexa::Listener* l) { p.listeners.removeAllInstancesOf(l); }
     static COversampler& resampler(CHalvexa& p, int i) { return p.resampler(i); }
+    // The wave name the layer's loader was last asked for.
+    static juce::String loadedWaveName(CHalvexa& p, int layer)
+    {
+        const auto& wave = p.loadedWaves[size_t(layer)].wave;
+        return juce::String::fromUTF8(wave, int(strnlen(wave, sizeof wave)));
+    }
 };
 
 // Records the processor's notifications.

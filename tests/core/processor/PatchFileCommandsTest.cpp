@@ -18,7 +18,7 @@ namespace
 CProgram randomProgram(uint32_t seed)
 {
     CProgram p;
-    std::memcpy(&p, randomBytes(sizeof p, seed).data(), sizeof p);
+    std::memcpy(&p, randomProgramBytes(seed).data(), sizeof p);
     std::strcpy(p.name, "random");
     return p;
 }
@@ -88,7 +88,7 @@ TEST_F(PatchFileCommands, SavingToTheActiveBankRewritesItsSlot)
     synth->setCurrentProgram(5);
     synth->changeProgramName(5, "edited");
     synth->getCurrentProgramRecord().layers[1].Fil_Freq.value = 0.125f;
-    const auto file = banks.getChildFile(processWide().currentBankName);
+    const auto file = banks.getChildFile(processWide().currentBankName.get());
     ASSERT_TRUE(file.existsAsFile());
     ASSERT_EQ(synth->saveProgramToActiveBank(), PatchFileResult::ok);
 
@@ -116,7 +116,7 @@ TEST_F(PatchFileCommands, TheActiveBankIsFoundByNameAndNeverGuessed)
     EXPECT_EQ(banks.getChildFile("0 first.fxb").loadFileAsString(), otherBefore);
 
     // Gone: nothing is written anywhere.
-    const auto current = banks.getChildFile(processWide().currentBankName);
+    const auto current = banks.getChildFile(processWide().currentBankName.get());
     ASSERT_TRUE(current.deleteFile());
     synth->rescanBanks();
     EXPECT_EQ(synth->saveProgramToActiveBank(), PatchFileResult::noActiveBank);
@@ -132,7 +132,7 @@ TEST_F(PatchFileCommands, TheActiveBankIsFoundByNameAndNeverGuessed)
 
 TEST_F(PatchFileCommands, ARejectedActiveBankIsNotOverwritten)
 {
-    const auto file = banks.getChildFile(processWide().currentBankName);
+    const auto file = banks.getChildFile(processWide().currentBankName.get());
     file.replaceWithText("not a bank any more");
     EXPECT_EQ(synth->saveProgramToActiveBank(), PatchFileResult::tooShort);
     EXPECT_EQ(file.loadFileAsString(), "not a bank any more");

@@ -2,6 +2,7 @@
 
 #include "core/bank/ProgramBankOps.h"
 #include "core/processor/CHalvexa.h"
+#include "core/processor/DataFolder.h"
 #include "core/processor/ProcessWide.h"
 #include "patches/ProgramFiles.h"
 #include "support/RandomBytes.h"
@@ -24,7 +25,7 @@ using Bytes = std::vector<uint8_t>;
 // A full state whose program copy is the bank's own program programNumber.
 Bytes makeState(uint32_t seed, uint8_t bankNumber, uint8_t programNumber, const std::string& name)
 {
-    Bytes state = randomBytes(kBankBytes, seed);
+    Bytes state = randomBankBytes(seed);
     const size_t slot = size_t(programNumber % kNumPrograms) * kProgramBytes;
     state.insert(state.end(), state.begin() + long(slot), state.begin() + long(slot + kProgramBytes));
     state.push_back(bankNumber);
@@ -53,10 +54,21 @@ struct ProgramCounter final : CHalvexa::Listener
     void layerActivationChanged() override {}
 };
 
+// Bank numbers in states are taken only when they name a listed bank: list eight.
+bool listEightBanks(const ScopedTestHome& home)
+{
+    const auto banks = home.dataFolder().getChildFile("Banks");
+    banks.createDirectory();
+    for (int i = 0; i < 8; ++i)
+        banks.getChildFile("bank" + juce::String(i) + ".fxb").replaceWithText("x");
+    return true;
+}
+
 class ProgramState : public ::testing::Test
 {
 protected:
     ScopedTestHome home;
+    bool banksListed = listEightBanks(home);
     std::unique_ptr<CHalvexa> synth = std::make_unique<CHalvexa>(juce::AudioProcessor::wrapperType_VST3,
                                                                  juce::PluginHostType::UnknownHost);
     int64_t now = 10000;
@@ -86,46 +98,89 @@ TEST_F(ProgramState, FullStateRoundTripsByteForByte)
     EXPECT_TRUE(stateOf(*fresh) == state);
 }
 
-TEST_F(ProgramState, TruncatedStatesApplyOnlyTheWholeParts)
+TEST_F(ProgramState, OnlyAWholeStateReplacesAnything)
 {
     const Bytes base = makeState(1, 0, 0, "base.fxb");
     Bytes full = makeState(2, 7, 9, "Xyz.fxb");
     // A program copy that differs from the bank's program 9.
-    const auto copy = randomBytes(kProgramBytes, 3);
+    const auto copy = randomProgramBytes(3);
     std::copy(copy.begin(), copy.end(), full.begin() + long(kBankBytes));
 
-    struct Case { size_t size; bool bank; bool programCopy; bool bankNumber; bool programNumber; bool name; };
-    const Case cases[] = {
-        { 100, false, false, false, false, false },
-        { kBankBytes - 1, false, false, false, false, false },
-        { kBankBytes, true, false, false, false, false },
-        { kBankBytes + kProgramBytes - 1, true, false, false, false, false },
-        { kBankBytes + kProgramBytes, true, true, false, false, false },
-        { kBankBytes + kProgramBytes + 1, true, true, true, false, false },
-        { kBankBytes + kProgramBytes + 2, true, true, true, true, false },
-        { kStateFixed + 6, true, true, true, true, false },
-        { kStateFixed + 7, true, true, true, true, true },
-    };
-    for (const auto& c : cases)
+    // A cut-off state, however much of the bank it holds, leaves bank, numbers and name alone.
+    const size_t sizes[] = { 100, kBankBytes - 1, kBankBytes, kBankBytes + 1, kBankBytes + kProgramBytes - 1,
+                             kBankBytes + kProgramBytes, kBankBytes + kProgramBytes + 1,
+                             kBankBytes + kProgramBytes + 2, kStateFixed, kStateFixed + 6, kStateFixed + 7 };
+    for (const size_t size : sizes)
     {
-        SCOPED_TRACE(c.size);
+        SCOPED_TRACE(size);
         restore(base);
         ASSERT_EQ(synth->getCurrentProgram(), 0);
-        synth->setStateInformation(full.data(), int(c.size));
+        synth->setStateInformation(full.data(), int(size));
 
-        const int program = c.programNumber ? 9 : 0;
+        const bool whole = size == kStateFixed + 7;
+        const int program = whole ? 9 : 0;
         EXPECT_EQ(synth->getCurrentProgram(), program);
-        EXPECT_EQ(synth->currentBank, c.bankNumber ? 7 : 0);
-        EXPECT_EQ(processWide().currentBankName, c.name ? "Xyz.fxb" : "base.fxb");
+        EXPECT_EQ(synth->currentBank, whole ? 7 : 0);
+        EXPECT_EQ(processWide().currentBankName, whole ? "Xyz.fxb" : "base.fxb");
         const auto* bank = reinterpret_cast<const uint8_t*>(&synth->getBank());
-        const auto& source = c.bank ? full : base;
+        const auto& source = whole ? full : base;
         // Every program but the current one is the bank part of the state that applied.
         const size_t slot = size_t(program) * kProgramBytes;
         EXPECT_EQ(std::memcmp(bank, source.data(), slot), 0);
         EXPECT_EQ(std::memcmp(bank + slot + kProgramBytes, source.data() + slot + kProgramBytes,
                               kBankBytes - slot - kProgramBytes), 0);
-        const uint8_t* expectedProgram = c.programCopy ? copy.data() : source.data() + slot;
+        const uint8_t* expectedProgram = whole ? copy.data() : source.data() + slot;
         EXPECT_EQ(std::memcmp(bank + slot, expectedProgram, kProgramBytes), 0);
+    }
+}
+
+TEST_F(ProgramState, BankNumbersOutsideTheListAreNotTaken)
+{
+    ASSERT_EQ(processWide().numBanks, 8);
+    struct Case { uint8_t stored; uint8_t expected; };
+    const Case cases[] = { { 7, 7 }, { 0, 0 }, { 8, 2 }, { 200, 2 }, { 255, 2 } };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(int(c.stored));
+        synth->currentBank = 2;
+        restore(makeState(4, c.stored, 1, "unlisted.fxb"));
+        EXPECT_EQ(synth->currentBank, c.expected);
+
+        synth->currentBank = 2;
+        Bytes chunk = randomProgramBytes(5, 4018);
+        chunk[4016] = c.stored;
+        chunk[4017] = 3;
+        synth->setCurrentProgramStateInformation(chunk.data(), int(chunk.size()));
+        EXPECT_EQ(synth->currentBank, c.expected);
+    }
+    // A listed name still wins over the stored number.
+    restore(makeState(4, 250, 1, "bank3.fxb"));
+    EXPECT_EQ(synth->currentBank, 3);
+}
+
+TEST_F(ProgramState, NamesAndMasterVolumeFromAStateAreMadeSafe)
+{
+    struct Case { float volume; float expected; };
+    const Case cases[] = { { std::numeric_limits<float>::quiet_NaN(), 0.75f },
+                           { std::numeric_limits<float>::infinity(), 0.75f },
+                           { -std::numeric_limits<float>::infinity(), 0.75f },
+                           { 1000.0f, 1.0f }, { -3.0f, 0.0f }, { 0.5f, 0.5f } };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.volume);
+        Bytes state = makeState(6, 0, 2, "Pad\xF0");
+        std::memcpy(state.data() + offsetof(CProgramBank, globals.masterVolume), &c.volume, sizeof(float));
+        // A program name ending in a lone lead byte, in the bank and in the program copy.
+        for (const size_t at : { size_t(2) * kProgramBytes, kBankBytes })
+        {
+            std::memset(state.data() + at, 0, kNameLength);
+            std::memcpy(state.data() + at, "Lead\xF0", 5);
+        }
+        restore(state);
+        EXPECT_EQ(synth->getBank().globals.masterVolume, c.expected);
+        EXPECT_EQ(synth->getProgramName(2), juce::String(juce::CharPointer_UTF8("Lead\xEF\xBF\xBD")));
+        EXPECT_STREQ(synth->getBank().programs[2].name, "Lead\xEF\xBF\xBD");
+        EXPECT_EQ(processWide().currentBankName.get(), juce::String(juce::CharPointer_UTF8("Pad\xEF\xBF\xBD")));
     }
 }
 
@@ -138,7 +193,7 @@ TEST_F(ProgramState, HostileProgramNumbersKeepTheCurrentProgram)
         restore(makeState(5, 1, hostile, "x"));
         EXPECT_EQ(synth->getCurrentProgram(), 4);
 
-        Bytes chunk = randomBytes(4018, hostile);
+        Bytes chunk = randomProgramBytes(hostile, 4018);
         chunk[4017] = hostile;
         synth->setCurrentProgramStateInformation(chunk.data(), int(chunk.size()));
         EXPECT_EQ(synth->getCurrentProgram(), 4);
@@ -214,7 +269,7 @@ TEST_F(ProgramState, ProgramChunkPartsApplyBySize)
 {
     synth->setCurrentProgram(3);
     synth->currentBank = 1;
-    Bytes chunk = randomBytes(4018, 11);
+    Bytes chunk = randomProgramBytes(11, 4018);
     chunk[4016] = 5;
     chunk[4017] = 8;
 

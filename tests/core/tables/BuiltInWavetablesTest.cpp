@@ -110,7 +110,7 @@ TEST(BuiltInWavetables, RejectsFilesOneByteOffAndLoadsTheExactSize)
     const auto file = home.home().getChildFile("Wave.dat");
     std::vector<float> image(kWaveImageFloats);
     for (size_t i = 0; i < image.size(); ++i)
-        image[i] = float(i % 977);
+        image[i] = float(i % 977) / 977.0f;
     float* live = waveTableImage();
     std::fill_n(live, kWaveImageFloats, 0.0f);
 
@@ -153,4 +153,35 @@ TEST(BuiltInWavetables, AProcessorOnAFreshHomeWritesTheCache)
     EXPECT_EQ(file.getSize(), 33562624);
     // A quarter into the sawtooth's cycle it has risen to one half.
     EXPECT_NEAR(waveTableImage()[kWaveCycle + kWaveBankFloats * 2 + kWaveCycle * 1023 + 512], 0.5, 0.01);
+}
+
+TEST(BuiltInWavetables, ACacheOfTheRightSizeWithImplausibleValuesIsRegenerated)
+{
+    ScopedTestHome home;
+    const auto file = home.home().getChildFile("Cache").getChildFile("Wave.dat");
+    file.getParentDirectory().createDirectory();
+    struct Case { const char* what; float value; size_t at; };
+    const Case cases[] = {
+        { "NaN everywhere", std::nanf(""), 0 },
+        { "one infinity", INFINITY, kWaveImageFloats - 1 },
+        { "one absurd value", 1.0e6f, kWaveCycle + 12345 },
+        { "just past the bound", kMaxWavetableMagnitude * 1.001f, 77 },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        std::vector<float> image(kWaveImageFloats);
+        generateBuiltInWavetables(image.data());
+        if (c.at == 0)
+            std::fill(image.begin(), image.end(), c.value);
+        else
+            image[c.at] = c.value;
+        ASSERT_TRUE(file.replaceWithData(image.data(), size_t(kWaveDatSize)));
+        EXPECT_FALSE(loadBuiltInWavetables(file));
+        EXPECT_TRUE(loadOrCreateBuiltInWavetables(file));
+        EXPECT_TRUE(isPlausibleWavetableImage(waveTableImage()));
+        EXPECT_NEAR(waveTableImage()[512], 1.0f, 1e-6);
+        // The file was rewritten with the generated image.
+        EXPECT_TRUE(loadBuiltInWavetables(file));
+    }
 }

@@ -117,3 +117,45 @@ TEST_F(UnisonPresetsTest, UnopenableFileLeavesTheTableEmpty)
     loadUnisonPresets(config);
     EXPECT_EQ(processWide().unisonTable.count, 0);
 }
+
+TEST_F(UnisonPresetsTest, NamesThatAreNotUtf8AreRepaired)
+{
+    struct Case { const char* line; const char* name; };
+    const Case cases[] = {
+        { "Pad\xF0 1 1 0 0\r", "Pad\xEF\xBF\xBD" },
+        { "\xC0\xAFWide 1\r", "\xEF\xBF\xBD\xEF\xBF\xBDWide" },
+        // 30 ASCII bytes and a stray byte: the replacement does not fit and is left out whole.
+        { "abcdefghijklmnopqrstuvwxyz0123\x80 1\r", "abcdefghijklmnopqrstuvwxyz0123" },
+        { "Sch\xC3\xB6n 1\r", "Sch\xC3\xB6n" },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.line);
+        processWide().unisonTableLoaded = false;
+        const auto& table = loadFrom(c.line);
+        ASSERT_EQ(table.count, 1);
+        EXPECT_STREQ(table.records[0].name, c.name);
+    }
+}
+
+TEST_F(UnisonPresetsTest, OnlyARegularFileOfSaneSizeIsRead)
+{
+    const auto file = config.getChildFile("Unison.txt");
+    // A link to /dev/zero looped for ever; a FIFO blocked.
+    ASSERT_TRUE(juce::File("/dev/zero").createSymbolicLink(file, true));
+    loadUnisonPresets(config);
+    EXPECT_EQ(processWide().unisonTable.count, 0);
+
+    file.deleteFile();
+    processWide().unisonTableLoaded = false;
+    {
+        juce::FileOutputStream out(file);
+        ASSERT_TRUE(out.openedOk());
+        out << "Big 1\r";
+        const juce::String comment = "#" + juce::String::repeatedString("x", 1000) + "\r";
+        while (out.getPosition() <= kMaxUnisonFileBytes)
+            out << comment;
+    }
+    loadUnisonPresets(config);
+    EXPECT_EQ(processWide().unisonTable.count, 0);
+}

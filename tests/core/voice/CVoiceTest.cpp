@@ -123,3 +123,17 @@ TEST(CVoice, NanModulationAndBendKeepTheOutputFinite)
         EXPECT_TRUE(allFinite(out)) << int(model);
     }
 }
+
+// Coarse values stored as b/120 (SysEx imports, presets, controller 78) play exactly b - 60
+// semitones above oscillator 1, for every b.
+TEST(CVoice, CoarseTuneStepsAreExactSemitones)
+{
+    VoiceRig rig;
+    for (int b = 0; b <= 120; ++b)
+    {
+        rig.layer().Osc2_Coarse = { float(b) / 120.0f, 0.0f };
+        rig.noteOn(60);
+        const double semitones = double(rig.voice.osc2Pitch - rig.voice.osc1Pitch) * 12.0;
+        EXPECT_NEAR(semitones, b - 60, 1e-3) << "b = " << b;
+    }
+}

@@ -1,0 +1,15 @@
+#pragma once
+// Reading files of the user data folder defensively: only regular files are opened (a FIFO, a
+// device or a link to one is refused without blocking), and whole-file reads stop at a size cap.
+
+#include <juce_core/juce_core.h>
+
+#include <cstdio>
+#include <optional>
+#include <string>
+
+// Opens path for reading ("rb") when it names a regular file, following links. Null otherwise.
+FILE* openRegularFileForReading(const juce::String& path);
+
+// The whole file when it is a regular file of at most maxBytes; nothing otherwise.
+std::optional<std::string> readRegularFile(const juce::File& file, size_t maxBytes);

@@ -1,0 +1,47 @@
+// Sample maps from anywhere: any text ends in a result, and only files inside the map's folder are
+// read (the folder holds one small WAV, so maps that name it load).
+#include "WaveCheck.h"
+#include "waves/CInputStream.h"
+
+#include <juce_core/juce_core.h>
+
+namespace
+{
+const juce::String& mapFolder()
+{
+    static const juce::String folder = [] {
+        const auto dir = juce::File::getSpecialLocation(juce::File::tempDirectory)
+                             .getChildFile("halvexa-fuzz-maps");
+        dir.createDirectory();
+        // 64 frames of 16-bit mono at 44.1 kHz.
+        juce::MemoryOutputStream wav;
+        wav.write("RIFF", 4);
+        wav.writeInt(36 + 128);
+        wav.write("WAVEfmt ", 8);
+        wav.writeInt(16);
+        wav.writeShort(1);
+        wav.writeShort(1);
+        wav.writeInt(44100);
+        wav.writeInt(88200);
+        wav.writeShort(2);
+        wav.writeShort(16);
+        wav.write("data", 4);
+        wav.writeInt(128);
+        for (int i = 0; i < 64; ++i)
+            wav.writeShort(short(i * 500 - 16000));
+        dir.getChildFile("a.wav").replaceWithData(wav.getData(), wav.getDataSize());
+        return dir.getFullPathName() + juce::File::getSeparatorString();
+    }();
+    return folder;
+}
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    CMemoryInputStream stream(data, size);
+    CWaveSet set;
+    set.loadSfz(stream, mapFolder());
+    set.setSampleRate(44100.0f);
+    checkPlayableSet(set, 2.0f);
+    return 0;
+}

@@ -1,0 +1,19 @@
+// WAV files from anywhere: any bytes end in a refusal or a wave the voice can play safely.
+#include "WaveCheck.h"
+#include "waves/CInputStream.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    for (bool loopWhole : { false, true })
+    {
+        CMemoryInputStream stream(data, size);
+        CWaveSet set;
+        auto& wave = set.add(std::make_unique<Wave>());
+        wave.loopWhole = loopWhole;
+        if (!wave.loadWav(stream))
+            continue;
+        set.setSampleRate(44100.0f);
+        checkPlayableSet(set, 3.7f);
+    }
+    return 0;
+}

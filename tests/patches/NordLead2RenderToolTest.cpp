@@ -1,0 +1,66 @@
+// The render tool plays a Nord Lead 2 program from a SysEx file: oscillator 2 alone, three
+// semitones above the key, through the open filter.
+
+#include "support/NordLead2Files.h"
+#include "support/TestHome.h"
+#include "support/ToneMeasure.h"
+
+#include <gtest/gtest.h>
+#include <juce_audio_formats/juce_audio_formats.h>
+
+#include <memory>
+
+namespace
+{
+nl2_files::Values triangleThreeSemitonesUp()
+{
+    nl2_files::Values v {};
+    v[0] = 63;     // Osc2_Coarse: 63 - 60 = +3 semitones
+    v[1] = 64;     // Osc2_Finetune: 64/127, a hair above the centre
+    v[2] = 127;    // Osc_Mix: oscillator 2 only
+    v[3] = 127;    // Fil_Freq: open
+    v[9] = 0;      // Fil_Decay
+    v[13] = 127;   // Amp_Decay
+    v[14] = 127;   // Amp_Sustain
+    v[17] = 127;   // Amp_Gain
+    v[20] = 64;    // ModEnd_Amount
+    v[51] = 2;     // Osc2_Waveform: triangle
+    v[54] = 1;     // Osc2_KbdTrack
+    v[58] = 2;     // Misc_Playmode: polyphonic
+    v[61] = 2;     // Modenv_Destination: pulse width (no effect on a triangle)
+    v[64] = 2;     // Octave_Shift: none
+    v[65] = 8;     // LFO 2 to no destination
+    return v;
+}
+} // namespace
+
+TEST(NordLead2RenderTool, PlaysAnImportedProgramAtItsPitch)
+{
+    ScopedTestHome home;
+    const auto dump = home.home().getChildFile("Triangle Up.syx");
+    // Another program first, so that the tool must pick the second by its index.
+    std::vector<uint8_t> bytes = nl2_files::singleDump(nl2_files::hardwareValues(1));
+    nl2_files::appendMessage(bytes, 0, 0, triangleThreeSemitonesUp());
+    ASSERT_TRUE(dump.replaceWithData(bytes.data(), bytes.size()));
+    const auto wav = home.home().getChildFile("out.wav");
+
+    juce::ChildProcess tool;
+    ASSERT_TRUE(tool.start(juce::StringArray { HALVEXA_RENDER_TOOL, "--out", wav.getFullPathName(), "--sysex",
+                                               dump.getFullPathName(), "--program-index", "1", "--note", "57",
+                                               "--length", "1.5", "--seconds", "1.5" }));
+    const auto output = tool.readAllProcessOutput();
+    ASSERT_EQ(tool.getExitCode(), 0u) << output;
+
+    juce::WavAudioFormat format;
+    std::unique_ptr<juce::AudioFormatReader> reader(format.createReaderFor(wav.createInputStream().release(), true));
+    ASSERT_NE(reader, nullptr);
+    juce::AudioBuffer<float> audio(int(reader->numChannels), int(reader->lengthInSamples));
+    ASSERT_TRUE(reader->read(&audio, 0, audio.getNumSamples(), 0, true, true));
+    const float* left = audio.getReadPointer(0);
+    std::vector<float> samples(left + 4410, left + 44100 + 4410);
+
+    // Key 57 is 220 Hz; plus three semitones and the fine tune's 4/127 of a semitone.
+    const double expected = 220.0 * std::pow(2.0, (3.0 + (64.0 / 127.0 - 0.5)) / 12.0);
+    EXPECT_NEAR(measureFrequency(samples, reader->sampleRate), expected, 0.3);
+    EXPECT_GT(rms(samples, 0, int(samples.size())), 0.05);
+}

@@ -1,0 +1,192 @@
+// The SoundFont 2 instrument reader: zones, global zones, generators, and records that lie.
+#include "RiffBuilder.h"
+#include "waves/CInputStream.h"
+#include "waves/CWaveSet.h"
+#include "waves/SoundFont.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+
+using namespace riff;
+
+namespace
+{
+// One instrument over two samples of 1,000 frames; zones are given as generator lists.
+SoundFont twoSampleFont(const std::vector<std::vector<Generator>>& zones)
+{
+    SoundFont sf;
+    sf.data.assign(2100, 0);
+    for (size_t i = 0; i < sf.data.size(); ++i)
+        sf.data[i] = int16_t((int(i) * 97) % 20000 - 10000);
+    sf.instruments = { { "Lead", 0 }, { "EOI", uint16_t(zones.size()) } };
+    for (const auto& zone : zones)
+    {
+        sf.bags.push_back({ uint16_t(sf.generators.size()) });
+        sf.generators.insert(sf.generators.end(), zone.begin(), zone.end());
+    }
+    sf.bags.push_back({ uint16_t(sf.generators.size()) });
+    sf.samples = { { "A", 0, 1000, 100, 300, 44100, 60 }, { "B", 1050, 2050, 1100, 1500, 22050, 72 }, { "EOS", 0, 0, 0, 0, 0, 0 } };
+    return sf;
+}
+
+std::unique_ptr<CWaveSet> load(const Bytes& b, int instrument = 0, bool* result = nullptr)
+{
+    CMemoryInputStream s(b.data(), b.size());
+    auto set = std::make_unique<CWaveSet>();
+    const bool ok = set->loadSoundFont(s, instrument);
+    if (result != nullptr)
+        *result = ok;
+    return set;
+}
+
+Generator sample(uint16_t id) { return { sfSampleId, id }; }
+} // namespace
+
+TEST(SoundFontReader, ZonesBecomeWavesWithTheirSampleData)
+{
+    const auto sf = twoSampleFont({ { sample(0) }, { sample(1) } });
+    bool ok = false;
+    const auto set = load(sf.build(), 0, &ok);
+    ASSERT_TRUE(ok);
+    ASSERT_EQ(set->waves.size(), 2u);
+    const Wave& a = *set->waves[0];
+    EXPECT_EQ(a.numFrames, 2000u);
+    EXPECT_EQ(a.sampleRate, 44100u);
+    EXPECT_EQ(a.smplHeader.rootKey, 60);
+    EXPECT_EQ(a.keyRange, wavelayout::kAllKeys);  // no key-range generator: every key
+    EXPECT_TRUE(a.holdsKey(0) && a.holdsKey(127));
+    EXPECT_FALSE(a.hasLoop());
+    EXPECT_FLOAT_EQ(a.pitchFactor, 1.0f);
+    EXPECT_FLOAT_EQ(a.gain, 1.0f);
+    EXPECT_EQ(set->waves[1]->smplHeader.rootKey, 72);
+    EXPECT_EQ(set->waves[1]->sampleRate, 22050u);
+    // The samples are the file's, upsampled: compare sample B's data with a wave built from it.
+    Wave reference;
+    ASSERT_TRUE(reference.allocateRawSamples(1000));
+    std::copy(sf.data.begin() + 1050, sf.data.begin() + 2050, reference.rawData());
+    ASSERT_TRUE(reference.upsample2x(1000));
+    for (uint32_t i = 0; i < 2000; ++i)
+        ASSERT_EQ(set->waves[1]->samples[i], reference.samples[i]) << i;
+}
+
+TEST(SoundFontReader, GeneratorsOfTheTable)
+{
+    struct Row { const char* what; std::vector<std::vector<Generator>> zones; std::function<void(const CWaveSet&)> check; };
+    const Row rows[] = {
+        { "global coarse tune", { { { sfCoarseTune, 12 } }, { sample(0) }, { sample(1) } },
+          [](const CWaveSet& s) { ASSERT_EQ(s.waves.size(), 2u); for (auto& w : s.waves) EXPECT_FLOAT_EQ(w->pitchFactor, 2.0f); } },
+        { "fine and coarse tune", { { { sfCoarseTune, uint16_t(-1) }, { sfFineTune, 50 }, sample(0) } },
+          [](const CWaveSet& s) { EXPECT_NEAR(s.waves[0]->pitchFactor, std::pow(2.0f, -50.0f / 1200.0f), 1e-6f); } },
+        { "key range", { { { sfKeyRange, 60 | 72 << 8 }, sample(0) } },
+          [](const CWaveSet& s) { EXPECT_EQ(s.waves[0]->lowestKey(), 60); EXPECT_EQ(s.waves[0]->highestKey(), 72);
+                                  EXPECT_FALSE(s.waves[0]->holdsKey(59)); EXPECT_TRUE(s.waves[0]->holdsKey(72)); EXPECT_FALSE(s.waves[0]->holdsKey(73)); } },
+        { "reversed key range", { { { sfKeyRange, 72 | 60 << 8 }, sample(0) } },
+          [](const CWaveSet& s) { EXPECT_EQ(s.waves[0]->lowestKey(), 60); EXPECT_EQ(s.waves[0]->highestKey(), 72); } },
+        { "attenuation", { { { sfInitialAttenuation, 200 }, sample(0) } },
+          [](const CWaveSet& s) { EXPECT_NEAR(s.waves[0]->gain, 0.1f, 1e-6f); } },
+        { "hostile attenuation", { { { sfInitialAttenuation, 0x8000 }, sample(0) } },
+          [](const CWaveSet& s) { EXPECT_TRUE(std::isfinite(s.waves[0]->gain)); EXPECT_LE(s.waves[0]->gain, 1.0f); } },
+        { "root key override", { { { sfOverridingRootKey, 0x0145 }, sample(0) } },
+          [](const CWaveSet& s) { EXPECT_EQ(s.waves[0]->smplHeader.rootKey, 0x45); } },
+        { "mode 1 loops", { { { sfSampleModes, 1 }, sample(0) } },
+          [](const CWaveSet& s) { EXPECT_TRUE(s.waves[0]->hasLoop()); EXPECT_EQ(s.waves[0]->firstLoop.loopStart, 200); EXPECT_EQ(s.waves[0]->firstLoop.loopEnd, 600); } },
+        { "mode 3 loops", { { { sfSampleModes, 3 }, sample(1) } },
+          [](const CWaveSet& s) { EXPECT_TRUE(s.waves[0]->hasLoop()); EXPECT_EQ(s.waves[0]->firstLoop.loopStart, 100); EXPECT_EQ(s.waves[0]->firstLoop.loopEnd, 900); } },
+        { "mode 0 is one-shot", { { { sfSampleModes, 0 }, sample(0) } },
+          [](const CWaveSet& s) { EXPECT_FALSE(s.waves[0]->hasLoop()); } },
+        { "loop offsets", { { { sfSampleModes, 1 }, { sfStartLoopAddrsOffset, uint16_t(-20) }, { sfEndLoopAddrsOffset, 30 }, sample(0) } },
+          [](const CWaveSet& s) { EXPECT_EQ(s.waves[0]->firstLoop.loopStart, 160); EXPECT_EQ(s.waves[0]->firstLoop.loopEnd, 660); } },
+        { "coarse loop offsets past the data play once", { { { sfSampleModes, 1 }, { sfEndLoopAddrsCoarseOffset, 1 }, sample(0) } },
+          [](const CWaveSet& s) { EXPECT_FALSE(s.waves[0]->hasLoop()); } },
+        { "negative coarse loop start plays once", { { { sfSampleModes, 1 }, { sfStartLoopAddrsCoarseOffset, uint16_t(-1) }, sample(0) } },
+          [](const CWaveSet& s) { EXPECT_FALSE(s.waves[0]->hasLoop()); } },
+        { "later sample-less zone sets the rest", { { sample(0) }, { { sfCoarseTune, 24 } }, { sample(1) } },
+          [](const CWaveSet& s) { ASSERT_EQ(s.waves.size(), 2u); EXPECT_FLOAT_EQ(s.waves[0]->pitchFactor, 1.0f); EXPECT_FLOAT_EQ(s.waves[1]->pitchFactor, 4.0f); } },
+        { "unknown operators are ignored", { { { 8, 1234 }, { 17, 500 }, sample(0) } },
+          [](const CWaveSet& s) { ASSERT_EQ(s.waves.size(), 1u); EXPECT_FLOAT_EQ(s.waves[0]->gain, 1.0f); } },
+    };
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE(row.what);
+        bool ok = false;
+        const auto set = load(twoSampleFont(row.zones).build(), 0, &ok);
+        EXPECT_TRUE(ok);
+        ASSERT_FALSE(set->waves.empty());
+        row.check(*set);
+    }
+}
+
+TEST(SoundFontReader, RecordsThatLieLoadNothingWrong)
+{
+    struct Row { const char* what; std::function<void(SoundFont&)> edit; size_t waves; bool ok; };
+    const Row rows[] = {
+        { "sample id past the headers", [](SoundFont& f) { f.generators[0].amount = 7; }, 1, true },
+        { "end before start", [](SoundFont& f) { f.samples[0].end = 10; f.samples[0].start = 900; }, 1, true },
+        { "end past the sample data", [](SoundFont& f) { f.samples[0].end = 5000000; }, 1, true },
+        { "start near 2^32", [](SoundFont& f) { f.samples[0].start = 0xFFFFFFF0u; f.samples[0].end = 0xFFFFFFFFu; }, 1, true },
+        { "rate 0", [](SoundFont& f) { f.samples[0].rate = 0; }, 1, true },
+        { "ROM sample", [](SoundFont& f) { f.samples[0].type = 0x8001; }, 1, true },
+        { "compressed sample", [](SoundFont& f) { f.samples[0].type = 0x0011; }, 1, true },
+        { "bag index past the bags", [](SoundFont& f) { f.instruments[1].bag = 60000; }, 2, true },
+        { "first bag past the bags", [](SoundFont& f) { f.instruments[0].bag = 50000; f.instruments[1].bag = 60000; }, 0, true },
+        { "generator index past the generators", [](SoundFont& f) { f.bags[1].generator = 40000; f.bags[2].generator = 50000; }, 1, true },
+        { "no closing instrument", [](SoundFont& f) { f.instruments.pop_back(); }, 0, true },
+        { "no pdta", [](SoundFont& f) { f.withPdta = false; }, 0, true },
+        { "no sample data", [](SoundFont& f) { f.data.clear(); }, 0, true },
+    };
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE(row.what);
+        auto sf = twoSampleFont({ { sample(0) }, { sample(1) } });
+        row.edit(sf);
+        bool ok = false;
+        const auto set = load(sf.build(), 0, &ok);
+        EXPECT_EQ(ok, row.ok);
+        EXPECT_EQ(set->waves.size(), row.waves);
+    }
+    // Instrument indexes outside the list.
+    const auto b = twoSampleFont({ { sample(0) } }).build();
+    for (int index : { -1, 1, 2, 1000 })
+    {
+        bool ok = false;
+        EXPECT_TRUE(load(b, index, &ok)->waves.empty()) << index;
+        EXPECT_TRUE(ok);
+    }
+    // Not a SoundFont.
+    bool ok = true;
+    EXPECT_TRUE(load(file("sfbX", {}), 0, &ok)->waves.empty());
+    EXPECT_FALSE(ok);
+}
+
+TEST(SoundFontReader, TruncatedFilesAndLyingChunkSizesEndCleanly)
+{
+    const auto whole = twoSampleFont({ { sample(0) }, { sample(1) } }).build();
+    for (size_t cut = 0; cut < whole.size(); cut += 7)
+    {
+        const Bytes b(whole.begin(), whole.begin() + int64_t(cut));
+        const auto set = load(b);
+        EXPECT_LE(set->waves.size(), 2u);
+    }
+    // A shdr chunk claiming far more records than the file holds.
+    Bytes b = whole;
+    const auto pos = std::search(b.begin(), b.end(), std::begin("shdr"), std::begin("shdr") + 4) - b.begin();
+    b[size_t(pos) + 4] = 0xF0;
+    b[size_t(pos) + 5] = 0xFF;
+    b[size_t(pos) + 6] = 0xFF;
+    b[size_t(pos) + 7] = 0x7F;
+    EXPECT_EQ(load(b)->waves.size(), 2u);
+}
+
+TEST(SoundFontReader, CountsInstruments)
+{
+    auto sf = twoSampleFont({ { sample(0) } });
+    sf.instruments = { { "One", 0 }, { "Two", 0 }, { "Three", 1 }, { "EOI", 1 } };
+    const auto b = sf.build();
+    CMemoryInputStream s(b.data(), b.size());
+    EXPECT_EQ(countSoundFontInstruments(s), 3);
+    CMemoryInputStream junk("RIFF", 4);
+    EXPECT_EQ(countSoundFontInstruments(junk), 0);
+}

@@ -1,0 +1,265 @@
+// The SoundFont 2 instrument reader: one Wave per instrument zone that names a sample. Every record
+// count is bounded by the bytes present and every index from the file is checked before use.
+#include "waves/CRIFFReader.h"
+#include "waves/LittleEndian.h"
+#include "waves/CWaveSet.h"
+#include "waves/SoundFont.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+namespace
+{
+using le::u16;
+using le::u32;
+
+struct SoundFontData
+{
+    int64_t sampleDataStart = -1;
+    uint64_t sampleDataSamples = 0;  // 16-bit samples actually present
+    std::vector<SoundFontInstrument> instruments;
+    std::vector<SoundFontBag> bags;
+    std::vector<SoundFontGenerator> generators;
+    std::vector<SoundFontSampleHeader> samples;
+};
+
+// Reads the records of a chunk: as many whole records as the chunk holds and the stream still has.
+template <typename Record, typename Decode>
+void readRecords(CInputStream& s, uint32_t chunkSize, uint32_t recordBytes, std::vector<Record>& out, Decode decode)
+{
+    const uint64_t count = std::min<uint64_t>(chunkSize, uint64_t(s.bytesRemaining())) / recordBytes;
+    out.clear();
+    out.reserve(size_t(count));
+    uint8_t b[kSoundFontSampleHeaderBytes];
+    for (uint64_t i = 0; i < count; ++i)
+    {
+        if (!s.read(b, recordBytes))
+            break;
+        Record r {};
+        decode(b, r);
+        out.push_back(r);
+    }
+}
+
+bool readHydra(CRIFFReader& parent, CInputStream& s, SoundFontData& sf)
+{
+    CRIFFReader list(parent);
+    if (!list.readChunkHeader())
+        return false;
+    while (list.hasMoreChunks())
+    {
+        const uint32_t size = list.chunkSize;
+        if (list.isList)
+        {
+            if (!list.skipChunk())
+                return false;
+            continue;
+        }
+        if (list.chunkIs("inst"))
+            readRecords(s, size, kSoundFontInstrumentBytes, sf.instruments, [](const uint8_t* b, SoundFontInstrument& r) {
+                std::memcpy(r.name, b, 20);
+                r.bagIndex = u16(b + 20);
+            });
+        else if (list.chunkIs("ibag"))
+            readRecords(s, size, kSoundFontBagBytes, sf.bags, [](const uint8_t* b, SoundFontBag& r) {
+                r.generatorIndex = u16(b);
+                r.modulatorIndex = u16(b + 2);
+            });
+        else if (list.chunkIs("igen"))
+            readRecords(s, size, kSoundFontGeneratorBytes, sf.generators, [](const uint8_t* b, SoundFontGenerator& r) {
+                r.op = u16(b);
+                r.amount = u16(b + 2);
+            });
+        else if (list.chunkIs("shdr"))
+            readRecords(s, size, kSoundFontSampleHeaderBytes, sf.samples, [](const uint8_t* b, SoundFontSampleHeader& r) {
+                std::memcpy(r.name, b, 20);
+                r.start = u32(b + 20);
+                r.end = u32(b + 24);
+                r.loopStart = u32(b + 28);
+                r.loopEnd = u32(b + 32);
+                r.sampleRate = u32(b + 36);
+                r.originalKey = b[40];
+                r.pitchCorrection = int8_t(b[41]);
+                r.sampleLink = u16(b + 42);
+                r.sampleType = u16(b + 44);
+            });
+        else
+        {
+            if (!list.skipChunk())
+                return false;
+            continue;
+        }
+        if (!list.leaveChunk())
+            return false;
+    }
+    return true;
+}
+
+void findSampleData(CRIFFReader& parent, CInputStream& s, SoundFontData& sf)
+{
+    CRIFFReader list(parent);
+    if (!list.readChunkHeader() || list.isList || !list.chunkIs("smpl"))
+        return;
+    sf.sampleDataStart = list.chunkDataStart;
+    sf.sampleDataSamples = std::min<uint64_t>(list.chunkSize, uint64_t(s.bytesRemaining())) / 2;
+}
+
+bool readSoundFont(CInputStream& s, SoundFontData& sf)
+{
+    CRIFFReader riff;
+    if (!s.seek(0, true) || !riff.open(s) || !riff.listIs("sfbk"))
+        return false;
+    while (riff.hasMoreChunks())
+    {
+        bool ok = true;
+        if (riff.isList && riff.chunkIs("sdta"))
+        {
+            findSampleData(riff, s, sf);
+            ok = riff.leaveChunk();
+        }
+        else if (riff.isList && riff.chunkIs("pdta"))
+            ok = readHydra(riff, s, sf) && riff.leaveChunk();
+        else
+            ok = riff.skipChunk();
+        if (!ok)
+            return false;
+    }
+    return true;
+}
+
+// Loop points in doubled-rate samples from the header and the zone's offsets, in 64 bits.
+int64_t loopPoint(uint16_t coarse, uint16_t fine, uint32_t point, uint32_t start)
+{
+    return (int64_t(int16_t(coarse)) * 32768 + int64_t(int16_t(fine)) + int64_t(point) - int64_t(start)) * 2;
+}
+
+bool isPlayableSample(const SoundFontSampleHeader& h, const SoundFontData& sf)
+{
+    return sf.sampleDataStart >= 0 && h.start <= h.end && h.end <= sf.sampleDataSamples
+           && h.end - h.start <= wavelayout::kMaxFrames && h.sampleRate > 0
+           && (h.sampleType & (kSoundFontRomSample | kSoundFontCompressedSample)) == 0;
+}
+} // namespace
+
+void SoundFontZone::apply(const SoundFontGenerator& g)
+{
+    switch (g.op)
+    {
+        case sfStartLoopAddrsOffset: loopStartOffset = g.amount; break;
+        case sfEndLoopAddrsOffset: loopEndOffset = g.amount; break;
+        case sfKeyRange:
+        {
+            const int lowest = g.amount & 0xFF;
+            const int highest = g.amount >> 8;
+            // Stored with the larger key in the low byte; a reversed range keeps its form.
+            keyRange = lowest < highest ? wavelayout::packKeyRange(lowest, highest) : g.amount;
+            break;
+        }
+        case sfStartLoopAddrsCoarseOffset: loopStartCoarseOffset = g.amount; break;
+        case sfKeyNum: keyNumber = g.amount; break;
+        case sfInitialAttenuation: initialAttenuation = g.amount; break;
+        case sfEndLoopAddrsCoarseOffset: loopEndCoarseOffset = g.amount; break;
+        case sfCoarseTune: coarseTune = g.amount; break;
+        case sfFineTune: fineTune = g.amount; break;
+        case sfSampleId: sampleId = g.amount; break;
+        case sfSampleModes: sampleModes = g.amount; break;
+        case sfOverridingRootKey: overridingRootKey = g.amount; break;
+        default: break;
+    }
+}
+
+bool Wave::loadSoundFontSample(CInputStream& stream, const SoundFontSampleHeader& h, const SoundFontZone& z,
+                               uint32_t frames)
+{
+    numChannels = 1;
+    sampleRate = h.sampleRate;
+    smplHeader.rootKey = z.overridingRootKey != 0xFFFF ? (z.overridingRootKey & 255) : h.originalKey;
+    fineTune = 0.0f;
+    const int64_t start = loopPoint(z.loopStartCoarseOffset, z.loopStartOffset, h.loopStart, h.start);
+    const int64_t end = loopPoint(z.loopEndCoarseOffset, z.loopEndOffset, h.loopEnd, h.start);
+    const bool loops = z.sampleModes != 0 && wavelayout::isPlayableLoop(start, end, 2 * int64_t(frames));
+    smplHeader.numLoops = loops ? 1 : 0;
+    firstLoop.loopStart = loops ? int32_t(start) : 0;
+    firstLoop.loopEnd = loops ? int32_t(end) : 0;
+    keyRange = z.keyRange;
+    pitchFactor = std::pow(2.0f, float(int(int16_t(z.coarseTune)) * 100 + int(int16_t(z.fineTune))) / 1200.0f);
+    gain = std::pow(10.0f, -0.005f * float(z.initialAttenuation));  // centibels, never negative
+
+    if (frames > wavelayout::kMaxFrames || !allocateRawSamples(frames))
+        return false;
+    auto* bytes = reinterpret_cast<uint8_t*>(rawData());
+    uint64_t left = uint64_t(frames) * 2;
+    while (left > 0)
+    {
+        const uint32_t n = uint32_t(std::min<uint64_t>(left, 1u << 20));
+        if (!stream.read(bytes, n))
+        {
+            rawSamples.reset();
+            return false;
+        }
+        bytes += n;
+        left -= n;
+    }
+    int16_t* data = rawData();
+    for (uint32_t i = 0; i < frames; ++i)  // little-endian in the file
+    {
+        const auto* b = reinterpret_cast<const uint8_t*>(data + i);
+        data[i] = int16_t(uint16_t(b[0] | b[1] << 8));
+    }
+    return upsample2x(frames);
+}
+
+bool CWaveSet::loadSoundFont(CInputStream& stream, int instrumentIndex)
+{
+    SoundFontData sf;
+    if (!readSoundFont(stream, sf))
+        return false;
+    // Instrument i's zones are the bags up to the next instrument's first bag; the last record of
+    // each list only closes the one before it.
+    if (instrumentIndex < 0 || size_t(instrumentIndex) + 1 >= sf.instruments.size())
+        return true;
+    const size_t firstBag = sf.instruments[size_t(instrumentIndex)].bagIndex;
+    const size_t endBag = std::min<size_t>(sf.instruments[size_t(instrumentIndex) + 1].bagIndex,
+                                           sf.bags.empty() ? 0 : sf.bags.size() - 1);
+    SoundFontZone starting;
+    for (size_t b = firstBag; b < endBag; ++b)
+    {
+        SoundFontZone zone = starting;
+        const size_t firstGen = std::min<size_t>(sf.bags[b].generatorIndex, sf.generators.size());
+        const size_t endGen = std::min<size_t>(sf.bags[b + 1].generatorIndex, sf.generators.size());
+        for (size_t g = firstGen; g < endGen; ++g)
+            zone.apply(sf.generators[g]);
+        if (zone.sampleId == 0xFFFF)
+        {
+            starting = zone;  // a zone without a sample sets the values of the zones after it
+            continue;
+        }
+        if (zone.sampleId >= sf.samples.size())
+            continue;
+        const auto& header = sf.samples[zone.sampleId];
+        if (!isPlayableSample(header, sf))
+            continue;
+        if (!stream.seek(sf.sampleDataStart + 2 * int64_t(header.start), true))
+            continue;
+        auto wave = std::make_unique<Wave>();
+        if (wave->loadSoundFontSample(stream, header, zone, header.end - header.start))
+            add(std::move(wave));
+    }
+    return true;
+}
+
+bool CWaveSet::loadSoundFontFile(const juce::String& path, int instrumentIndex)
+{
+    auto stream = CStdFileInputStream::open(path);
+    return stream != nullptr && loadSoundFont(*stream, instrumentIndex);
+}
+
+int countSoundFontInstruments(CInputStream& stream)
+{
+    SoundFontData sf;
+    if (!readSoundFont(stream, sf) || sf.instruments.empty())
+        return 0;
+    return int(std::min<size_t>(sf.instruments.size() - 1, 65535));
+}
