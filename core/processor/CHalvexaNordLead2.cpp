@@ -81,8 +81,9 @@ void CHalvexa::importNordLead2()
     request.title = "Import Nord Lead 2 (*.syx, *.ngf, *.mid)";
     request.startFolder = patchDialogStartFolder(PatchDialog::importNordLead2);
     request.patterns = "*.syx;*.ngf;*.mid";
-    getDialogRunner().chooseFiles(request, [this](juce::Array<juce::File> files) {
-        if (!files.isEmpty())
+    std::weak_ptr<bool> alive = aliveToken;
+    getDialogRunner().chooseFiles(request, [this, alive](juce::Array<juce::File> files) {
+        if (!alive.expired() && !files.isEmpty())
             importNordLead2Files(files);
     });
 }
@@ -101,25 +102,12 @@ void CHalvexa::exportSysExDialog(bool program)
     request.startFolder = patchDialogStartFolder(program ? PatchDialog::exportSysExProgram
                                                          : PatchDialog::exportSysExBank);
     request.patterns = "*.syx";
-    getDialogRunner().chooseFiles(request, [this, program](juce::Array<juce::File> files) {
-        if (files.isEmpty())
+    std::weak_ptr<bool> alive = aliveToken;
+    getDialogRunner().chooseFiles(request, [this, alive, program](juce::Array<juce::File> files) {
+        if (alive.expired() || files.isEmpty())
             return;
-        const auto target = resolveExportTarget(files.getFirst(), juce::String(".syx"));
-        if (!target.mustConfirmOverwrite)
-        {
-            exportSysEx(target.file, program);
-            return;
-        }
-        // The chooser asked about the name without ".syx"; the file with it exists too.
-        halvexa::MessageRequest question;
-        question.icon = halvexa::DialogIcon::question;
-        question.title = "File Already Exists";
-        question.text = "The file " + target.file.getFileName() + " already exists. Replace it?";
-        question.buttons = { "Replace", "Cancel" };
-        getDialogRunner().showMessage(question, [this, program, file = target.file](int button) {
-            if (button == 0)
-                exportSysEx(file, program);
-        });
+        writeExportTarget(resolveExportTarget(files.getFirst(), juce::String(".syx")),
+                          [this, program](const juce::File& file) { exportSysEx(file, program); });
     });
 }
 

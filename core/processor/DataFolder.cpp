@@ -29,9 +29,9 @@ juce::File getUserDataFolder()
 
 juce::Array<juce::File> listBankFiles(const juce::File& folder, int limit)
 {
-    auto files = folder.findChildFiles(juce::File::findFiles, false, "*.fxb");
-    // Only names that really end in ".fxb" (the wildcard match ignores case on some systems).
-    files.removeIf([](const juce::File& f) { return !f.getFileName().endsWith(".fxb"); });
+    // Banks copied from systems that ignore case may end in ".FXB"; they are listed too.
+    auto files = folder.findChildFiles(juce::File::findFiles, false, "*");
+    files.removeIf([](const juce::File& f) { return !f.getFileName().endsWithIgnoreCase(".fxb"); });
     std::sort(files.begin(), files.end(), [](const juce::File& a, const juce::File& b) {
         return a.getFullPathName().compare(b.getFullPathName()) < 0;
     });

@@ -10,7 +10,7 @@ juce::File getUserDataFolder();
 // The unforced scan of start-up also installs the starter bank and program when missing.
 void scanDataFolders(bool force = false);
 
-// The ".fxb" files of folder, sorted by full path (case-sensitive, by code point), at most limit.
+// The ".fxb" files of folder (any case of the extension), sorted by full path (case-sensitive, by code point), at most limit.
 juce::Array<juce::File> listBankFiles(const juce::File& folder, int limit);
 
 // The index of a bank name among the listed banks; -1 for an empty or unlisted name. Safe on any

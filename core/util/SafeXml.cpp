@@ -80,7 +80,7 @@ size_t skipStartTag(std::string_view text, size_t i, bool& selfClosing)
 }
 
 // Walks the markup counting element depth. Returns false on anything it will not hand on: tags
-// must be well formed, and the markup is limited to elements, attributes, text, comments, CDATA
+// must be well formed and balanced around one root, and the markup is limited to elements, attributes, text, comments, CDATA
 // and processing instructions in the prolog.
 bool markupIsSafe(std::string_view text, int maxDepth)
 {
@@ -105,7 +105,8 @@ bool markupIsSafe(std::string_view text, int maxDepth)
             return false;   // DOCTYPE, ENTITY and other declarations
         else if (startsWith(text, i, "</"))
         {
-            --depth;
+            if (--depth < 0)
+                return false;
             i = skipSpace(text, skipName(text, i + 2));
             if (i >= text.size() || text[i] != '>')
                 return false;
@@ -124,7 +125,8 @@ bool markupIsSafe(std::string_view text, int maxDepth)
         if (i == std::string_view::npos)
             return false;
     }
-    return true;
+    // The framework's parser returns an element for a truncated document: require the whole.
+    return rootSeen && depth == 0;
 }
 } // namespace
 
@@ -138,6 +140,12 @@ std::unique_ptr<juce::XmlElement> parseSafeXml(const char* text, size_t size, co
 {
     if (!isSafeXmlText(text, size, limits))
         return nullptr;
+    // A UTF-8 byte-order mark is not part of the document.
+    if (size >= 3 && std::memcmp(text, "\xEF\xBB\xBF", 3) == 0)
+    {
+        text += 3;
+        size -= 3;
+    }
     return juce::parseXML(juce::String::fromUTF8(text, int(size)));
 }
 

@@ -2,7 +2,7 @@
 // XML from disk (MIDI maps, "config.xml", section presets) passes these checks before the
 // framework's parser sees it: that parser recurses once per nesting level and assumes valid UTF-8.
 // A document is refused when it is larger than the cap, is not valid UTF-8, holds a NUL, nests
-// deeper than the limit, has a DOCTYPE or any other "<!" declaration (comments and CDATA are
+// deeper than the limit, is truncated or unbalanced, has a DOCTYPE or any other "<!" declaration (comments and CDATA are
 // fine), or has a processing instruction after the prolog.
 
 #include <juce_core/juce_core.h>

@@ -22,7 +22,7 @@ TEST(DataFolder, FollowsASymbolicLink)
     EXPECT_TRUE(target.getChildFile("MIDI").isDirectory());
 }
 
-TEST(DataFolder, BankListIsSortedCaseSensitiveAndOnlyFxb)
+TEST(DataFolder, BankListIsSortedCaseSensitiveAndTakesFxbInAnyCase)
 {
     ScopedTestHome home;
     const auto banks = home.dataFolder().getChildFile("Banks");
@@ -33,12 +33,13 @@ TEST(DataFolder, BankListIsSortedCaseSensitiveAndOnlyFxb)
 
     scanDataFolders();
     const auto& pw = processWide();
-    ASSERT_EQ(pw.numBanks, 4);
+    ASSERT_EQ(pw.numBanks, 5);
     EXPECT_EQ(pw.bankNames[0], "B.fxb");
     EXPECT_EQ(pw.bankNames[1], "Z.fxb");
     EXPECT_EQ(pw.bankNames[2], "a.fxb");
     EXPECT_EQ(pw.bankNames[3], "b.fxb");
-    EXPECT_TRUE(pw.bankNames[4].isEmpty());
+    EXPECT_EQ(pw.bankNames[4], "d.FXB") << "a bank from a system that ignores case";
+    EXPECT_TRUE(pw.bankNames[5].isEmpty());
 }
 
 TEST(DataFolder, BankListIsBounded)

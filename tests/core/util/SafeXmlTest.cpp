@@ -45,6 +45,10 @@ TEST(SafeXml, AcceptsOrdinaryDocumentsAndRefusesHostileOnes)
         { "'<' in a value", "<Data a=\"<\"/>", false },
         { "end tag with junk", "<Data></Data x>", false },
         { "single quotes and spaces", "<Data a = 'x' b=\"y\" ></Data >", true },
+        { "byte-order mark", "\xEF\xBB\xBF<Data a=\"1\"/>", true },
+        { "truncated document", "<settings a=\"1\"><lfo>", false },
+        { "end tag first", "</settings><settings/>", false },
+        { "no element", "<?xml version=\"1.0\"?><!-- -->", false },
     };
     for (const auto& c : cases)
     {

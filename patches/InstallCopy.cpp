@@ -1,0 +1,57 @@
+#include "patches/InstallCopy.h"
+
+namespace
+{
+constexpr int kMaxFolderDepth = 64;
+
+bool copyTree(const juce::File& source, const juce::File& target, bool replaceFiles, int depth)
+{
+    if (depth > kMaxFolderDepth || target.isSymbolicLink())
+        return false;
+    if (!target.isDirectory() && (isOccupied(target) || !target.createDirectory()))
+        return false;
+
+    for (const auto& entry : juce::RangedDirectoryIterator(source, false, "*", juce::File::findFilesAndDirectories))
+    {
+        const auto file = entry.getFile();
+        if (file.isSymbolicLink() || !isPlainFileName(file.getFileName()))
+            continue;
+        const auto destination = target.getChildFile(file.getFileName());
+        if (file.isDirectory())
+        {
+            if (!copyTree(file, destination, replaceFiles, depth + 1))
+                return false;
+            continue;
+        }
+        if (isOccupied(destination))
+        {
+            const bool replaceable = replaceFiles && destination.existsAsFile() && !destination.isSymbolicLink();
+            if (!replaceable || !file.copyFileTo(destination))
+                return false;
+            continue;
+        }
+        if (!copyToNewFile(file, destination))
+            return false;
+    }
+    return true;
+}
+} // namespace
+
+bool isOccupied(const juce::File& path)
+{
+    return path.exists() || path.isSymbolicLink();
+}
+
+bool copyToNewFile(const juce::File& source, const juce::File& target)
+{
+    if (!source.existsAsFile() || isOccupied(target))
+        return false;
+    return source.copyFileTo(target);
+}
+
+bool copyFolderTree(const juce::File& source, const juce::File& target, bool replaceFiles)
+{
+    if (!source.isDirectory() || source.isSymbolicLink())
+        return false;
+    return copyTree(source, target, replaceFiles, 0);
+}
