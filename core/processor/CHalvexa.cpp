@@ -61,6 +61,8 @@ CHalvexa::CHalvexa(juce::AudioProcessor::WrapperType wrapper, juce::PluginHostTy
 
 void CHalvexa::construct()
 {
+    for (size_t layer = 0; layer < waveQueues.size(); ++layer)
+        waveQueues[layer] = std::make_unique<WaveLoadQueue>("Wave loader " + juce::String(char('A' + layer)));
     // The bank is zero-filled first: initBank leaves some bytes as they are.
     bank = std::make_unique<CProgramBank>();
     std::memset(bank.get(), 0, sizeof(CProgramBank));
@@ -91,6 +93,8 @@ void CHalvexa::construct()
         voice.pitchBend = &bank->globals.pitchBend;
         voice.modWheel = &bank->globals.modWheel;
     }
+    for (auto& loader : waveLoaders)
+        loader.setDataFolder(data);
     initBank(*bank);
     loadBank(0);
     loadProgramWaves();
@@ -104,6 +108,9 @@ void CHalvexa::construct()
 
 CHalvexa::~CHalvexa()
 {
+    for (auto& queue : waveQueues)
+        if (queue != nullptr)
+            queue->stop();
     writeSettingsFile(settingsFile(), processWide().settings);
     saveLearnedMidiMap();
 }

@@ -1,4 +1,5 @@
 #include "core/processor/DataFolder.h"
+#include "waves/HalvexaWaveBank.h"
 
 #include "core/processor/ProcessWide.h"
 #include "patches/StarterContent.h"
@@ -64,7 +65,10 @@ void scanDataFolders(bool force)
 
     // At start-up only: a rescan after the user emptied "Banks" keeps it empty.
     if (!force)
+    {
         installStarterContent(data);
+        installHalvexaWaveBank(data.getChildFile("Waves"));
+    }
     rebuildWaveBankList(data.getChildFile("Waves"));
 
     const auto banks = listBankFiles(data.getChildFile("Banks"), kMaxBanks);
