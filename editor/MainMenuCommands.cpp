@@ -71,6 +71,14 @@ bool randomProgramFromDisk(CProgram& out)
 
 // ---- resets ------------------------------------------------------------------------------------
 
+// What a reset gives when "Default.fxp" cannot be read: every byte initialised, none kept.
+CProgram initialisedProgram()
+{
+    CProgram fresh {};
+    initProgram(fresh);
+    return fresh;
+}
+
 // "Default.fxp" into the current program; an initialised program when the file cannot be read,
 // so a reset always resets.
 void resetCurrentProgram(Context& c)
@@ -78,7 +86,7 @@ void resetCurrentProgram(Context& c)
     if (c.processor.loadProgramFileIntoCurrent(defaultProgramFile()) != PatchFileResult::ok)
     {
         const juce::ScopedLock lock(c.processor.getRenderLock());
-        initProgram(c.program());
+        c.program() = initialisedProgram();
     }
     c.processor.getBank().globals.editLayer = 0;
 }
@@ -89,8 +97,7 @@ Ending resetLayer(Context& c)
     const CLayer before = c.edited();
     if (c.processor.importLayerFromProgramFile(defaultProgramFile(), layer) != PatchFileResult::ok)
     {
-        CProgram fresh;
-        initProgram(fresh);
+        const auto fresh = initialisedProgram();
         const juce::ScopedLock lock(c.processor.getRenderLock());
         c.edited() = fresh.layers[0];
     }
@@ -116,7 +123,7 @@ void resetBank(Context& c)
         if (processor.loadProgramFileIntoCurrent(defaultProgramFile()) != PatchFileResult::ok)
         {
             const juce::ScopedLock lock(processor.getRenderLock());
-            initProgram(processor.getCurrentProgramRecord());
+            processor.getCurrentProgramRecord() = initialisedProgram();
         }
         {
             const juce::ScopedLock lock(processor.getRenderLock());
@@ -513,7 +520,10 @@ Ending runGenerated(Context& c, int id)
     }
     if (in(menu_base::unisonRecords, kMaxUnisonPresets))
     {
-        c.processor.applyUnisonConfig(id - menu_base::unisonRecords);
+        const int record = id - menu_base::unisonRecords;
+        if (record >= processWide().unisonTable.count)
+            return Ending::done;
+        c.processor.applyUnisonConfig(record);
         return Ending::notify;
     }
     if (in(menu_base::midiMapFiles, menu_base::listSpan))
