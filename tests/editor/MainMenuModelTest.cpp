@@ -350,7 +350,9 @@ TEST_F(MainMenuFixture, EveryFixedIdIsUniqueAndThePopupMenuKeepsTheModel)
             EXPECT_EQ(got.isTicked, expected.ticked);
             // (The framework greys out an empty sub-menu by itself.)
             if (!expected.hasSubMenu)
+            {
                 EXPECT_EQ(got.isEnabled, expected.enabled) << expected.text;
+            }
             if (expected.hasSubMenu)
             {
                 ASSERT_NE(got.subMenu, nullptr);
