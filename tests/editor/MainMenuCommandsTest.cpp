@@ -28,6 +28,15 @@ bool same(const T& a, const T& b)
     return sameBytes(&a, &b, sizeof(T));
 }
 
+// source with the three key-range bytes of keep.
+CLayer withKeyRangeOf(CLayer source, const CLayer& keep)
+{
+    source.Key_Split = keep.Key_Split;
+    source.Key_Low = keep.Key_Low;
+    source.Key_High = keep.Key_High;
+    return source;
+}
+
 CProgram initialisedProgram()
 {
     CProgram p {};
@@ -97,11 +106,7 @@ TEST_F(MainMenuCommands, LayerPastesKeepEachTargetsKeyRange)
     run("plal");
     for (int l = 0; l < kNumLayers; ++l)
     {
-        CLayer expected = before.layers[1];
-        expected.Key_Split = before.layers[l].Key_Split;
-        expected.Key_Low = before.layers[l].Key_Low;
-        expected.Key_High = before.layers[l].Key_High;
-        EXPECT_TRUE(same(layer(l), expected)) << l;
+        EXPECT_TRUE(same(layer(l), withKeyRangeOf(before.layers[1], before.layers[l]))) << l;
     }
     EXPECT_TRUE(same(processWide().layerClipboard, before.layers[1]));
     EXPECT_TRUE(processWide().layerClipboardValid);
@@ -219,11 +224,7 @@ TEST_F(MainMenuCommands, ResetLayerAndProgramComeFromDefaultFxp)
 
     editLayer(0);
     run("i");
-    CLayer expected = fromFile.layers[0];
-    expected.Key_Split = before.layers[0].Key_Split;
-    expected.Key_Low = before.layers[0].Key_Low;
-    expected.Key_High = before.layers[0].Key_High;
-    EXPECT_TRUE(same(layer(0), expected));
+    EXPECT_TRUE(same(layer(0), withKeyRangeOf(fromFile.layers[0], before.layers[0])));
 
     editLayer(2);
     run("g");
@@ -242,11 +243,7 @@ TEST_F(MainMenuCommands, ResetsWithoutDefaultFxpUseAnInitialisedProgram)
     const CProgram before = program();
     editLayer(3);
     run("i");
-    CLayer expected = fresh.layers[0];
-    expected.Key_Split = before.layers[3].Key_Split;
-    expected.Key_Low = before.layers[3].Key_Low;
-    expected.Key_High = before.layers[3].Key_High;
-    EXPECT_TRUE(same(layer(3), expected));
+    EXPECT_TRUE(same(layer(3), withKeyRangeOf(fresh.layers[0], before.layers[3])));
 
     fillProgram(10);
     run("g");
