@@ -79,8 +79,10 @@ struct MainMenuModel
 {
     Menu main;          // the background click and the menu button
     Menu config;        // also shown alone by the voice-count display
-    Menu bendRange;     // shown by the bend-range text ("Up" ▸, "Down" ▸, "Link")
-    Menu filterType;    // shown by the filter-type text (ids 1..12)
+    // Shown by the bend-range text: "Up" ▸ (ids 1..48), "Down" ▸ (49..96), "Link". Only the
+    // "Link" result goes to handleMainMenuResult; the numbers overlap fixed ids ("0" is 48).
+    Menu bendRange;
+    Menu filterType;    // shown by the filter-type text (ids 1..12, Filter_Type + 1); answered there
     // Full paths of the generated file items in item order: id − base is the index.
     juce::StringArray programFiles;
     juce::StringArray midiMapFiles;
