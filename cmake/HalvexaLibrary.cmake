@@ -39,6 +39,15 @@ set(HALVEXA_JUCE_DEFINITIONS
 # static library on juce_core and juce_audio_basics; DSP tests and fuzz targets can link it alone.
 file(GLOB_RECURSE HALVEXA_ENGINE_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/core/*.cpp)
 list(FILTER HALVEXA_ENGINE_SOURCES EXCLUDE REGEX "/core/processor/")
+# The zero-delay filter's eight-wide lanes: one file compiled for AVX2 (not FMA: the lanes round as
+# the scalar filter does), called only when the processor reports AVX2. Elsewhere it is left out.
+set(HALVEXA_AVX2_SOURCE ${PROJECT_SOURCE_DIR}/core/voice/VoiceFiltersAvx2.cpp)
+set(HALVEXA_AVX2_LANES OFF)
+if(CMAKE_SYSTEM_PROCESSOR MATCHES "^(x86_64|AMD64|amd64)$" AND CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang")
+    set(HALVEXA_AVX2_LANES ON)
+else()
+    list(REMOVE_ITEM HALVEXA_ENGINE_SOURCES ${HALVEXA_AVX2_SOURCE})
+endif()
 list(APPEND HALVEXA_ENGINE_SOURCES ${PROJECT_SOURCE_DIR}/waves/CWaveSet.cpp ${PROJECT_SOURCE_DIR}/waves/Wave.cpp)
 add_library(halvexa_engine STATIC ${HALVEXA_ENGINE_SOURCES})
 target_include_directories(halvexa_engine PUBLIC ${PROJECT_SOURCE_DIR})
@@ -59,6 +68,11 @@ foreach(module juce_core juce_audio_basics)
 endforeach()
 if(HALVEXA_WERROR)
     set_source_files_properties(${HALVEXA_ENGINE_SOURCES} PROPERTIES COMPILE_OPTIONS -Werror)
+endif()
+if(HALVEXA_AVX2_LANES)
+    set_property(SOURCE ${HALVEXA_AVX2_SOURCE} APPEND PROPERTY COMPILE_OPTIONS -mavx2 -mno-fma)
+    set_property(SOURCE ${PROJECT_SOURCE_DIR}/core/voice/VoiceFilters.cpp APPEND PROPERTY COMPILE_DEFINITIONS
+                 HALVEXA_AVX2_FILTER_LANES=1)
 endif()
 
 file(GLOB_RECURSE HALVEXA_SOURCES CONFIGURE_DEPENDS

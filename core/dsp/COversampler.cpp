@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <iterator>
 #include <new>
 
 namespace
@@ -76,10 +77,31 @@ void COversampler::setBufferSize(int n)
     bufferSize = n;
 }
 
+bool COversampler::isAtRest() const
+{
+    const auto still = [](const CBiquadFPU& f) {
+        const auto& s = f.firstSection();
+        return s.x1 == 0.0f && s.x2 == 0.0f && s.y1 == 0.0f && s.y2 == 0.0f;
+    };
+    return std::all_of(std::begin(left), std::end(left), still) && std::all_of(std::begin(right), std::end(right), still);
+}
+
 void COversampler::process(float* outL, float* outR, int n)
 {
     if (n <= 0)
         return;
+    // Silence into filters at rest gives silence and leaves them at rest (every result that is
+    // zero is stored as +0): a layer that is off costs a scan of its input, not the filters.
+    const int inputs = mode == kInterpolate ? std::min(n / 2, bufferSize) : 2 * std::min(n, bufferSize / 2);
+    const auto silent = [inputs](const float* p) {
+        return std::all_of(p, p + inputs, [](float v) { return v == 0.0f; });
+    };
+    if (isAtRest() && silent(bufferL.get()) && silent(bufferR.get()))
+    {
+        std::fill_n(outL, n, 0.0f);
+        std::fill_n(outR, n, 0.0f);
+        return;
+    }
     if (mode == kInterpolate)
         interpolate(outL, outR, n);
     else

@@ -36,6 +36,8 @@ public:
     // n host samples out; the internal buffers hold 2n (decimating) or n/2 (interpolating)
     // samples. Output the buffers cannot feed is written as silence.
     void process(float* outL, float* outR, int n);
+    // Every filter state is zero: silence in gives silence out.
+    bool isAtRest() const;
 
 private:
     void loadCoefficients(int newMode);

@@ -69,6 +69,9 @@ struct FloatLanes
     friend FloatLanes lanesAbs(FloatLanes a) { return apply(a, a, [](float x, float) { return std::fabs(x); }); }
 #endif
 
+    // Sample j of four buffers.
+    static FloatLanes gather(const float* const* p, int j) { return of(p[0][j], p[1][j], p[2][j], p[3][j]); }
+
     FloatLanes& operator+=(FloatLanes b) { return *this = *this + b; }
     FloatLanes& operator-=(FloatLanes b) { return *this = *this - b; }
 };

@@ -64,7 +64,6 @@ void CHalvexa::construct()
     // The bank is zero-filled first: initBank leaves some bytes as they are.
     bank = std::make_unique<CProgramBank>();
     std::memset(bank.get(), 0, sizeof(CProgramBank));
-    voices = std::make_unique<VoicePool>();
     millisecondClock = [] { return int64_t(juce::Time::getMillisecondCounterHiRes()); };
     addHostParameters();
 
@@ -137,7 +136,7 @@ bool CHalvexa::isBusesLayoutSupported(const BusesLayout& layout) const
 
 void CHalvexa::prepareToPlay(double sampleRate, int maximumBlockSize)
 {
-    midiOutBuffer.clear();
+    midiOutQueue.clear();
     prepareBlockBuffers(maximumBlockSize);
     // Everything that depends on the rate follows the host rate and the render quality.
     const auto quality = processWide().settings.renderQuality;

@@ -1,18 +1,20 @@
 #pragma once
-// The audio processor: one per plug-in instance (and one in the standalone program). It owns the
-// program bank, the voices, the per-layer effects and resamplers, the MIDI controller map, the four
-// wave loaders and the section-preset manager.
+// The audio processor: one per plug-in instance (and one in the standalone program). A thin owner
+// of the program bank, the voices with their allocator (core/render/VoiceAllocator.h), the layer
+// engine (core/render/LayerEngine.h), the block renderer (core/render/BlockRenderer.h), the MIDI
+// controller map, the four wave loaders and the section-preset manager.
 
 #include "core/bank/ProgramBank.h"
-#include "core/dsp/COversampler.h"
 #include "core/fx/LayerEffects.h"
 #include "core/midi/CMidiMap.h"
+#include "core/midi/ControllerQueue.h"
 #include "core/processor/MidiLearnSaver.h"
-#include "core/processor/BlockBuffers.h"
 #include "core/processor/ControllerTable.h"
 #include "core/processor/MessageThreadRequests.h"
 #include "core/processor/MidiEventSlots.h"
+#include "core/render/BlockRenderer.h"
 #include "core/render/LayerEngine.h"
+#include "core/render/VoiceAllocator.h"
 #include "core/voice/CVoice.h"
 #include "controls/DialogRunner.h"
 #include "patches/ProgramFiles.h"
@@ -32,7 +34,8 @@ struct ExportTarget;
 class CHalvexa : public juce::AudioProcessor,
                  public juce::ChangeBroadcaster,
                  public juce::Timer,
-                 private LayerNoteSink
+                 private LayerNoteSink,
+                 private BlockSource
 {
 public:
     // The processor's notifications; the editor implements them. They may come from the audio
@@ -235,8 +238,6 @@ public:
     void allSoundOff();
     // Hands a panel-button press made by a controller to the open editor; lost without one.
     void queuePadButton(int button);
-    // Renders one layer for n samples at the internal rate, adding it into the mix.
-    void renderLayer(float* masterL, float* masterR, int n, int layer);
     // Releases the filter and amplifier envelopes of every sounding voice of a layer.
     void releaseLayerVoices(int layer) override;
     // The arpeggiator's step: the note (it may lie above 127) on its layer with the last velocity.
@@ -252,6 +253,8 @@ public:
     // The parts the processor owns.
     LayerEngine& getLayerEngine() { return layers; }
     VoicePool& getVoices() { return *voices; }
+    VoiceAllocator& getVoiceAllocator() { return notes; }
+    BlockRenderer& getBlockRenderer() { return blockRenderer; }
 
     // Members the editor and later parts read directly.
     juce::Array<juce::File> skinFolders;
@@ -265,13 +268,10 @@ public:
     std::atomic<uint8_t> currentProgram { 0 };
     uint8_t currentBank = 0;
     uint8_t morphAssign = 0;
-    uint8_t lastVelocity = 0;
     uint8_t panelPage = 3;
     int32_t pendingBank = -1;
     bool stateLoaded = false;
     int64_t stateLoadTime = 0;
-    std::vector<uint8_t> heldNotes;
-    int32_t notesHeld = -1;
     // Written by the audio thread each block, read by the editor.
     std::atomic<int32_t> gateStep { 0 };
     std::atomic<uint8_t> soundingVoices { 0 };
@@ -304,13 +304,14 @@ private:
     // Writes to an export target, first asking before it replaces a file the chooser did not ask about.
     void writeExportTarget(const ExportTarget& target, std::function<void(const juce::File&)> write);
 
-    // Block rendering (CHalvexaBlock.cpp).
+    // Block processing (CHalvexaBlock.cpp): the block renderer's source of events and layers.
     void prepareBlockBuffers(int maxHostBlock);
-    void renderBlock(float* masterL, float* masterR, int n, int firstSample, int& nextEvent, bool lastPiece);
-    void renderSegment(float* outL, float* outR, int n);
-    void renderResampled(float* outL, float* outR, int n, int internalLength, int mode);
-    void renderAllLayers(float* outL, float* outR, int n);
-    void takeMidiOutput(juce::MidiBuffer& midi, int n);
+    bool nextEventPosition(int& position) override;
+    void applyNextEvent() override;
+    void renderLayer(int layer, float* mixL, float* mixR, float* left, float* right, int n) override;
+    float masterVolume() override;
+    // The queued controllers to the host's MIDI output when "MIDI Out" is on; dropped otherwise.
+    void takeMidiOutput(juce::MidiBuffer& midi);
 
     // MIDI dispatch (CHalvexaMidi.cpp); each returns the host parameter index it changed, or -1.
     int dispatchEvent(const MidiEventSlot& event);
@@ -322,26 +323,8 @@ private:
     void notifyParameterChanged(int index);
     void performMessageThreadRequests();
 
-    // Note handling (CHalvexaNotes.cpp).
-    bool keyInLayerRange(int key, int layer) const;
-    bool layerHasKeyDown(int layer, int exceptKey) const;
-    bool isKeyDown(int note) const { return note >= 0 && note < 128 && keyDown[size_t(note)] != 0; }
-    bool isSustained(int note) const { return note >= 0 && note < 128 && sustained[size_t(note)] != 0; }
-    void restartLfo1(CLayer& layer, int velocity);
-    void startVoiceAt(int index, int note, int velocity, int layer, bool retrigger, bool legato,
-                      float detune, int side, bool last);
-    void releaseVoice(CVoice& voice);
-
-    // Calls into the resamplers and the master DC blocker (CHalvexaEffects.cpp). Resampler 0 is
-    // the master's, 1..4 those of layers A..D.
-    // Message thread: room for internalCapacity samples at the internal rate in every resampler.
-    void prepareResamplers(int internalCapacity);
-    COversampler& resampler(int index);
-    // Where the engine renders a resampler's channel (0 left, 1 right) at the internal rate.
-    float* resamplerInput(int resampler, int channel);
-    // n host samples from what was rendered into the resampler; mode 1 decimates, 2 interpolates.
-    void resampleToHost(int resampler, int mode, float* outL, float* outR, int n);
-    void applyMasterDcBlocker(float* left, float* right, int n);
+    // What the current state contributes to a note (CHalvexaLayers.cpp).
+    NoteContext noteContext();
 
     void loadBuiltInWavetablesOnce();
 
@@ -360,21 +343,14 @@ private:
     std::unique_ptr<PresetManager> presetManager;
     std::unique_ptr<CProgramBank> bank;
 
-    COversampler masterOversampler;
-    std::array<COversampler, kNumLayers> layerOversamplers;
-    DcBlockerState dcBlocker;
-
-    std::array<uint8_t, 128> keyDown {};
-    std::array<uint8_t, 128> sustained {};
     std::array<CWaveLoader, kNumLayers> waveLoaders;
-    std::unique_ptr<VoicePool> voices;
+    std::unique_ptr<VoicePool> voices = std::make_unique<VoicePool>();
     LayerEngine layers;
+    VoiceAllocator notes { *voices, layers };
+    BlockRenderer blockRenderer;
 
-    juce::MidiBuffer midiOutBuffer;
-    int32_t sustainPedal = 0;
+    ControllerQueue midiOutQueue;
     juce::CriticalSection renderLock;
-    int32_t voiceAge = 0;
-    int32_t blockSeed = 0;
     float aftertouch = 0.0f;
     int32_t ccTargetLayer = -1;
     std::array<std::array<float, 40>, kNumLayers> hostShadow {};
@@ -400,23 +376,20 @@ private:
     // Block processing state.
     MidiEventSlots events {};
     int32_t eventCount = 0;
-    BlockBuffers blockBuffers;
-    std::array<float*, 8> layerOutputs {};
-    float rateScale = 1.0f;
+    int32_t nextEvent = 0;
     MessageThreadRequests messageThreadRequests { [this] { performMessageThreadRequests(); } };
     static constexpr int kPadQueueCapacity = 64;
-    // Host samples rendered so far, and where and how each voice last started (diagnostics).
-    int64_t samplesRendered = 0;
-    struct VoiceStart
-    {
-        int64_t sample = -1;
-        bool retrigger = false;
-        bool legato = false;
-    };
-    std::array<VoiceStart, 128> voiceStarts {};
 
     double preparedHostRate = 0.0;
     uint8_t preparedQuality = 255;
 
+public:
+    // The allocator's held keys (in the order pressed), 1 while any is held and -1 otherwise, and
+    // the last note-on velocity, under the names the editor and the arpeggiator read.
+    std::vector<uint8_t>& heldNotes = notes.heldNotes;
+    int32_t& notesHeld = notes.notesHeld;
+    uint8_t& lastVelocity = notes.lastVelocity;
+
+private:
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(CHalvexa)
 };

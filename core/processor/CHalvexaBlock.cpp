@@ -1,5 +1,6 @@
 // Block processing: the block's MIDI events are taken over into fixed slots, sorted by position and
-// applied at their sample positions while the block is rendered in segments between them.
+// applied at their sample positions while the block renderer renders the block in segments between
+// them.
 
 #include "core/processor/CHalvexa.h"
 
@@ -7,18 +8,14 @@
 #include "core/processor/HostRate.h"
 #include "core/processor/OutputRouting.h"
 #include "core/processor/ProcessWide.h"
-#include "core/util/Random15.h"
 
 #include <algorithm>
 
 void CHalvexa::prepareBlockBuffers(int maxHostBlock)
 {
     const juce::ScopedLock lock(renderLock);
-    blockBuffers.reserve(maxHostBlock);
-    prepareResamplers(blockBuffers.internalCapacity);
-    heldNotes.reserve(128);
+    blockRenderer.prepare(maxHostBlock);
     padQueue.ensureStorageAllocated(kPadQueueCapacity);
-    midiOutBuffer.ensureSize(4096);
 }
 
 void CHalvexa::processBlock(juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
@@ -54,7 +51,7 @@ void CHalvexa::processBlock(juce::AudioBuffer<float>& buffer, juce::MidiBuffer& 
         buffer.clear();
         return;
     }
-    if (!lock.isLocked() || blockBuffers.hostCapacity <= 0)
+    if (!lock.isLocked() || blockRenderer.pieceCapacity() <= 0)
     {
         for (int i = 0; i < eventCount; ++i)
             events[size_t(i)].position = 0;
@@ -65,24 +62,17 @@ void CHalvexa::processBlock(juce::AudioBuffer<float>& buffer, juce::MidiBuffer& 
     sortEventsByPosition(events, eventCount);
 
     const int n = buffer.getNumSamples();
-    float* masterL = blockBuffers.masterL.data();
-    float* masterR = blockBuffers.masterR.data();
-    RenderedSignals signals { masterL, masterR, {} };
+    RenderedSignals signals { blockRenderer.masterLeft(), blockRenderer.masterRight(), {} };
     for (size_t i = 0; i < signals.layers.size(); ++i)
-        signals.layers[i] = blockBuffers.layers[i].data();
+        signals.layers[i] = blockRenderer.layerOutput(int(i));
 
     // A host block longer than announced is rendered in pieces of the prepared size.
-    int nextEvent = 0;
+    nextEvent = 0;
     int start = 0;
     do
     {
-        const int length = std::min(blockBuffers.hostCapacity, n - start);
-        for (size_t i = 0; i < layerOutputs.size(); ++i)
-        {
-            layerOutputs[i] = blockBuffers.layers[i].data();
-            juce::FloatVectorOperations::clear(layerOutputs[i], length);
-        }
-        renderBlock(masterL, masterR, length, start, nextEvent, start + length >= n);
+        const int length = std::min(blockRenderer.pieceCapacity(), n - start);
+        blockRenderer.renderPiece(*this, length, start, start + length >= n, processWide().settings.renderQuality);
         routeToOutputs(buffer, start, length, signals);
         start += length;
     } while (start < n);
@@ -93,86 +83,36 @@ void CHalvexa::processBlock(juce::AudioBuffer<float>& buffer, juce::MidiBuffer& 
     soundingVoices = uint8_t(std::min(sounding, 255));
     eventCount = 0;
 
-    takeMidiOutput(midi, n);
+    takeMidiOutput(midi);
 }
 
-void CHalvexa::renderBlock(float* masterL, float* masterR, int n, int firstSample, int& nextEvent, bool lastPiece)
+bool CHalvexa::nextEventPosition(int& position)
 {
-    blockSeed = processRandom().draw();
-    juce::FloatVectorOperations::clear(masterL, n);
-    juce::FloatVectorOperations::clear(masterR, n);
-
-    int prev = 0;
-    const auto renderUpTo = [&](int p) {
-        if (p <= prev)
-            return;
-        renderSegment(masterL + prev, masterR + prev, p - prev);
-        for (auto& out : layerOutputs)
-            out += p - prev;
-        samplesRendered += p - prev;
-        prev = p;
-    };
-
-    for (; nextEvent < eventCount; ++nextEvent)
-    {
-        const MidiEventSlot& event = events[size_t(nextEvent)];
-        const int offset = event.position - firstSample;
-        if (offset >= n && !lastPiece)
-            break;
-        // Positions outside the block are applied at its nearest end.
-        renderUpTo(juce::jlimit(prev, n, offset));
-        const int reported = dispatchEvent(event);
-        applyAftertouchSource(event);
-        if (reported >= 0)
-            notifyParameterChanged(reported);
-    }
-    renderUpTo(n);
+    if (nextEvent >= eventCount)
+        return false;
+    position = events[size_t(nextEvent)].position;
+    return true;
 }
 
-void CHalvexa::renderSegment(float* outL, float* outR, int n)
+void CHalvexa::applyNextEvent()
 {
-    switch (processWide().settings.renderQuality)
-    {
-        case 1: renderAllLayers(outL, outR, n); break;
-        case 2: renderResampled(outL, outR, n, 2 * n, 1); break;
-        case 0: renderResampled(outL, outR, n, n / 2, 2); break;
-        default: break;
-    }
+    const MidiEventSlot& event = events[size_t(nextEvent++)];
+    const int reported = dispatchEvent(event);
+    applyAftertouchSource(event);
+    if (reported >= 0)
+        notifyParameterChanged(reported);
 }
 
-void CHalvexa::renderResampled(float* outL, float* outR, int n, int internalLength, int mode)
+float CHalvexa::masterVolume()
 {
-    const auto hostOutputs = layerOutputs;
-    for (int layer = 0; layer < kNumLayers; ++layer)
-    {
-        layerOutputs[size_t(2 * layer)] = resamplerInput(layer + 1, 0);
-        layerOutputs[size_t(2 * layer + 1)] = resamplerInput(layer + 1, 1);
-    }
-    renderAllLayers(resamplerInput(0, 0), resamplerInput(0, 1), internalLength);
-    resampleToHost(0, mode, outL, outR, n);
-    for (int layer = 0; layer < kNumLayers; ++layer)
-        resampleToHost(layer + 1, mode, hostOutputs[size_t(2 * layer)], hostOutputs[size_t(2 * layer + 1)], n);
-    layerOutputs = hostOutputs;
-}
-
-void CHalvexa::renderAllLayers(float* outL, float* outR, int n)
-{
-    rateScale = 44100.0f / getInternalSampleRate();
-    juce::FloatVectorOperations::clear(outL, n);
-    juce::FloatVectorOperations::clear(outR, n);
-    for (int layer = 0; layer < kNumLayers; ++layer)
-        renderLayer(outL, outR, n, layer);
     // The editor writes the field directly; a value outside the knob never reaches the output.
-    const float volume = safeMasterVolume(bank->globals.masterVolume);
-    juce::FloatVectorOperations::multiply(outL, volume * volume, n);
-    juce::FloatVectorOperations::multiply(outR, volume * volume, n);
-    applyMasterDcBlocker(outL, outR, n);
+    return safeMasterVolume(bank->globals.masterVolume);
 }
 
-void CHalvexa::takeMidiOutput(juce::MidiBuffer& midi, int n)
+void CHalvexa::takeMidiOutput(juce::MidiBuffer& midi)
 {
-    if (midiOut != 0)
-        for (const auto meta : midiOutBuffer)
-            midi.addEvent(meta.data, meta.numBytes, juce::jlimit(0, std::max(n - 1, 0), meta.samplePosition));
-    midiOutBuffer.clear();
+    uint8_t controller = 0, value = 0;
+    while (midiOutQueue.pop(controller, value))
+        if (midiOut != 0)
+            midi.addEvent(juce::MidiMessage::controllerEvent(1, controller, value), 0);
 }

@@ -1,15 +1,48 @@
-// The processor's side of the layer engine: the arpeggiator's note handling, the wave sets and the
-// tempo-derived lengths, and the call that renders a layer.
+// The processor's side of the layer engine and the voice allocator: note handling with the current
+// state, the arpeggiator's note handling, the wave sets and the tempo-derived lengths, and the call
+// that renders a layer.
 
 #include "core/processor/CHalvexa.h"
 
+#include "core/processor/ProcessWide.h"
 #include "core/render/TempoMath.h"
+
+NoteContext CHalvexa::noteContext()
+{
+    NoteContext context;
+    context.program = &getCurrentProgramRecord();
+    context.modWheel = bank->globals.modWheel;
+    context.aftertouch = aftertouch;
+    context.sampleRate = getInternalSampleRate();
+    context.seed = blockRenderer.blockSeed();
+    context.samplePosition = blockRenderer.samplesRendered();
+    context.polyphony = int(processWide().settings.polyphony);
+    return context;
+}
+
+void CHalvexa::noteOn(int note, int velocity)
+{
+    notes.noteOn(noteContext(), note, velocity);
+}
+
+void CHalvexa::noteOff(int note)
+{
+    notes.noteOff(noteContext(), note);
+}
+
+void CHalvexa::startVoice(int note, int velocity, int layer, bool othersHeld)
+{
+    notes.startVoice(noteContext(), note, velocity, layer, othersHeld);
+}
+
+int CHalvexa::findFreeVoice() const
+{
+    return notes.findFreeVoice(int(processWide().settings.polyphony));
+}
 
 void CHalvexa::releaseLayerVoices(int layer)
 {
-    for (auto& voice : *voices)
-        if (voice.isSounding() && voice.layerIndex == layer)
-            voice.release();
+    notes.releaseLayerVoices(layer);
 }
 
 void CHalvexa::startArpeggiatedNote(int note, int layer)
@@ -47,25 +80,24 @@ float CHalvexa::getEnvelopeSeconds(float p)
     return ::getEnvelopeSeconds(p);
 }
 
-void CHalvexa::renderLayer(float* masterL, float* masterR, int n, int layer)
+void CHalvexa::renderLayer(int layer, float* mixL, float* mixR, float* left, float* right, int n)
 {
+    const float rate = getInternalSampleRate();
     const LayerBlock block { &bank->programs[currentProgram],
                              &bank->globals,
                              voices.get(),
-                             keyDown.data(),
-                             sustained.data(),
+                             notes.keysDown(),
+                             notes.keysSustained(),
                              this,
-                             getInternalSampleRate(),
+                             rate,
                              getHostTempo(),
-                             rateScale,
+                             44100.0f / rate,
                              lastVelocity,
                              aftertouch,
                              fxBypass,
-                             { blockBuffers.layerScratch[0].data(), blockBuffers.layerScratch[1].data(),
-                               blockBuffers.layerScratch[2].data(), blockBuffers.layerScratch[3].data() },
-                             blockBuffers.spare.data() };
-    const int step = layers.renderLayer(block, layer, layerWaveSet(layer), masterL, masterR,
-                                        layerOutputs[size_t(2 * layer)], layerOutputs[size_t(2 * layer + 1)], n);
+                             blockRenderer.layerScratch(),
+                             blockRenderer.spare() };
+    const int step = layers.renderLayer(block, layer, layerWaveSet(layer), mixL, mixR, left, right, n);
     if (step >= 0 && layer == bank->globals.editLayer)
         gateStep = step;
 }

@@ -223,34 +223,18 @@ void CHalvexa::applyAftertouchSource(const MidiEventSlot& event)
 
 void CHalvexa::setSustainPedal(bool down)
 {
-    sustainPedal = down ? 1 : 0;
-    if (down)
-        return;
-    for (auto& voice : *voices)
-        if (voice.ampEnv.stage != 0 && !isKeyDown(voice.note))
-            noteOff(voice.note);
-    sustained.fill(0);
+    notes.setSustainPedal(noteContext(), down);
 }
 
 void CHalvexa::allNotesOff()
 {
-    keyDown.fill(0);
-    sustained.fill(0);
-    heldNotes.clear();
-    notesHeld = -1;
-    for (auto& voice : *voices)
-        releaseVoice(voice);
+    notes.allNotesOff();
 }
 
 void CHalvexa::allSoundOff()
 {
     const juce::ScopedLock lock(renderLock);
-    keyDown.fill(0);
-    sustained.fill(0);
-    heldNotes.clear();
-    notesHeld = -1;
-    for (auto& voice : *voices)
-        voice.ampEnv.stage = 0;
+    notes.allSoundOff();
     for (int layer = 0; layer < kNumLayers; ++layer)
         layers.clearEffectTails(layer);
     sendChangeMessage();

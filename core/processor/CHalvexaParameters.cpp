@@ -95,8 +95,8 @@ void CHalvexa::storeParameter(int index, float value, bool setsLearnTarget)
         // Saturated before the conversion; the low seven bits are the data byte.
         const float scaled = value * 127.0f;
         const int data = std::isfinite(scaled) ? int(std::clamp(scaled, -65536.0f, 65536.0f)) & 0x7F : 0;
-        const juce::ScopedLock lock(renderLock);
-        midiOutBuffer.addEvent(juce::MidiMessage::controllerEvent(1, p.midiOut, data), 0);
+        // Possibly on the audio thread: queued without a lock or an allocation, sent by the next block.
+        midiOutQueue.push(uint8_t(p.midiOut), uint8_t(data));
     }
 
     notifyParameterChanged(index, value);

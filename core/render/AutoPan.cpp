@@ -27,6 +27,31 @@ void runAutoPan(CLayer& layer, const AutoPanSettings& s, float* left, float* rig
     const float follow = 256.0f / s.internalRate;
     float follower = std::isfinite(layer.pan_follower) ? layer.pan_follower : 1.0f;
 
+    if (s.amp == 0.0f && n > 0)
+    {
+        // Without the LFO a follower that a step no longer moves stays where it is: the gains are
+        // constant (usually both 1, leaving the signal as it is) and the phase moves on alone.
+        const float next = follower + (0.0f + s.centre - follower + 1e-14f) * follow;
+        if (next == follower)
+        {
+            const float gainL = std::clamp(2.0f - follower, 0.0f, 1.0f);
+            const float gainR = std::clamp(follower, 0.0f, 1.0f);
+            if (!s.bypassed)
+            {
+                if (gainL != 1.0f)
+                    for (int i = 0; i < n; ++i)
+                        left[i] *= gainL;
+                if (gainR != 1.0f)
+                    for (int i = 0; i < n; ++i)
+                        right[i] *= gainR;
+            }
+            phase += uint32_t(uint64_t(increment) * uint64_t(n));
+            layer.pan_follower = follower;
+            layer.Pan_Phase = float(double(phase) / kTwoTo32 * kTwoPi);
+            return;
+        }
+    }
+
     for (int i = 0; i < n; ++i)
     {
         const float lfo = s.amp != 0.0f ? sineFromPhase(phase) * s.amp : 0.0f;

@@ -3,6 +3,27 @@
 #include <algorithm>
 #include <cmath>
 
+namespace
+{
+// No step closes the gate, the level already sits at 1, and no step's modulation value moves the
+// smoothing (its change is zero or subnormal, which the loop ignores).
+bool isAtRestForEveryStep(const CLayer& layer, const GateSequencerSettings& s, const GateSequencerState& state,
+                          float coef, float rise)
+{
+    if (state.level != 1.0f || std::min(1.0f, std::max(s.gateFloor, state.level + rise)) != 1.0f)
+        return false;
+    for (int step = 0; step < kNumGateSteps; ++step)
+    {
+        if (layer.gate[step] != 0)
+            return false;
+        const float d = (s.modLevel * layer.mod_values[step] - state.smoothing) * coef;
+        if (std::isnormal(d))
+            return false;
+    }
+    return true;
+}
+} // namespace
+
 int runGateSequencer(const CLayer& layer, const GateSequencerSettings& s, GateSequencerState state,
                      float* gate, float* modSeq, int n)
 {
@@ -20,6 +41,17 @@ int runGateSequencer(const CLayer& layer, const GateSequencerSettings& s, GateSe
         state.level = 1.0f;
     if (!std::isfinite(state.smoothing))
         state.smoothing = 0.0f;
+
+    if (n > 0 && isAtRestForEveryStep(layer, s, state, coef, rise))
+    {
+        // Every step leaves the level at 1 and the smoothing where it is: the buffers are constant
+        // and only the counter moves, exactly as the loop below would move it.
+        std::fill_n(gate, n, 1.0f);
+        std::fill_n(modSeq, n, state.smoothing);
+        const int32_t last = int32_t((int64_t(state.counter) + n - 1) % cycle);
+        state.counter = int32_t((int64_t(state.counter) + n) % cycle);
+        return int(float(last) / stepSamples) & (kNumGateSteps - 1);
+    }
 
     int step = 0;
     for (int i = 0; i < n; ++i)

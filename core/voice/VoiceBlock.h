@@ -105,6 +105,8 @@ struct VoiceBlock
     void modulation(int done);
     void oscillators(int done);
     void oscillatorsInterleaved(int done);
+    // True when oscillator 2's samples reach nothing in the current chunk.
+    bool oscillator2Unheard() const;
     void filterGains();
     void newFilterScalar();
     void classicFilters();

@@ -1,7 +1,10 @@
 #include "core/voice/VoiceFilters.h"
 
+#include "core/voice/FilterLaneKernel.h"
+
 #include "core/util/SafeClamp.h"
 
+#include <atomic>
 #include <cmath>
 
 float newFilterCutoffHz(float c)
@@ -27,73 +30,47 @@ float processNewFilter(NewFilterState& s, float x, float g, float k, int type)
     return newFilterOutput(type, stepNewFilter(s.s0, s.s1, s.s2, s.s3, s.hPrev, x, g, k));
 }
 
+#if HALVEXA_AVX2_FILTER_LANES
+// VoiceFiltersAvx2.cpp, compiled for AVX2.
+void runNewFilterLanesAvx2(NewFilterLanes& lanes, float* const* x, const float* const* g, int type, int count, int used);
+#endif
+
 namespace
 {
-// One vector of four lanes: its state and where its voices' samples are.
-struct LaneVector
+bool cpuHasAvx2()
 {
-    FloatLanes s0, s1, s2, s3, hPrev, k;
-    float* const* x;
-    const float* const* g;
-
-    LaneVector(const NewFilterLanes& lanes, int first, float* const* xs, const float* const* gs)
-        : s0(FloatLanes::load(lanes.s0 + first)), s1(FloatLanes::load(lanes.s1 + first)),
-          s2(FloatLanes::load(lanes.s2 + first)), s3(FloatLanes::load(lanes.s3 + first)),
-          hPrev(FloatLanes::load(lanes.hPrev + first)), k(FloatLanes::load(lanes.k + first)), x(xs + first),
-          g(gs + first)
-    {
-    }
-
-    void save(NewFilterLanes& lanes, int first) const
-    {
-        s0.store(lanes.s0 + first);
-        s1.store(lanes.s1 + first);
-        s2.store(lanes.s2 + first);
-        s3.store(lanes.s3 + first);
-        hPrev.store(lanes.hPrev + first);
-    }
-
-    template <int Type>
-    void step(int j)
-    {
-        static_assert(FloatLanes::size == 4);
-        const auto in = FloatLanes::of(x[0][j], x[1][j], x[2][j], x[3][j]);
-        const auto gain = FloatLanes::of(g[0][j], g[1][j], g[2][j], g[3][j]);
-        float y[FloatLanes::size];
-        const auto taps = stepNewFilter(s0, s1, s2, s3, hPrev, in, gain, k);
-        newFilterOutput(Type, taps).store(y);
-        for (int v = 0; v < FloatLanes::size; ++v)
-            x[v][j] = y[v];
-    }
-};
-static_assert(kFilterVectors == 2);
-
-template <int Type>
-void runLanes(NewFilterLanes& lanes, float* const* x, const float* const* g, int count)
-{
-    LaneVector a(lanes, 0, x, g), b(lanes, FloatLanes::size, x, g);
-    for (int j = 0; j < count; ++j)
-    {
-        a.step<Type>(j);
-        b.step<Type>(j);
-    }
-    a.save(lanes, 0);
-    b.save(lanes, FloatLanes::size);
+#if HALVEXA_AVX2_FILTER_LANES
+    return __builtin_cpu_supports("avx2") != 0;
+#else
+    return false;
+#endif
 }
+
+std::atomic<bool> fourWideOnly { false };
 } // namespace
 
-void runNewFilterLanes(NewFilterLanes& lanes, float* const* x, const float* const* g, int type, int count)
+bool newFilterLanesUseAvx2()
 {
-    switch (type)
+    static const bool available = cpuHasAvx2();
+    return available && !fourWideOnly.load(std::memory_order_relaxed);
+}
+
+void forceFourWideFilterLanes(bool fourWide)
+{
+    fourWideOnly.store(fourWide, std::memory_order_relaxed);
+}
+
+void runNewFilterLanes(NewFilterLanes& lanes, float* const* x, const float* const* g, int type, int count, int used)
+{
+#if HALVEXA_AVX2_FILTER_LANES
+    // Up to four lanes fit one four-wide vector, which gathers and scatters half as much.
+    if (used > FloatLanes::size && newFilterLanesUseAvx2())
     {
-        case LowPass12: runLanes<LowPass12>(lanes, x, g, count); break;
-        case LowPass24: runLanes<LowPass24>(lanes, x, g, count); break;
-        case HighPass24: runLanes<HighPass24>(lanes, x, g, count); break;
-        case BandPass24: runLanes<BandPass24>(lanes, x, g, count); break;
-        case BandReject24: runLanes<BandReject24>(lanes, x, g, count); break;
-        case HighPass12: runLanes<HighPass12>(lanes, x, g, count); break;
-        default: break;
+        runNewFilterLanesAvx2(lanes, x, g, type, count, used);
+        return;
     }
+#endif
+    filter_lanes::run<FloatLanes>(lanes, x, g, type, count, used);
 }
 
 float processAllpassChain(AllpassChainState& s, float input, float f, float resonance)

@@ -167,19 +167,25 @@ inline T newFilterOutput(int type, const NewFilterTaps<T>& t)
 // the model's compensation). k = 4 * resonance.
 float processNewFilter(NewFilterState& s, float x, float g, float k, int type);
 
-// Eight zero-delay filters of one type run side by side, as two vectors of four: each sample of one
-// voice depends on its previous one, so independent voices keep the arithmetic units busy while
-// a division of another is still under way. Lanes are independent.
-constexpr int kFilterVectors = 2;
-constexpr int kFilterLanes = kFilterVectors * FloatLanes::size;
+// Up to sixteen zero-delay filters of one type run side by side, in as few vectors as the lanes in
+// use need: for more than four lanes eight-wide AVX2 vectors where the processor has them (chosen
+// at run time), four-wide SSE vectors otherwise. Each sample of one voice depends on its previous one, so independent
+// vectors keep the arithmetic units busy while a division of another is still under way. Lanes are
+// independent, and every lane rounds exactly as processNewFilter does, whichever vectors run it.
+constexpr int kFilterLanes = 16;
 struct NewFilterLanes
 {
     float s0[kFilterLanes] {}, s1[kFilterLanes] {}, s2[kFilterLanes] {}, s3[kFilterLanes] {};
     float hPrev[kFilterLanes] {};
     float k[kFilterLanes] {};
 };
-// count samples of each lane: x[v] is filtered in place with the gains g[v].
-void runNewFilterLanes(NewFilterLanes& lanes, float* const* x, const float* const* g, int type, int count);
+// count samples of lanes 0..used-1: x[v] is filtered in place with the gains g[v]. Lanes past used
+// up to the end of the last vector run too, on x and g the caller points at silence.
+void runNewFilterLanes(NewFilterLanes& lanes, float* const* x, const float* const* g, int type, int count, int used);
+// Whether runNewFilterLanes takes AVX2 vectors for more than four lanes. Tests may force the
+// four-wide form.
+bool newFilterLanesUseAvx2();
+void forceFourWideFilterLanes(bool fourWide);
 
 // The phaser type's eight first-order allpass stages with feedback.
 struct AllpassChainState

@@ -9,8 +9,9 @@ using namespace voice_block;
 
 namespace
 {
-// The zero-delay filters of up to four voices of one type, side by side, over the part of the chunk
-// that all of them render; a voice that ends earlier than another finishes alone.
+// The zero-delay filters of up to sixteen voices of one type, side by side, over the part of the
+// chunk that all of them render; a voice that ends earlier than another finishes alone. A lone
+// voice or a part-filled group runs on the vectors too, in as few as its lanes need.
 void runNewFilterGroup(VoiceBlock* const* blocks, int count)
 {
     // Lanes without a voice filter silence into a scratch buffer of their own.
@@ -42,7 +43,7 @@ void runNewFilterGroup(VoiceBlock* const* blocks, int count)
             g[v] = zeroGain;
         }
     }
-    runNewFilterLanes(lanes, x, g, blocks[0]->s.filterType, common);
+    runNewFilterLanes(lanes, x, g, blocks[0]->s.filterType, common, count);
     for (int v = 0; v < count; ++v)
     {
         VoiceBlock& b = *blocks[v];
@@ -122,9 +123,7 @@ void CVoice::renderVoices(CVoice* const* voices, float* const* outs, int count, 
                         b.newFilterScalar();
                 }
             }
-            if (laneCount == 1)
-                lanes[0]->newFilterScalar();
-            else if (laneCount > 1)
+            if (laneCount > 0)
                 runNewFilterGroup(lanes, laneCount);
             for (int i = 0; i < active; ++i)
                 if (blocks[i].m > 0)

@@ -161,6 +161,21 @@ void VoiceBlock::oscillatorsInterleaved(int done)
     }
 }
 
+bool VoiceBlock::oscillator2Unheard() const
+{
+    // Mixed out (ring modulation reaches the mix through it too) and no FM from it in this chunk;
+    // hard sync takes the interleaved path.
+    if (mix != 0.0f)
+        return false;
+    if (s.waveIsFmSource)
+        return true;
+    // Without an early exit the scan runs on vectors.
+    int heard = 0;
+    for (int j = 0; j < m; ++j)
+        heard |= fm[j] != 0.0f ? 1 : 0;
+    return heard == 0;
+}
+
 void VoiceBlock::oscillators(int done)
 {
     if (!s.oscEnabled || osc2Noise || s.sync)
@@ -175,16 +190,30 @@ void VoiceBlock::oscillators(int done)
     int levels[kChunk];
     CachedLevel level = levelOsc2;
     float phase = v.osc2Phase;
-    for (int j = 0; j < m; ++j)
+    if (oscillator2Unheard())
     {
-        phases[j] = phase;
-        levels[j] = level(inc2[j]);
-        phase += inc2[j];
-        wrapPhase(phase);
+        // Nothing hears it: its phase moves on as it would have, its samples are not read.
+        for (int j = 0; j < m; ++j)
+        {
+            phase += inc2[j];
+            wrapPhase(phase);
+        }
+        v.osc2Phase = phase;
+        std::fill_n(out2, m, 0.0f);
     }
-    v.osc2Phase = phase;
-    levelOsc2 = level;
-    readOscillatorChunk(image, s.osc2Waveform, levels, phases, width, out2, m);
+    else
+    {
+        for (int j = 0; j < m; ++j)
+        {
+            phases[j] = phase;
+            levels[j] = level(inc2[j]);
+            phase += inc2[j];
+            wrapPhase(phase);
+        }
+        v.osc2Phase = phase;
+        levelOsc2 = level;
+        readOscillatorChunk(image, s.osc2Waveform, levels, phases, width, out2, m);
+    }
 
     if (in->waveSet != nullptr)
         for (int j = 0; j < m; ++j)

@@ -1,6 +1,6 @@
 #include "support/TestHome.h"
 
-#include "core/processor/ProcessWide.h"
+#include "core/engine/EngineData.h"
 
 #include <cstdlib>
 #include <unistd.h>
@@ -13,6 +13,8 @@ juce::String getEnv(const char* name)
     return v ? juce::String(v) : juce::String();
 }
 
+void (*testHomeReset)() = &resetEngineDataForTesting;
+
 void setEnv(const char* name, const juce::String& value)
 {
     if (value.isEmpty())
@@ -21,6 +23,11 @@ void setEnv(const char* name, const juce::String& value)
         ::setenv(name, value.toRawUTF8(), 1);
 }
 } // namespace
+
+void setTestHomeReset(void (*reset)())
+{
+    testHomeReset = reset;
+}
 
 ScopedTestHome::ScopedTestHome()
     : oldHome(getEnv("HOME")), oldXdgConfig(getEnv("XDG_CONFIG_HOME"))
@@ -36,7 +43,7 @@ ScopedTestHome::ScopedTestHome()
     homeFolder.createDirectory();
     setEnv("HOME", homeFolder.getFullPathName());
     setEnv("XDG_CONFIG_HOME", homeFolder.getChildFile(".config").getFullPathName());
-    resetProcessWideForTesting();
+    testHomeReset();
 }
 
 ScopedTestHome::~ScopedTestHome()
@@ -44,7 +51,7 @@ ScopedTestHome::~ScopedTestHome()
     setEnv("HOME", oldHome);
     setEnv("XDG_CONFIG_HOME", oldXdgConfig);
     homeFolder.deleteRecursively();
-    resetProcessWideForTesting();
+    testHomeReset();
 }
 
 juce::File ScopedTestHome::dataFolder() const

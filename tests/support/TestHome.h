@@ -4,6 +4,10 @@
 
 #include <juce_core/juce_core.h>
 
+// What a test home resets on entry and exit: the engine data by default; a program that builds
+// processors sets the reset of all process-wide data before its tests run.
+void setTestHomeReset(void (*reset)());
+
 class ScopedTestHome
 {
 public:

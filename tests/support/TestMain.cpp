@@ -1,6 +1,9 @@
 // The test programs' main: JUCE initialised once for the whole run (enough to build processors
 // and editors), and an X error handler so that a window on a bare Xvfb cannot end the run.
 
+#include "core/processor/ProcessWide.h"
+#include "support/TestHome.h"
+
 #include <gtest/gtest.h>
 #include <juce_events/juce_events.h>
 
@@ -25,6 +28,7 @@ int main(int argc, char** argv)
 {
     ::testing::InitGoogleTest(&argc, argv);
     juce::ScopedJuceInitialiser_GUI juce;
+    setTestHomeReset(&resetProcessWideForTesting);
 #if JUCE_LINUX
     installXErrorHandler();
 #endif

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 namespace
@@ -123,4 +124,27 @@ TEST(COversampler, BufferGrowsOnlyAndBlocksBeyondItAreSilent)
     EXPECT_NE(l[31], 9.0f);
     for (int i = 32; i < 100; ++i)
         ASSERT_EQ(l[size_t(i)], 0.0f) << i;
+}
+
+// Silence into filters at rest is skipped: the output is silence, and a tone that follows comes out
+// exactly as from a fresh oversampler, so the skip neither clicks nor changes a sample.
+TEST(COversampler, SilenceAtRestIsSkippedAndTheNextToneIsUnchanged)
+{
+    for (int mode : { COversampler::kDecimate, COversampler::kInterpolate })
+    {
+        const int perBlock = mode == COversampler::kDecimate ? 2 * kHostBlock : kHostBlock / 2;
+        std::vector<float> tone(size_t(perBlock * 8));
+        for (size_t i = 0; i < tone.size(); ++i)
+            tone[i] = 0.5f * float(std::sin(0.03 * double(i)));
+
+        COversampler used;
+        resample(used, mode, tone);
+        const std::vector<float> silence(size_t(perBlock * 400), 0.0f);
+        const auto quiet = resample(used, mode, silence);
+        ASSERT_TRUE(used.isAtRest()) << mode;
+        EXPECT_TRUE(std::all_of(quiet.end() - kHostBlock, quiet.end(), [](float v) { return v == 0.0f; })) << mode;
+
+        COversampler fresh;
+        EXPECT_EQ(resample(used, mode, tone), resample(fresh, mode, tone)) << mode;
+    }
 }

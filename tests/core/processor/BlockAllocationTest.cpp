@@ -3,6 +3,8 @@
 
 #include "DispatchFixture.h"
 
+#include <thread>
+
 #include <atomic>
 #include <cstdlib>
 #include <new>
@@ -86,11 +88,38 @@ TEST_F(BlockAllocation, NoHeapAllocationWhileRendering)
             process(events, samples);   // warm-up: the first block may size the host's MIDI buffer
 
             midi = events;
-            Access::midiOutQueue(*processor).addEvent(juce::MidiMessage::controllerEvent(1, 19, 5), 0);
+            Access::midiOutQueue(*processor).push(19, 5);
             allocationsSeen = 0;
             countingAllocations = true;
             processor->processBlock(buffer, midi);
             countingAllocations = false;
             EXPECT_EQ(allocationsSeen.load(), 0) << "quality " << quality << ", " << samples << " samples";
         }
+}
+
+// With "MIDI Out" on, a host automating from the audio thread reaches storeParameter there: the
+// controller is queued without an allocation and without the render lock, even while another
+// thread holds that lock.
+TEST_F(BlockAllocation, AutomationWithMidiOutNeitherAllocatesNorWaits)
+{
+    processor->midiOut = 1;
+    // Another thread holds the render lock throughout (a wait for it would hang the test).
+    juce::WaitableEvent locked, done;
+    std::thread holder([&] {
+        const juce::ScopedLock lock(processor->getRenderLock());
+        locked.signal();
+        done.wait();
+    });
+    locked.wait();
+    allocationsSeen = 0;
+    countingAllocations = true;
+    for (int i = 0; i < 100; ++i)
+        processor->setParameter(0, float(i % 2));
+    countingAllocations = false;
+    done.signal();
+    holder.join();
+    EXPECT_EQ(allocationsSeen.load(), 0);
+    juce::MidiBuffer none;
+    process(none);
+    EXPECT_EQ(lastMidi.getNumEvents(), 100);
 }

@@ -18,7 +18,7 @@ TEST_F(BlockProcessing, NoteStartsAtItsSamplePosition)
 {
     processMessages({});
     processMessages({ { on(60), 100 } });
-    EXPECT_EQ(Access::voiceStartSample(*processor, 0), kBlock + 100);
+    EXPECT_EQ(voiceStartSample(0), kBlock + 100);
     EXPECT_EQ(voice(0).note, 60);
     EXPECT_NE(voice(0).ampEnv.stage, 0);
 }
@@ -32,11 +32,11 @@ TEST_F(BlockProcessing, OutOfOrderEventsAreAppliedByPosition)
     midi.addEvent(noteOn, 3, 200);
     midi.addEvent(noteOff, 3, 50);
     process(midi);
-    EXPECT_EQ(Access::voiceStartSample(*processor, 0), 10);
+    EXPECT_EQ(voiceStartSample(0), 10);
     const auto heldNow = heldVoices();
     ASSERT_EQ(heldNow.size(), 1u);
     EXPECT_EQ(voice(heldNow[0]).note, 64);
-    EXPECT_EQ(Access::voiceStartSample(*processor, heldNow[0]), 200);
+    EXPECT_EQ(voiceStartSample(heldNow[0]), 200);
 }
 
 TEST_F(BlockProcessing, EventsAtOnePositionKeepTheirOrder)
@@ -45,7 +45,7 @@ TEST_F(BlockProcessing, EventsAtOnePositionKeepTheirOrder)
     const auto heldNow = heldVoices();
     ASSERT_EQ(heldNow.size(), 1u);
     EXPECT_EQ(voice(heldNow[0]).note, 60);
-    EXPECT_EQ(Access::voiceStartSample(*processor, heldNow[0]), 30);
+    EXPECT_EQ(voiceStartSample(heldNow[0]), 30);
 }
 
 TEST_F(BlockProcessing, EverySampleIsRenderedOnceWhateverTheEvents)
@@ -68,9 +68,9 @@ TEST_F(BlockProcessing, EverySampleIsRenderedOnceWhateverTheEvents)
         juce::MidiBuffer midi;
         for (int p : c.positions)
             midi.addEvent(cc(3, 1), p);   // controller 3 drives no control
-        const int64_t before = Access::samplesRendered(*processor);
+        const int64_t before = samplesRendered();
         const auto buffer = process(midi, c.samples);
-        EXPECT_EQ(Access::samplesRendered(*processor) - before, c.samples) << c.samples << " samples";
+        EXPECT_EQ(samplesRendered() - before, c.samples) << c.samples << " samples";
         for (int ch = 0; ch < buffer.getNumChannels(); ++ch)
             for (int i = 0; i < c.samples; ++i)
                 ASSERT_EQ(buffer.getSample(ch, i), 0.0f) << "channel " << ch << " sample " << i;
@@ -80,8 +80,8 @@ TEST_F(BlockProcessing, EverySampleIsRenderedOnceWhateverTheEvents)
 TEST_F(BlockProcessing, EventsPastAPieceBoundaryStartInTheirPiece)
 {
     processMessages({ { on(60), 700 }, { on(62), 3 } }, 1000);
-    EXPECT_EQ(Access::voiceStartSample(*processor, 0), 3);
-    EXPECT_EQ(Access::voiceStartSample(*processor, 1), 700);
+    EXPECT_EQ(voiceStartSample(0), 3);
+    EXPECT_EQ(voiceStartSample(1), 700);
 }
 
 TEST_F(BlockProcessing, EveryOutputChannelIsWritten)
@@ -105,18 +105,18 @@ TEST_F(BlockProcessing, BusyRenderLockDefersTheBlockWithItsEvents)
     });
     while (!held)
         std::this_thread::yield();
-    const int64_t before = Access::samplesRendered(*processor);
+    const int64_t before = samplesRendered();
     processMessages({ { on(60), 100 } });
-    EXPECT_EQ(Access::samplesRendered(*processor), before);
+    EXPECT_EQ(samplesRendered(), before);
     EXPECT_EQ(voice(0).ampEnv.stage, 0);
     release = true;
     other.join();
 
     processMessages({ { on(64), 5 } });
     EXPECT_EQ(voice(0).note, 60);
-    EXPECT_EQ(Access::voiceStartSample(*processor, 0), before);
+    EXPECT_EQ(voiceStartSample(0), before);
     EXPECT_EQ(voice(1).note, 64);
-    EXPECT_EQ(Access::voiceStartSample(*processor, 1), before + 5);
+    EXPECT_EQ(voiceStartSample(1), before + 5);
 }
 
 TEST_F(BlockProcessing, ProgramChangeSwitchesAtItsPositionAndLoadsLater)
@@ -131,13 +131,13 @@ TEST_F(BlockProcessing, ProgramChangeSwitchesAtItsPositionAndLoadsLater)
 
 TEST_F(BlockProcessing, MidiOutReturnsOnlyTheQueuedControllers)
 {
-    Access::midiOutQueue(*processor).addEvent(cc(19, 127), 0);
+    Access::midiOutQueue(*processor).push(19, 127);
     processMessages({ { on(60), 0 } });
     EXPECT_TRUE(lastMidi.isEmpty());
     EXPECT_TRUE(Access::midiOutQueue(*processor).isEmpty());
 
     processor->midiOut = 1;
-    Access::midiOutQueue(*processor).addEvent(cc(19, 127), 0);
+    Access::midiOutQueue(*processor).push(19, 127);
     processMessages({ { on(62), 0 } });
     ASSERT_EQ(lastMidi.getNumEvents(), 1);
     const auto message = (*lastMidi.begin()).getMessage();

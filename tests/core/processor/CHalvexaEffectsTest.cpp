@@ -52,7 +52,7 @@ TEST(ProcessorEffects, ResamplersHoldTheLargestInternalBlockForEveryQuality)
     processor.setRateAndBufferSizeDetails(48000.0, 1500);
     processor.prepareToPlay(48000.0, 1500);
     for (int i = 0; i <= kNumLayers; ++i)
-        EXPECT_GE(CHalvexaTestAccess::resampler(processor, i).getBufferSize(), 3000) << i;
+        EXPECT_GE(processor.getBlockRenderer().resampler(i).getBufferSize(), 3000) << i;
 
     // Double rate after preparing: the next blocks need no new buffers.
     processWide().settings.renderQuality = 2;

@@ -208,7 +208,7 @@ TEST_F(ControllerTable, MidiLearnAssignsWithoutEndingTheBlock)
     EXPECT_EQ(voice(0).ampEnv.stage, CEnvelope::Release) << "a note-off after the learn still releases its voice";
     EXPECT_EQ(voice(1).note, 64);
     EXPECT_NE(voice(1).ampEnv.stage, CEnvelope::Release);
-    EXPECT_EQ(Access::samplesRendered(*processor), kBlock);
+    EXPECT_EQ(samplesRendered(), kBlock);
 
     // The file is written on the message thread.
     EXPECT_TRUE(processor->getMidiMapPath().isEmpty());
@@ -267,11 +267,11 @@ TEST_F(ControllerTable, AllNotesOffReleasesAndAllSoundOffSilences)
     EXPECT_TRUE(released(voice(0)));
     EXPECT_TRUE(released(voice(1)));
     EXPECT_TRUE(heldVoices().empty());
-    EXPECT_EQ(Access::keyDown(*processor)[60], 0);
+    EXPECT_FALSE(notes().isKeyDown(60));
     EXPECT_EQ(processor->notesHeld, -1);
 
     processMessages({ { juce::MidiMessage::noteOn(1, 60, uint8_t(100)), 0 } });
     controller(120, 0);
     EXPECT_EQ(soundingCount(), 0);
-    EXPECT_EQ(Access::keyDown(*processor)[60], 0);
+    EXPECT_FALSE(notes().isKeyDown(60));
 }

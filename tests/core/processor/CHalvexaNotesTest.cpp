@@ -3,7 +3,7 @@
 
 #include "DispatchFixture.h"
 
-#include "core/processor/UnisonSet.h"
+#include "core/unison/UnisonSet.h"
 
 class NoteHandling : public DispatchFixture
 {
@@ -38,7 +38,7 @@ TEST_F(NoteHandling, SeventeenthNoteStealsTheOldestReleasedVoiceOfItsLayer)
     releaseWithTail(45);
     processor->noteOn(60, 100);
     EXPECT_EQ(voice(3).note, 60);
-    EXPECT_TRUE(Access::voiceStartRetrigger(*processor, 3));
+    EXPECT_TRUE(notes().voiceStart(3).retrigger);
     EXPECT_EQ(voice(5).note, 45);
 }
 
@@ -125,11 +125,11 @@ TEST_F(NoteHandling, MonoReturnsToTheHighestHeldKey)
 {
     layer(0).Misc_Playmode = 0;
     processor->noteOn(60, 100);
-    EXPECT_FALSE(Access::voiceStartLegato(*processor, 0));
+    EXPECT_FALSE(notes().voiceStart(0).legato);
     processor->noteOn(64, 100);
     EXPECT_EQ(soundingNotes(), std::vector<int> { 64 });
-    EXPECT_TRUE(Access::voiceStartRetrigger(*processor, 0));
-    EXPECT_TRUE(Access::voiceStartLegato(*processor, 0));
+    EXPECT_TRUE(notes().voiceStart(0).retrigger);
+    EXPECT_TRUE(notes().voiceStart(0).legato);
     processor->noteOn(67, 100);
     processor->noteOff(67);
     EXPECT_EQ(soundingNotes(), std::vector<int> { 64 });
@@ -179,7 +179,7 @@ TEST_F(NoteHandling, NoteOutsideEveryRangeIsStillRecorded)
     splitKeyboard(0, 0, 40);
     processor->noteOn(90, 100);
     EXPECT_EQ(soundingCount(), 0);
-    EXPECT_EQ(Access::keyDown(*processor)[90], 1);
+    EXPECT_TRUE(notes().isKeyDown(90));
     EXPECT_EQ(processor->heldNotes, std::vector<uint8_t> { 90 });
     EXPECT_EQ(processor->notesHeld, 1);
 }
@@ -189,12 +189,13 @@ TEST_F(NoteHandling, LayersWithoutKeysRestartTheirGate)
     layer(1).Layer_Active = 1;
     splitKeyboard(0, 0, 59);
     splitKeyboard(1, 60, 127);
-    auto counters = Access::gateCounters(*processor);
+    LayerEngine& engine = processor->getLayerEngine();
     processor->noteOn(50, 100);
-    counters.fill(1000);
+    for (int k = 0; k < kNumLayers; ++k)
+        engine.setGateCounter(k, 1000);
     processor->noteOn(52, 100);   // layer A already has a key; B has none
-    EXPECT_EQ(counters[0], 1000);
-    EXPECT_EQ(counters[1], 0);
+    EXPECT_EQ(engine.gateCounter(0), 1000);
+    EXPECT_EQ(engine.gateCounter(1), 0);
 }
 
 TEST_F(NoteHandling, SustainPedalHoldsReleasedKeys)
@@ -203,13 +204,13 @@ TEST_F(NoteHandling, SustainPedalHoldsReleasedKeys)
     processor->noteOn(60, 100);
     processor->noteOn(64, 100);
     processor->noteOff(60);
-    EXPECT_EQ(Access::sustained(*processor)[60], 1);
+    EXPECT_TRUE(notes().isSustained(60));
     EXPECT_TRUE(held(voice(0)));
     controller(64, 0);
     EXPECT_TRUE(released(voice(0)));
     EXPECT_TRUE(held(voice(1)));           // its key is still down
-    EXPECT_EQ(Access::sustained(*processor)[60], 0);
-    EXPECT_EQ(Access::sustainPedal(*processor), 0);
+    EXPECT_FALSE(notes().isSustained(60));
+    EXPECT_FALSE(notes().sustainPedalDown());
 }
 
 TEST_F(NoteHandling, SustainedVoicesAreNotStolenFirst)
@@ -254,7 +255,7 @@ TEST_F(NoteHandling, NotesAboveTheKeyboardIndexNothing)
     controller(64, 0);   // note-off for a voice whose key is not down
     EXPECT_TRUE(released(voice(0)));
     for (int key = 0; key < 128; ++key)
-        ASSERT_EQ(Access::sustained(*processor)[size_t(key)], 0);
+        ASSERT_FALSE(notes().isSustained(key));
 }
 
 TEST_F(NoteHandling, Lfo1RestartShapes)

@@ -11,38 +11,19 @@
 #include <memory>
 #include <vector>
 
+// The few internals no public interface shows: MIDI map state, queued requests and MIDI output,
+// and the listener list.
 struct CHalvexaTestAccess
 {
-    static CVoice& voice(CHalvexa& p, int i) { return p.getVoices()[size_t(i)]; }
-    static int64_t voiceStartSample(CHalvexa& p, int i) { return p.voiceStarts[size_t(i)].sample; }
-    static bool voiceStartLegato(CHalvexa& p, int i) { return p.voiceStarts[size_t(i)].legato; }
-    static bool voiceStartRetrigger(CHalvexa& p, int i) { return p.voiceStarts[size_t(i)].retrigger; }
-    static int64_t samplesRendered(CHalvexa& p) { return p.samplesRendered; }
-    static std::array<uint8_t, 128>& keyDown(CHalvexa& p) { return p.keyDown; }
-    static std::array<uint8_t, 128>& sustained(CHalvexa& p) { return p.sustained; }
     static int32_t& ccTargetLayer(CHalvexa& p) { return p.ccTargetLayer; }
     static float& aftertouch(CHalvexa& p) { return p.aftertouch; }
-    static int32_t& sustainPedal(CHalvexa& p) { return p.sustainPedal; }
-    // The gate sequencer counters of the layer engine, read and written by layer.
-    struct GateCounters
-    {
-        LayerEngine& engine;
-        void fill(int32_t samples)
-        {
-            for (int k = 0; k < kNumLayers; ++k)
-                engine.setGateCounter(k, samples);
-        }
-        int32_t operator[](int k) const { return engine.gateCounter(k); }
-    };
-    static GateCounters gateCounters(CHalvexa& p) { return { p.getLayerEngine() }; }
     static uint8_t& notNordLeadMap(CHalvexa& p) { return p.notNordLeadMap; }
     static void setMapTables(CHalvexa& p, const CMidiMap::Tables& t) { p.midiMap.setTables(t); }
     static PendingRequests& pending(CHalvexa& p) { return p.messageThreadRequests.pending; }
     static void runMessageThreadRequests(CHalvexa& p) { p.messageThreadRequests.handleUpdateNowIfNeeded(); }
-    static juce::MidiBuffer& midiOutQueue(CHalvexa& p) { return p.midiOutBuffer; }
+    static ControllerQueue& midiOutQueue(CHalvexa& p) { return p.midiOutQueue; }
     static void addListener(CHalvexa& p, CHalvexa::Listener* l) { p.listeners.add(l); }
     static void removeListener(CHalvexa& p, CHalvexa::Listener* l) { p.listeners.removeAllInstancesOf(l); }
-    static COversampler& resampler(CHalvexa& p, int i) { return p.resampler(i); }
     // The wave name the layer's loader was last asked for.
     static juce::String loadedWaveName(CHalvexa& p, int layer)
     {
@@ -101,7 +82,10 @@ protected:
 
     CProgram& program() { return processor->getCurrentProgramRecord(); }
     CLayer& layer(int k) { return program().layers[k]; }
-    CVoice& voice(int i) { return Access::voice(*processor, i); }
+    CVoice& voice(int i) { return processor->getVoices()[size_t(i)]; }
+    const VoiceAllocator& notes() { return processor->getVoiceAllocator(); }
+    int64_t voiceStartSample(int i) { return notes().voiceStart(i).sample; }
+    int64_t samplesRendered() { return processor->getBlockRenderer().samplesRendered(); }
     // A key's voice sounds until its release; a released voice may still fade out or be idle.
     static bool held(const CVoice& v) { return v.ampEnv.stage >= 1 && v.ampEnv.stage <= 3; }
     static bool released(const CVoice& v) { return v.ampEnv.stage == 0 || v.ampEnv.stage == 4; }

@@ -1,4 +1,4 @@
-#include "core/processor/ProcessWide.h"
+#include "core/engine/EngineData.h"
 #include "core/unison/DefaultUnisonTable.h"
 #include "core/unison/UnisonPresets.h"
 #include "support/TestHome.h"
@@ -20,7 +20,7 @@ protected:
     {
         EXPECT_TRUE(config.getChildFile("Unison.txt").replaceWithData(bytes.getData(), bytes.getSize()));
         loadUnisonPresets(config);
-        return processWide().unisonTable;
+        return engineData().unisonTable;
     }
     const UnisonTable& loadFrom(const char* text) { return loadFrom(juce::MemoryBlock(text, std::strlen(text))); }
 
@@ -98,7 +98,7 @@ TEST_F(UnisonPresetsTest, MissingFileIsInstalledFromTheBuiltInTable)
     const auto installed = config.getChildFile("Unison.txt");
     EXPECT_EQ(installed.loadFileAsString(), juce::String(defaultUnisonTableText()));
     EXPECT_FALSE(installed.loadFileAsString().replace("\r\n", "").containsChar('\n'));
-    const auto& table = processWide().unisonTable;
+    const auto& table = engineData().unisonTable;
     ASSERT_GE(table.count, 5);
     EXPECT_STREQ(table.records[0].name, "Single");
 }
@@ -107,7 +107,7 @@ TEST_F(UnisonPresetsTest, TableIsReadOncePerProcess)
 {
     loadFrom("One 1\r\n");
     loadFrom("One 1\r\nTwo 1\r\n");
-    EXPECT_EQ(processWide().unisonTable.count, 1);
+    EXPECT_EQ(engineData().unisonTable.count, 1);
 }
 
 TEST_F(UnisonPresetsTest, UnopenableFileLeavesTheTableEmpty)
@@ -115,7 +115,7 @@ TEST_F(UnisonPresetsTest, UnopenableFileLeavesTheTableEmpty)
     // A folder in place of the file is neither read nor replaced.
     config.getChildFile("Unison.txt").createDirectory();
     loadUnisonPresets(config);
-    EXPECT_EQ(processWide().unisonTable.count, 0);
+    EXPECT_EQ(engineData().unisonTable.count, 0);
 }
 
 TEST_F(UnisonPresetsTest, NamesThatAreNotUtf8AreRepaired)
@@ -131,7 +131,7 @@ TEST_F(UnisonPresetsTest, NamesThatAreNotUtf8AreRepaired)
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.line);
-        processWide().unisonTableLoaded = false;
+        engineData().unisonTableLoaded = false;
         const auto& table = loadFrom(c.line);
         ASSERT_EQ(table.count, 1);
         EXPECT_STREQ(table.records[0].name, c.name);
@@ -144,10 +144,10 @@ TEST_F(UnisonPresetsTest, OnlyARegularFileOfSaneSizeIsRead)
     // A link to /dev/zero looped for ever; a FIFO blocked.
     ASSERT_TRUE(juce::File("/dev/zero").createSymbolicLink(file, true));
     loadUnisonPresets(config);
-    EXPECT_EQ(processWide().unisonTable.count, 0);
+    EXPECT_EQ(engineData().unisonTable.count, 0);
 
     file.deleteFile();
-    processWide().unisonTableLoaded = false;
+    engineData().unisonTableLoaded = false;
     {
         juce::FileOutputStream out(file);
         ASSERT_TRUE(out.openedOk());
@@ -157,5 +157,5 @@ TEST_F(UnisonPresetsTest, OnlyARegularFileOfSaneSizeIsRead)
             out << comment;
     }
     loadUnisonPresets(config);
-    EXPECT_EQ(processWide().unisonTable.count, 0);
+    EXPECT_EQ(engineData().unisonTable.count, 0);
 }

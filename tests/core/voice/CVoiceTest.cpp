@@ -87,7 +87,7 @@ TEST(CVoice, WaveshaperShapesBothWays)
 {
     for (uint8_t hq : { 0, 1 })
     {
-        processWide().settings.hqDistortion = hq;
+        engineData().settings.hqDistortion = hq;
         for (uint8_t mode : { 1, 2, 3 })
         {
             VoiceRig rig;
@@ -102,7 +102,7 @@ TEST(CVoice, WaveshaperShapesBothWays)
                       0.01 * magnitudeAt(out, f, 44100)) << int(hq) << " " << int(mode);
         }
     }
-    processWide().settings.hqDistortion = 1;
+    engineData().settings.hqDistortion = 1;
 }
 
 TEST(CVoice, NanModulationAndBendKeepTheOutputFinite)

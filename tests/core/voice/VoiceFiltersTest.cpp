@@ -110,3 +110,50 @@ TEST(VoiceFilters, FullResonanceOnFullScaleInputStaysBounded)
                 EXPECT_LT(peak(out), 40.0) << int(model) << " " << int(type) << " " << cutoff;
             }
 }
+
+// The lanes give, lane by lane, exactly the scalar filter's samples and states, however many lanes
+// are in use and whichever vectors (eight-wide AVX2 or four-wide) run them.
+TEST(VoiceFilters, LanesMatchTheScalarFilterForEveryWidthAndCount)
+{
+    constexpr int kSamples = 300;
+    std::vector<bool> widths { true };
+    if (newFilterLanesUseAvx2())
+        widths.push_back(false);
+    for (const bool fourWide : widths)
+        for (const int type : { int(LowPass24), int(HighPass12), int(BandPass24) })
+            for (const int used : { 1, 3, 5, 8, 9, 16 })
+            {
+                forceFourWideFilterLanes(fourWide);
+                std::vector<std::vector<float>> x(kFilterLanes), g(kFilterLanes), expected(kFilterLanes);
+                NewFilterLanes lanes;
+                std::vector<NewFilterState> states(kFilterLanes);
+                float* xs[kFilterLanes];
+                const float* gs[kFilterLanes];
+                for (int v = 0; v < kFilterLanes; ++v)
+                {
+                    const bool inUse = v < used;
+                    for (int j = 0; j < kSamples; ++j)
+                    {
+                        x[size_t(v)].push_back(inUse ? std::sin(0.05f * float(j * (v + 1))) * 0.9f : 0.0f);
+                        g[size_t(v)].push_back(inUse ? 0.05f + 0.01f * float(v) + 1e-4f * float(j) : 0.0f);
+                    }
+                    lanes.k[v] = states[size_t(v)].s0 = inUse ? 0.2f * float(v % 5) : 0.0f;
+                    lanes.s0[v] = states[size_t(v)].s0;
+                    expected[size_t(v)] = x[size_t(v)];
+                    for (int j = 0; j < kSamples; ++j)
+                        expected[size_t(v)][size_t(j)] = processNewFilter(states[size_t(v)], x[size_t(v)][size_t(j)],
+                                                                          g[size_t(v)][size_t(j)], lanes.k[v], type);
+                    xs[v] = x[size_t(v)].data();
+                    gs[v] = g[size_t(v)].data();
+                }
+                runNewFilterLanes(lanes, xs, gs, type, kSamples, used);
+                for (int v = 0; v < used; ++v)
+                {
+                    ASSERT_EQ(x[size_t(v)], expected[size_t(v)]) << "four-wide " << fourWide << " type " << type
+                                                                 << " used " << used << " lane " << v;
+                    EXPECT_EQ(lanes.s3[v], states[size_t(v)].s3);
+                    EXPECT_EQ(lanes.hPrev[v], states[size_t(v)].hPrev);
+                }
+            }
+    forceFourWideFilterLanes(false);
+}

@@ -4,7 +4,7 @@
 
 #include "support/ToneMeasure.h"
 #include "core/bank/ProgramBankOps.h"
-#include "core/processor/ProcessWide.h"
+#include "core/engine/EngineData.h"
 #include "core/tables/BuiltInWavetables.h"
 #include "core/util/Random15.h"
 #include "core/voice/CVoice.h"

@@ -1,11 +1,11 @@
 // Note handling: notes start, retrigger, glide and release voices of the shared pool of 128 by each
 // layer's play mode, unison switch, key range and arpeggiator.
 
-#include "core/processor/CHalvexa.h"
-#include "core/render/LayerLfos.h"
+#include "core/render/VoiceAllocator.h"
 
-#include "core/processor/ProcessWide.h"
-#include "core/processor/UnisonSet.h"
+#include "core/bank/LayerFields.h"
+#include "core/render/LayerLfos.h"
+#include "core/unison/UnisonSet.h"
 #include "core/voice/MorphPair.h"
 
 #include <algorithm>
@@ -13,11 +13,6 @@
 
 namespace
 {
-int polyphonyLimit()
-{
-    return std::clamp(int(processWide().settings.polyphony), 0, 128);
-}
-
 int lfo1AmountSlot()
 {
     static const int slot = findLayerField("Lfo1_Amt")->aftertouchIndex;
@@ -25,33 +20,37 @@ int lfo1AmountSlot()
 }
 } // namespace
 
-bool CHalvexa::keyInLayerRange(int key, int layer) const
+VoiceAllocator::VoiceAllocator(VoicePool& pool, LayerEngine& layerEngine) : voices(pool), layers(layerEngine)
 {
-    const CProgram& program = bank->programs[currentProgram];
+    heldNotes.reserve(128);
+}
+
+bool VoiceAllocator::keyInLayerRange(const CProgram& program, int key, int layer) const
+{
     if (program.layers[0].Key_Split == 0)
         return true;
     const CLayer& l = program.layers[layer];
     return l.Key_Low <= key && key <= l.Key_High;
 }
 
-bool CHalvexa::layerHasKeyDown(int layer, int exceptKey) const
+bool VoiceAllocator::layerHasKeyDown(const CProgram& program, int layer, int exceptKey) const
 {
     for (int key = 0; key < 128; ++key)
-        if (key != exceptKey && keyDown[size_t(key)] != 0 && keyInLayerRange(key, layer))
+        if (key != exceptKey && keyDown[size_t(key)] != 0 && keyInLayerRange(program, key, layer))
             return true;
     return false;
 }
 
-int CHalvexa::findFreeVoice() const
+int VoiceAllocator::findFreeVoice(int polyphony) const
 {
-    const int limit = polyphonyLimit();
+    const int limit = std::clamp(polyphony, 0, kNumVoices);
     for (int i = 0; i < limit; ++i)
-        if ((*voices)[size_t(i)].ampEnv.stage == 0)
+        if (voices[size_t(i)].ampEnv.stage == 0)
             return i;
     return -1;
 }
 
-void CHalvexa::noteOn(int note, int velocity)
+void VoiceAllocator::noteOn(const NoteContext& context, int note, int velocity)
 {
     note &= 0x7F;
     velocity = std::clamp(velocity, 1, 127);
@@ -61,13 +60,13 @@ void CHalvexa::noteOn(int note, int velocity)
     notesHeld = 1;
     lastVelocity = uint8_t(velocity);
 
-    CProgram& program = getCurrentProgramRecord();
+    CProgram& program = *context.program;
     for (int k = 0; k < kNumLayers; ++k)
     {
-        const bool othersHeld = layerHasKeyDown(k, note);
+        const bool othersHeld = layerHasKeyDown(program, k, note);
         if (!othersHeld)
             layers.restartGate(k);
-        if (!keyInLayerRange(note, k))
+        if (!keyInLayerRange(program, note, k))
             continue;
         CLayer& layer = program.layers[k];
         if (layer.Lfo2_Arp_Hold != 0)
@@ -78,45 +77,45 @@ void CHalvexa::noteOn(int note, int velocity)
         }
         else
         {
-            startVoice(note, velocity, k, othersHeld);
+            startVoice(context, note, velocity, k, othersHeld);
         }
     }
     keyDown[size_t(note)] = 1;
 }
 
-void CHalvexa::restartLfo1(CLayer& layer, int velocity)
+void VoiceAllocator::restartLfo1(const NoteContext& context, CLayer& layer, int velocity)
 {
-    const float wheel = bank->globals.modWheel;
+    const float wheel = context.modWheel;
     float a = evaluateMorphPair(layer.Lfo1_Amt, uint8_t(velocity), wheel, layer,
-                                layer.Aftertouch_Sense[lfo1AmountSlot()], aftertouch);
+                                layer.Aftertouch_Sense[lfo1AmountSlot()], context.aftertouch);
     if (layer.Misc_Wheel_Mode == 3)
         a += wheel * wheel;
     ::restartLfo1(layer, lfoAmplitude(std::min(a, 1.0f)));
 }
 
-void CHalvexa::startVoiceAt(int index, int note, int velocity, int layer, bool retrigger, bool legato,
-                            float detune, int side, bool last)
+void VoiceAllocator::startVoiceAt(const NoteContext& context, int index, int note, int velocity, int layer,
+                                  bool retrigger, bool legato, float detune, int side, bool last)
 {
-    CVoice& voice = (*voices)[size_t(index)];
-    voice.noteOn({ uint8_t(note), uint8_t(velocity), uint8_t(layer), &getCurrentProgramRecord().layers[layer],
-                   retrigger, legato, getInternalSampleRate(), blockSeed, aftertouch, detune, side, last });
-    voice.age = uint32_t(voiceAge++);
-    voiceStarts[size_t(index)] = { samplesRendered, retrigger, legato };
+    CVoice& voice = voices[size_t(index)];
+    voice.noteOn({ uint8_t(note), uint8_t(velocity), uint8_t(layer), &context.program->layers[layer], retrigger,
+                   legato, context.sampleRate, context.seed, context.aftertouch, detune, side, last });
+    voice.age = voiceAge++;
+    voiceStarts[size_t(index)] = { context.samplePosition, retrigger, legato };
 }
 
-void CHalvexa::startVoice(int note, int velocity, int layer, bool othersHeld)
+void VoiceAllocator::startVoice(const NoteContext& context, int note, int velocity, int layer, bool othersHeld)
 {
     if (layer < 0 || layer >= kNumLayers)
         return;
-    CLayer& record = getCurrentProgramRecord().layers[layer];
+    CLayer& record = context.program->layers[layer];
     if (record.Layer_Active == 0)
         return;
     if (record.Lfo1_Waveform > 4)
-        restartLfo1(record, velocity);
+        restartLfo1(context, record, velocity);
 
     const UnisonSet set = unisonSetFor(record);
     const bool poly = record.Misc_Playmode == kPlaymodePoly;
-    const int limit = polyphonyLimit();
+    const int limit = std::clamp(context.polyphony, 0, kNumVoices);
     const auto sameMember = [layer](const CVoice& v, const UnisonMember& m) {
         return v.layerIndex == layer && v.side == m.side && v.detune == m.detune;
     };
@@ -129,20 +128,20 @@ void CHalvexa::startVoice(int note, int velocity, int layer, bool othersHeld)
         {
             // Mono and legato move the member's sounding voice to the new note.
             int index = -1;
-            for (int v = 0; v < 128 && index < 0; ++v)
-                if ((*voices)[size_t(v)].ampEnv.stage != 0 && sameMember((*voices)[size_t(v)], member))
+            for (int v = 0; v < kNumVoices && index < 0; ++v)
+                if (voices[size_t(v)].ampEnv.stage != 0 && sameMember(voices[size_t(v)], member))
                     index = v;
             if (index >= 0)
-                startVoiceAt(index, note, velocity, layer, true, othersHeld, member.detune, member.side, last);
-            else if ((index = findFreeVoice()) >= 0)
-                startVoiceAt(index, note, velocity, layer, false, othersHeld, member.detune, member.side, last);
+                startVoiceAt(context, index, note, velocity, layer, true, othersHeld, member.detune, member.side, last);
+            else if ((index = findFreeVoice(limit)) >= 0)
+                startVoiceAt(context, index, note, velocity, layer, false, othersHeld, member.detune, member.side, last);
             continue;
         }
 
-        int index = findFreeVoice();
+        int index = findFreeVoice(limit);
         if (index >= 0)
         {
-            startVoiceAt(index, note, velocity, layer, false, othersHeld, member.detune, member.side, last);
+            startVoiceAt(context, index, note, velocity, layer, false, othersHeld, member.detune, member.side, last);
             continue;
         }
         // Steal: the oldest released voice of this member, else the oldest of all.
@@ -150,7 +149,7 @@ void CHalvexa::startVoice(int note, int velocity, int layer, bool othersHeld)
         uint32_t releasedAge = std::numeric_limits<uint32_t>::max(), oldestAge = releasedAge;
         for (int v = 0; v < limit; ++v)
         {
-            const CVoice& candidate = (*voices)[size_t(v)];
+            const CVoice& candidate = voices[size_t(v)];
             if (candidate.age < oldestAge || oldest < 0)
             {
                 oldest = v;
@@ -165,17 +164,17 @@ void CHalvexa::startVoice(int note, int velocity, int layer, bool othersHeld)
         }
         index = releasedOldest >= 0 ? releasedOldest : oldest;
         if (index >= 0)
-            startVoiceAt(index, note, velocity, layer, true, othersHeld, member.detune, member.side, last);
+            startVoiceAt(context, index, note, velocity, layer, true, othersHeld, member.detune, member.side, last);
     }
 }
 
-void CHalvexa::releaseVoice(CVoice& voice)
+void VoiceAllocator::releaseVoice(CVoice& voice)
 {
     voice.ampEnv.release();
     voice.filterEnv.release();
 }
 
-void CHalvexa::noteOff(int note)
+void VoiceAllocator::noteOff(const NoteContext& context, int note)
 {
     // Arpeggiator voices may play above 127; only real keys have flags.
     heldNotes.erase(std::remove(heldNotes.begin(), heldNotes.end(), uint8_t(note)), heldNotes.end());
@@ -187,15 +186,16 @@ void CHalvexa::noteOff(int note)
         sustained[size_t(note)] = uint8_t(sustainPedal != 0);
     }
 
+    const CProgram& program = *context.program;
     std::array<bool, kNumLayers> stillHeld {};
     for (int k = 0; k < kNumLayers; ++k)
-        stillHeld[size_t(k)] = layerHasKeyDown(k, -1);
+        stillHeld[size_t(k)] = layerHasKeyDown(program, k, -1);
     if (sustainPedal != 0)
         return;
 
-    for (int index = 0; index < 128; ++index)
+    for (int index = 0; index < kNumVoices; ++index)
     {
-        CVoice& voice = (*voices)[size_t(index)];
+        CVoice& voice = voices[size_t(index)];
         if (voice.ampEnv.stage == 0 || voice.layer == nullptr)
             continue;
         const int layer = voice.layerIndex & 3;
@@ -215,12 +215,50 @@ void CHalvexa::noteOff(int note)
         // Mono and legato fall back to the held keys, ending on the highest.
         bool moved = false;
         for (int key = 0; key < 128; ++key)
-            if (keyDown[size_t(key)] != 0 && keyInLayerRange(key, layer))
+            if (keyDown[size_t(key)] != 0 && keyInLayerRange(program, key, layer))
             {
-                startVoiceAt(index, key, voice.velocity, layer, true, true, voice.detune, voice.side, true);
+                startVoiceAt(context, index, key, voice.velocity, layer, true, true, voice.detune, voice.side, true);
                 moved = true;
             }
         if (!moved)
             releaseVoice(voice);
     }
+}
+
+void VoiceAllocator::setSustainPedal(const NoteContext& context, bool down)
+{
+    sustainPedal = down ? 1 : 0;
+    if (down)
+        return;
+    for (auto& voice : voices)
+        if (voice.ampEnv.stage != 0 && !isKeyDown(voice.note))
+            noteOff(context, voice.note);
+    sustained.fill(0);
+}
+
+void VoiceAllocator::allNotesOff()
+{
+    keyDown.fill(0);
+    sustained.fill(0);
+    heldNotes.clear();
+    notesHeld = -1;
+    for (auto& voice : voices)
+        releaseVoice(voice);
+}
+
+void VoiceAllocator::allSoundOff()
+{
+    keyDown.fill(0);
+    sustained.fill(0);
+    heldNotes.clear();
+    notesHeld = -1;
+    for (auto& voice : voices)
+        voice.ampEnv.stage = 0;
+}
+
+void VoiceAllocator::releaseLayerVoices(int layer)
+{
+    for (auto& voice : voices)
+        if (voice.isSounding() && voice.layerIndex == layer)
+            voice.release();
 }

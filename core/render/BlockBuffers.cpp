@@ -1,4 +1,4 @@
-#include "core/processor/BlockBuffers.h"
+#include "core/render/BlockBuffers.h"
 
 #include <algorithm>
 
