@@ -19,6 +19,7 @@
 #include "controls/DialogRunner.h"
 #include "patches/ProgramFiles.h"
 #include "waves/CWaveLoader.h"
+#include "waves/WaveLoadQueue.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -137,8 +138,14 @@ public:
     void loadBank(int index);
     // Lists "Banks" again and finds the current bank's name in the new list.
     void rescanBanks();
+    // Message (or host) thread: loads the current program's waves (the edited layer's) on the
+    // layers' loader threads and waits for them. Never call with the render lock held.
     void loadProgramWaves();
     void loadEditLayerWave();
+    // The same without waiting.
+    void requestProgramWaves();
+    // Waits until every wave load asked for so far is in.
+    void waitForWaveLoads();
     // Picks wave n (bank n) of a layer, wrapping past either end, and loads it.
     void selectLayerWave(CProgram& program, int layer, int n);
     void selectLayerWaveBank(CProgram& program, int layer, int n);
@@ -290,7 +297,11 @@ private:
     void addHostParameters();
     void storeParameter(int index, float value, bool setsLearnTarget);
     float hostParameterValue(int index) const;
-    void loadLayerWave(int layer);
+    void loadLayerWave(int layer, bool wait);
+    // Runs job on the layer's loader thread, after the loads asked for before it.
+    void runWaveJob(int layer, bool wait, std::function<void()> job);
+    void selectLayerWaveNow(CProgram& program, int layer, int n);
+    void selectLayerWaveBankNow(CProgram& program, int layer, int n);
     void reloadChangedWavesForStateGetter();
     // After the current program was replaced: its waves, the listeners, the editor.
     void announceProgramReplaced();
@@ -372,6 +383,9 @@ private:
         bool loaded = false;
     };
     std::array<LoadedWave, kNumLayers> loadedWaves {};
+    juce::SpinLock loadedWavesLock;
+    // One loader thread per layer; created first in construct(), stopped first in the destructor.
+    std::array<std::unique_ptr<WaveLoadQueue>, kNumLayers> waveQueues;
     MillisecondClock millisecondClock;
     // Block processing state.
     MidiEventSlots events {};
