@@ -269,6 +269,8 @@ public:
     // Members the editor and later parts read directly.
     juce::Array<juce::File> skinFolders;
     bool renameDialogOpen = false;
+    // The program file last loaded from the main menu's program list (ticks its item).
+    juce::String lastProgramFile;
     juce::CriticalSection padQueueLock;
     juce::Array<int> padQueue;
     // Written by the host and the editor on the message thread and by a MIDI program change on the
