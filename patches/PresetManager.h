@@ -64,6 +64,8 @@ public:
     PresetTarget& getTarget() { return target; }
     const juce::File& getPresetsFolder() const { return presetsFolder; }
     const juce::File& getZoneFolder() const { return zoneFolder; }
+    // Expires with the manager: asynchronous callers (dialogs, menus) check it before they call back.
+    std::weak_ptr<bool> getLifetimeToken() const { return alive; }
 
     // Set by the editor before it opens a section menu: true for the two step sequencers.
     bool gateMenu = false;

@@ -4,6 +4,7 @@
 #include "core/bank/ProgramBankOps.h"
 #include "core/util/FixedName.h"
 #include "patches/ProgramFiles.h"
+#include "waves/HalvexaWaveBank.h"
 
 #include <initializer_list>
 #include <memory>
@@ -37,6 +38,16 @@ void makeSound(CProgram& program, const char* name, std::initializer_list<Settin
     writeFixedName(program.name, name);
     apply(program.layers[0], layerA);
 }
+
+// A sound on the wave oscillator alone, playing a wave of the generated wave bank.
+void makeWaveSound(CProgram& program, const char* name, const char* wave, std::initializer_list<Setting> layerA)
+{
+    makeSound(program, name, layerA);
+    auto& layer = program.layers[0];
+    layer.Osc_Enable = 0;
+    writeFixedName(layer.wave_bank_name, kHalvexaWaveBankName);
+    writeFixedName(layer.wave_name, wave);
+}
 } // namespace
 
 void makeStarterBank(CProgramBank& bank)
@@ -65,6 +76,18 @@ void makeStarterBank(CProgramBank& bank)
     p[7].layers[1] = p[7].layers[0];
     p[7].layers[1].Layer_Active = 1;
     apply(p[7].layers[1], { { "Octave_Shift", 3 }, { "Amp_Gain", 0.6f } });
+
+    makeWaveSound(p[8], "Wave Organ", "Organ", { { "Wave_Level", 0.8f }, { "Fil_Freq", 0.8f }, { "Amp_Release", 0.2f } });
+    makeWaveSound(p[9], "Wave Choir", "Choir Loop", { { "Wave_Level", 0.8f }, { "Amp_Attack", 0.4f },
+                                                      { "Amp_Release", 0.5f }, { "Dly_Level", 0.2f } });
+    makeWaveSound(p[10], "Wave Glass", "Glass Loop", { { "Wave_Level", 0.8f }, { "Amp_Decay", 0.6f },
+                                                       { "Amp_Sustain", 0.3f }, { "Amp_Release", 0.5f } });
+    makeWaveSound(p[11], "Wave Vowel", "Vowel Ah", { { "Wave_Level", 0.8f }, { "Fil_Freq", 0.7f },
+                                                     { "Misc_Unison", 1 } });
+    // The organ cycle as a PAD: rendered into the cache on first use.
+    makeWaveSound(p[16], "PAD Organ", "Organ", { { "Wave_Level", 0.8f }, { "Fil_Freq", 0.8f }, { "Amp_Attack", 0.3f },
+                                                 { "Amp_Release", 0.5f } });
+    p[16].layers[0].padmode = 1;
 }
 
 void installStarterContent(const juce::File& dataFolder)

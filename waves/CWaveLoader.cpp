@@ -1,5 +1,228 @@
 #include "waves/CWaveLoader.h"
 
+#include "core/engine/EngineData.h"
+#include "waves/CInputStream.h"
+#include "waves/PadWaveProvider.h"
+#include "waves/WaveBankList.h"
+#include "waves/WaveBankReader.h"
+
+namespace
+{
+std::vector<WaveEntry> noWaves()
+{
+    return { { "---", WaveEntryType::none, {} } };
+}
+} // namespace
+
+CWaveLoader::CWaveLoader() : dataFolder(getWaveBankDataFolder()), waves(noWaves()) {}
+
+CWaveLoader::~CWaveLoader() = default;
+
+void CWaveLoader::setDataFolder(const juce::File& folder)
+{
+    const std::lock_guard<std::recursive_mutex> load(loadMutex);
+    dataFolder = folder;
+    setWaveBankDataFolder(folder);
+}
+
+juce::File CWaveLoader::wavesFolder() const
+{
+    return dataFolder.getChildFile("Waves");
+}
+
+void CWaveLoader::selectBank(int index)
+{
+    const std::lock_guard<std::recursive_mutex> load(loadMutex);
+    const auto list = waveBankSnapshot();
+    listedFrom = list;
+    selectBankNamed(index > 0 && index < list->size() ? (*list)[index] : juce::String(), index);
+}
+
+void CWaveLoader::selectBankNamed(const juce::String& name, int index)
+{
+    auto entries = noWaves();
+    auto kind = bankKind;
+    bool listed = false;
+    if (index > 0 && name.isNotEmpty())
+    {
+        const auto hwb = wavesFolder().getChildFile(name + ".hwb");
+        const auto sf2 = wavesFolder().getChildFile(name + ".sf2");
+        std::vector<WaveEntry> found;
+        if (hwb.isDirectory())
+        {
+            kind = BankKind::folder;
+            found = listFolderBank(hwb);
+            listed = true;
+        }
+        else if (hwb.existsAsFile())
+        {
+            kind = BankKind::archive;
+            found = listArchiveBank(hwb);
+            listed = true;
+        }
+        else if (sf2.exists())
+        {
+            kind = BankKind::soundFont;
+            found = listSoundFontBank(sf2);
+            listed = true;
+        }
+        entries.insert(entries.end(), found.begin(), found.end());
+    }
+    {
+        const std::lock_guard<std::mutex> fields(fieldsMutex);
+        bankIndex = index > 0 && name.isNotEmpty() ? index : 0;
+        bankName = bankIndex > 0 ? name : juce::String();
+        bankKind = kind;
+        waves = std::move(entries);
+    }
+    if (listed)
+        rebuildWaveMenu(0);
+}
+
+void CWaveLoader::rebuildWaveMenu(int tickedIndex)
+{
+    const std::lock_guard<std::mutex> fields(fieldsMutex);
+    waveMenu.clear();
+    for (size_t j = 0; j < waves.size(); ++j)
+        waveMenu.addItem(int(j) + 1, formatWaveItemName(int(j), waves[j].name), true, int(j) == tickedIndex);
+}
+
+void CWaveLoader::loadWaveAt(int index, int sampleRate, juce::CriticalSection& renderLock, bool padMode)
+{
+    const std::lock_guard<std::recursive_mutex> load(loadMutex);
+    rebuildWaveMenu(index);
+    WaveEntry entry;
+    {
+        const std::lock_guard<std::mutex> fields(fieldsMutex);
+        waveIndex = index;
+        if (index > 0 && size_t(index) < waves.size())
+            entry = waves[size_t(index)];
+    }
+    if (entry.type == WaveEntryType::none)
+    {
+        setWaveSet(nullptr, renderLock);
+        return;
+    }
+    swapIn(buildSet(entry, index, sampleRate, padMode), sampleRate, renderLock);
+}
+
+std::unique_ptr<CWaveSet> CWaveLoader::buildSet(const WaveEntry& entry, int index, int sampleRate, bool padMode)
+{
+    juce::String name;
+    BankKind kind;
+    {
+        const std::lock_guard<std::mutex> fields(fieldsMutex);
+        name = bankName;
+        kind = bankKind;
+    }
+    if (name.isEmpty())
+        return nullptr;
+    const auto base = wavesFolder().getChildFile(name);
+
+    if (kind == BankKind::soundFont)
+    {
+        auto set = std::make_unique<CWaveSet>();
+        if (!set->loadSoundFontFile(base.getFullPathName() + ".sf2", index - 1))
+            return nullptr;
+        set->setSampleRate(float(sampleRate));
+        return set;
+    }
+
+    std::unique_ptr<CInputStream> stream;
+    if (kind == BankKind::folder)
+    {
+        const auto file = wavesFolder().getChildFile(name + ".hwb").getChildFile(entry.storedName);
+        stream = CStdFileInputStream::open(file.getFullPathName());
+    }
+    else
+    {
+        juce::ZipFile archive(wavesFolder().getChildFile(name + ".hwb"));
+        stream = readArchiveEntry(archive, entry.storedName);
+    }
+    if (stream == nullptr)
+        return nullptr;
+
+    std::unique_ptr<CWaveSet> set;
+    switch (entry.type)
+    {
+        case WaveEntryType::wav:
+        {
+            auto wave = std::make_unique<Wave>();
+            if (!wave->loadWav(*stream))
+                return nullptr;
+            const auto cacheRoot = dataFolder.getChildFile("Cache").getChildFile(
+                engineData().settings.padEcoMode != 0 ? "PADCacheEco" : "PADCache");
+            if (padMode)
+                cacheRoot.createDirectory();
+            // entry.name passed isAcceptableWaveName (archives) or is a file's own name (folders).
+            set = padWaveProvider().loadPadWaves(std::move(wave), cacheRoot.getChildFile(name), entry.name, padMode);
+            break;
+        }
+        case WaveEntryType::archivedSoundFont:
+            set = std::make_unique<CWaveSet>();
+            if (!set->loadSoundFont(*stream, 0))
+                return nullptr;
+            break;
+        case WaveEntryType::sampleMap:
+            set = std::make_unique<CWaveSet>();
+            // The samples of a folder bank's maps lie in a folder of the bank's name without ".hwb".
+            if (!set->loadSfz(*stream, wavesFolder().getChildFile(name).getFullPathName()
+                                           + juce::File::getSeparatorString()))
+                return nullptr;
+            break;
+        case WaveEntryType::none:
+        case WaveEntryType::soundFontInstrument:
+            return nullptr;
+    }
+    if (set != nullptr)
+        set->setSampleRate(float(sampleRate));
+    return set;
+}
+
+void CWaveLoader::swapIn(std::unique_ptr<CWaveSet> set, int sampleRate, juce::CriticalSection& renderLock)
+{
+    {
+        const juce::ScopedLock lock(renderLock);
+        // The rate may have changed while the set was built.
+        if (set != nullptr && outputRate > 0.0f && outputRate != float(sampleRate))
+            set->setSampleRate(outputRate);
+        waveSet.swap(set);
+    }
+    set.reset();
+}
+
+void CWaveLoader::loadWave(const juce::String& wantedBank, const juce::String& wantedWave, int sampleRate,
+                           juce::CriticalSection& renderLock, bool padMode)
+{
+    const std::lock_guard<std::recursive_mutex> load(loadMutex);
+    const auto list = waveBankSnapshot();
+    int found = -1;
+    for (int i = 0; i < list->size() && found < 0; ++i)
+        if (storedNamesMatch(wantedBank, (*list)[i]))
+            found = i;
+    if (found < 0)
+    {
+        listedFrom = list;
+        selectBankNamed({}, 0);
+        loadWaveAt(0, sampleRate, renderLock, padMode);
+        return;
+    }
+    const bool sameBank = list == listedFrom && (*list)[found] == getBankName();
+    if (!sameBank)
+    {
+        listedFrom = list;
+        selectBankNamed((*list)[found], found);
+    }
+    int wave = 0;
+    {
+        const std::lock_guard<std::mutex> fields(fieldsMutex);
+        for (size_t j = 1; j < waves.size() && wave == 0; ++j)
+            if (storedNamesMatch(wantedWave, waves[j].name))
+                wave = int(j);
+    }
+    loadWaveAt(wave, sampleRate, renderLock, padMode);
+}
+
 void CWaveLoader::setWaveSet(std::unique_ptr<CWaveSet> set, juce::CriticalSection& renderLock)
 {
     {
@@ -11,6 +234,59 @@ void CWaveLoader::setWaveSet(std::unique_ptr<CWaveSet> set, juce::CriticalSectio
 
 void CWaveLoader::setSampleRate(float internalRate)
 {
+    outputRate = internalRate;
     if (waveSet != nullptr)
         waveSet->setSampleRate(internalRate);
+}
+
+int CWaveLoader::getNumWaves() const
+{
+    const std::lock_guard<std::mutex> fields(fieldsMutex);
+    return int(waves.size());
+}
+
+juce::String CWaveLoader::getWaveName(int index) const
+{
+    const std::lock_guard<std::mutex> fields(fieldsMutex);
+    return index >= 0 && size_t(index) < waves.size() ? waves[size_t(index)].name : juce::String();
+}
+
+std::vector<WaveEntry> CWaveLoader::getWaves() const
+{
+    const std::lock_guard<std::mutex> fields(fieldsMutex);
+    return waves;
+}
+
+juce::String CWaveLoader::getBankName() const
+{
+    const std::lock_guard<std::mutex> fields(fieldsMutex);
+    return bankName;
+}
+
+int CWaveLoader::getBankIndex() const
+{
+    const auto name = getBankName();
+    if (name.isEmpty())
+        return 0;
+    const auto list = waveBankSnapshot();
+    const int index = list->indexOf(name);
+    return index > 0 ? index : 0;
+}
+
+int CWaveLoader::getWaveIndex() const
+{
+    const std::lock_guard<std::mutex> fields(fieldsMutex);
+    return waveIndex;
+}
+
+BankKind CWaveLoader::getBankKind() const
+{
+    const std::lock_guard<std::mutex> fields(fieldsMutex);
+    return bankKind;
+}
+
+juce::PopupMenu CWaveLoader::getWaveMenu() const
+{
+    const std::lock_guard<std::mutex> fields(fieldsMutex);
+    return waveMenu;
 }

@@ -1,34 +1,85 @@
 #pragma once
-// The per-layer wave loader: selects a wave bank and wave and swaps a new set in.
+// The per-layer wave loader: lists the waves of the selected wave bank, loads one of them into a
+// new set and swaps it in under the render lock.
+//
+// Threads: loads (selectBank, loadWaveAt, loadWave) are serialised per loader and run on a
+// background thread or the message thread, never on the audio thread. Only the swap of the set
+// holds the render lock; the old set is freed after it is released. The accessors may be called on
+// any thread but the audio thread while a load runs. The audio thread reads getWaveSet() only under
+// the render lock.
 
 #include "waves/CWaveSet.h"
+#include "waves/WaveEntry.h"
 
 #include <juce_core/juce_core.h>
+#include <juce_gui_basics/juce_gui_basics.h>
 
 #include <memory>
+#include <mutex>
+#include <vector>
 
 class CWaveLoader
 {
 public:
-    // Selects wave bank bankIndex of the wave-bank list and lists its waves.
-    void selectBank(int) {}
-    // Loads entry waveIndex of the selected bank and swaps it in under renderLock.
-    void loadWaveAt(int, int /*sampleRate*/, juce::CriticalSection&, bool /*padMode*/) {}
-    // Loads the wave a layer names by its bank and wave name.
-    void loadWave(const juce::String&, const juce::String&, int /*sampleRate*/, juce::CriticalSection&,
-                  bool /*padMode*/) {}
-    // The waves of the selected bank; entry 0 is always "---" (nothing plays).
-    int getNumWaves() const { return 1; }
-    juce::String getWaveName(int) const { return "---"; }
+    CWaveLoader();
+    ~CWaveLoader();
+    CWaveLoader(const CWaveLoader&) = delete;
+    CWaveLoader& operator=(const CWaveLoader&) = delete;
+
+    // The user data folder whose "Waves" holds the banks; also the one the bank scan lists.
+    void setDataFolder(const juce::File& folder);
+
+    // Selects bank bankIndex of the wave-bank list and lists its waves. The loader keeps the bank's
+    // name, not the index, so a rescan that shifts the list does not move it to another bank.
+    void selectBank(int bankIndex);
+    // Loads entry waveIndex of the selected bank and swaps it in under renderLock (entry 0 or any
+    // failure: nothing plays).
+    void loadWaveAt(int waveIndex, int sampleRate, juce::CriticalSection& renderLock, bool padMode);
+    // Loads the wave a layer names by its bank and wave name (matched on their stored 31 bytes);
+    // an unknown bank selects bank 0, an unknown wave entry 0.
+    void loadWave(const juce::String& bankName, const juce::String& waveName, int sampleRate,
+                  juce::CriticalSection& renderLock, bool padMode);
+
+    // The waves of the selected bank; entry 0 is always "---".
+    int getNumWaves() const;
+    juce::String getWaveName(int index) const;
+    std::vector<WaveEntry> getWaves() const;
+    juce::String getBankName() const;
+    // The selected bank's place in the list as it stands now (0 when it is no longer listed).
+    int getBankIndex() const;
+    int getWaveIndex() const;
+    BankKind getBankKind() const;
+    // One item per wave (id index + 1, "%.3d name"), the loaded one ticked.
+    juce::PopupMenu getWaveMenu() const;
+    void rebuildWaveMenu(int tickedIndex);
 
     // Installs a built set (null: nothing plays) under renderLock; the old one is freed after the
     // lock is released, so the audio thread never waits on a release.
     void setWaveSet(std::unique_ptr<CWaveSet> set, juce::CriticalSection& renderLock);
     // The set in play; the audio thread reads it under the render lock only.
     const CWaveSet* getWaveSet() const { return waveSet.get(); }
-    // New increments for the internal rate; the caller holds the render lock.
+    // New increments for the internal rate; the caller holds the render lock. Sets swapped in later
+    // get this rate too, even when they were built for another.
     void setSampleRate(float internalRate);
 
 private:
+    void selectBankNamed(const juce::String& name, int index);
+    std::unique_ptr<CWaveSet> buildSet(const WaveEntry& entry, int waveIndex, int sampleRate, bool padMode);
+    void swapIn(std::unique_ptr<CWaveSet> set, int sampleRate, juce::CriticalSection& renderLock);
+    juce::File wavesFolder() const;
+
+    juce::File dataFolder;
+    std::vector<WaveEntry> waves;
     std::unique_ptr<CWaveSet> waveSet;
+    juce::String bankName;
+    int bankIndex = 0;
+    int waveIndex = 0;
+    BankKind bankKind = BankKind::folder;
+    juce::PopupMenu waveMenu;
+    // The list the bank was selected from: a rescan since then lists the bank again.
+    std::shared_ptr<const juce::StringArray> listedFrom;
+    float outputRate = 0.0f;  // under the render lock; 0 until the processor sets one
+
+    std::recursive_mutex loadMutex;     // one load at a time
+    mutable std::mutex fieldsMutex;     // the list, names, indices and menu
 };

@@ -52,6 +52,8 @@ public:
 
 // The number of instruments of a SoundFont 2 file (0 when it is not one).
 int countSoundFontInstruments(CInputStream& stream);
+// The raw names (at most 20 bytes, as stored) of the instruments of a SoundFont 2 file, in file order.
+std::vector<std::string> soundFontInstrumentNames(CInputStream& stream);
 
 // Writes the sample map "ps.sfz" of the zones into folder. False when the file was not written.
 bool writePadSfz(const std::vector<PadZone>& zones, const juce::File& folder);

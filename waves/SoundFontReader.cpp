@@ -263,3 +263,19 @@ int countSoundFontInstruments(CInputStream& stream)
         return 0;
     return int(std::min<size_t>(sf.instruments.size() - 1, 65535));
 }
+
+std::vector<std::string> soundFontInstrumentNames(CInputStream& stream)
+{
+    std::vector<std::string> names;
+    SoundFontData sf;
+    if (!readSoundFont(stream, sf) || sf.instruments.empty())
+        return names;
+    const size_t count = std::min<size_t>(sf.instruments.size() - 1, 65535);
+    names.reserve(count);
+    for (size_t i = 0; i < count; ++i)
+    {
+        const char* raw = sf.instruments[i].name;
+        names.emplace_back(raw, strnlen(raw, sizeof(sf.instruments[i].name)));
+    }
+    return names;
+}

@@ -13,12 +13,18 @@
 
 #include <juce_core/juce_core.h>
 
+#include <memory>
+
 // The wave subsystem's process-wide state: the wave banks found in the data folder, and the PAD
-// render requests waiting for the background renderer. Filled in by the wave readers.
+// render requests waiting for the background renderer.
+//
+// The bank list is shared by every processor and read from several threads while the bank menu,
+// an install or another instance rescans: a scan builds a new list and replaces the pointer
+// (waves/WaveBankList.cpp guards the exchange); readers keep the list they took.
 struct WaveBankNames
 {
-    juce::StringArray names;   // wave bank names, sorted
-    bool scanned = false;
+    std::shared_ptr<const juce::StringArray> names;  // "---" first; null before the first scan
+    juce::String dataFolder;                         // where "Waves" lies (set by the wave loaders)
 };
 
 struct PadRenderQueue

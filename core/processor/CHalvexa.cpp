@@ -8,6 +8,7 @@
 #include "core/unison/UnisonPresets.h"
 #include "core/util/Random15.h"
 #include "patches/PresetManager.h"
+#include "waves/pad/PadWaveRenderer.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -61,6 +62,10 @@ CHalvexa::CHalvexa(juce::AudioProcessor::WrapperType wrapper, juce::PluginHostTy
 
 void CHalvexa::construct()
 {
+    // PAD-mode layers play sets rendered into the cache.
+    installPadWaveRenderer();
+    for (size_t layer = 0; layer < waveQueues.size(); ++layer)
+        waveQueues[layer] = std::make_unique<WaveLoadQueue>("Wave loader " + juce::String(char('A' + layer)));
     // The bank is zero-filled first: initBank leaves some bytes as they are.
     bank = std::make_unique<CProgramBank>();
     std::memset(bank.get(), 0, sizeof(CProgramBank));
@@ -91,6 +96,8 @@ void CHalvexa::construct()
         voice.pitchBend = &bank->globals.pitchBend;
         voice.modWheel = &bank->globals.modWheel;
     }
+    for (auto& loader : waveLoaders)
+        loader.setDataFolder(data);
     initBank(*bank);
     loadBank(0);
     loadProgramWaves();
@@ -104,6 +111,9 @@ void CHalvexa::construct()
 
 CHalvexa::~CHalvexa()
 {
+    for (auto& queue : waveQueues)
+        if (queue != nullptr)
+            queue->stop();
     writeSettingsFile(settingsFile(), processWide().settings);
     saveLearnedMidiMap();
 }

@@ -156,25 +156,29 @@ void CHalvexa::selectLayerWaveByName(int layer, const juce::String& bankName, co
 {
     if (layer < 0 || layer >= kNumLayers)
         return;
-    int bankIndex = 0;
-    for (int i = 0; i < getNumWaveBanks(); ++i)
-        if (getWaveBankName(i) == bankName)
-        {
-            bankIndex = i;
-            break;
-        }
-    auto& program = getCurrentProgramRecord();
-    auto& loader = waveLoaders[size_t(layer)];
-    writeFixedName(program.layers[layer].wave_bank_name, utf8Prefix(getWaveBankName(bankIndex), kNameLength - 1),
-                   false);
-    loader.selectBank(bankIndex);
+    // On the layer's loader thread, after any load already asked for; the caller waits for it.
+    runWaveJob(layer, true, [this, layer, bankName, waveName] {
+        int bankIndex = 0;
+        for (int i = 0; i < getNumWaveBanks(); ++i)
+            if (getWaveBankName(i) == bankName)
+            {
+                bankIndex = i;
+                break;
+            }
+        auto& program = getCurrentProgramRecord();
+        auto& loader = waveLoaders[size_t(layer)];
+        writeFixedName(program.layers[layer].wave_bank_name, utf8Prefix(getWaveBankName(bankIndex), kNameLength - 1),
+                       false);
+        loader.selectBank(bankIndex);
 
-    int waveIndex = 0;
-    for (int i = 0; i < loader.getNumWaves(); ++i)
-        if (loader.getWaveName(i) == waveName)
-        {
-            waveIndex = i;
-            break;
-        }
-    selectLayerWave(program, layer, waveIndex);
+        int waveIndex = 0;
+        for (int i = 0; i < loader.getNumWaves(); ++i)
+            if (loader.getWaveName(i) == waveName)
+            {
+                waveIndex = i;
+                break;
+            }
+        selectLayerWaveNow(program, layer, waveIndex);
+    });
+    sendChangeMessage();
 }

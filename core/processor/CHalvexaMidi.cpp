@@ -253,6 +253,7 @@ void CHalvexa::queuePadButton(int button)
 
 void CHalvexa::notifyParameterChanged(int index)
 {
+    const juce::ScopedLock lock(listenerLock);
     if (listeners.isEmpty())
         return;
     notifyParameterChanged(index, hostParameterValue(index));
@@ -260,22 +261,35 @@ void CHalvexa::notifyParameterChanged(int index)
 
 void CHalvexa::performMessageThreadRequests()
 {
+    // The audio thread's wave requests go on to the layers' loader threads; nothing here waits.
     auto& pending = messageThreadRequests.pending;
     if (pending.programWaves.exchange(false))
     {
-        loadProgramWaves();
+        requestProgramWaves();
         sendChangeMessage();
         updateHostDisplay();
     }
     if (pending.editLayerWave.exchange(false))
-        loadEditLayerWave();
+        loadLayerWave(bank->globals.editLayer & 3, false);
     for (int layer = 0; layer < kNumLayers; ++layer)
     {
         const int bankRequest = pending.layerWaveBank[size_t(layer)].exchange(-1);
         if (bankRequest >= 0 && (bankRequest >> 8) < kNumPrograms)
-            selectLayerWaveBank(bank->programs[bankRequest >> 8], layer, bankRequest & 0xFF);
+        {
+            auto& program = bank->programs[bankRequest >> 8];
+            runWaveJob(layer, false, [this, &program, layer, bankRequest] {
+                selectLayerWaveBankNow(program, layer, bankRequest & 0xFF);
+                sendChangeMessage();
+            });
+        }
         const int waveRequest = pending.layerWave[size_t(layer)].exchange(-1);
         if (waveRequest >= 0 && (waveRequest >> 8) < kNumPrograms)
-            selectLayerWave(bank->programs[waveRequest >> 8], layer, waveRequest & 0xFF);
+        {
+            auto& program = bank->programs[waveRequest >> 8];
+            runWaveJob(layer, false, [this, &program, layer, waveRequest] {
+                selectLayerWaveNow(program, layer, waveRequest & 0xFF);
+                sendChangeMessage();
+            });
+        }
     }
 }

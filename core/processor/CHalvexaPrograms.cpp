@@ -143,6 +143,7 @@ void CHalvexa::rescanBanks()
 void CHalvexa::rememberLoadedWave(int layer)
 {
     const auto& l = getCurrentProgramRecord().layers[layer];
+    const juce::SpinLock::ScopedLockType lock(loadedWavesLock);
     auto& loaded = loadedWaves[size_t(layer)];
     std::memcpy(loaded.bank, l.wave_bank_name, kNameLength);
     std::memcpy(loaded.wave, l.wave_name, kNameLength);
@@ -150,23 +151,50 @@ void CHalvexa::rememberLoadedWave(int layer)
     loaded.loaded = true;
 }
 
-void CHalvexa::loadLayerWave(int layer)
+void CHalvexa::runWaveJob(int layer, bool wait, std::function<void()> job)
 {
+    auto& queue = *waveQueues[size_t(layer & 3)];
+    if (wait)
+        queue.runAndWait(std::move(job));
+    else
+        queue.post(std::move(job));
+}
+
+void CHalvexa::waitForWaveLoads()
+{
+    for (auto& queue : waveQueues)
+        queue->waitUntilIdle();
+}
+
+void CHalvexa::loadLayerWave(int layer, bool wait)
+{
+    // The names are taken now, on the caller's thread; the loader reads files on its own.
     const auto& l = getCurrentProgramRecord().layers[layer];
-    waveLoaders[size_t(layer)].loadWave(nameText(l.wave_bank_name), nameText(l.wave_name),
-                                        int(getInternalSampleRate()), renderLock, l.padmode != 0);
+    const auto bankName = nameText(l.wave_bank_name);
+    const auto waveName = nameText(l.wave_name);
+    const bool padMode = l.padmode != 0;
     rememberLoadedWave(layer);
+    runWaveJob(layer, wait, [this, layer, bankName, waveName, padMode] {
+        waveLoaders[size_t(layer)].loadWave(bankName, waveName, int(getInternalSampleRate()), renderLock, padMode);
+    });
+}
+
+void CHalvexa::requestProgramWaves()
+{
+    for (int layer = 0; layer < kNumLayers; ++layer)
+        loadLayerWave(layer, false);
 }
 
 void CHalvexa::loadProgramWaves()
 {
-    for (int layer = 0; layer < kNumLayers; ++layer)
-        loadLayerWave(layer);
+    // The four layers load side by side; the caller waits for all of them.
+    requestProgramWaves();
+    waitForWaveLoads();
 }
 
 void CHalvexa::loadEditLayerWave()
 {
-    loadLayerWave(bank->globals.editLayer & 3);
+    loadLayerWave(bank->globals.editLayer & 3, true);
 }
 
 void CHalvexa::reloadChangedWavesForStateGetter()
@@ -178,50 +206,56 @@ void CHalvexa::reloadChangedWavesForStateGetter()
     for (int layer = 0; layer < kNumLayers; ++layer)
     {
         const auto& l = getCurrentProgramRecord().layers[layer];
-        const auto& loaded = loadedWaves[size_t(layer)];
-        const bool same = loaded.loaded && loaded.padMode == (l.padmode != 0)
-                          && std::memcmp(loaded.bank, l.wave_bank_name, kNameLength) == 0
-                          && std::memcmp(loaded.wave, l.wave_name, kNameLength) == 0;
+        bool same = false;
+        {
+            const juce::SpinLock::ScopedLockType lock(loadedWavesLock);
+            const auto& loaded = loadedWaves[size_t(layer)];
+            same = loaded.loaded && loaded.padMode == (l.padmode != 0)
+                   && std::memcmp(loaded.bank, l.wave_bank_name, kNameLength) == 0
+                   && std::memcmp(loaded.wave, l.wave_name, kNameLength) == 0;
+        }
         if (!same)
-            loadLayerWave(layer);
+            loadLayerWave(layer, true);
     }
+}
+
+void CHalvexa::selectLayerWaveNow(CProgram& program, int layer, int n)
+{
+    auto& loader = waveLoaders[size_t(layer)];
+    const int count = loader.getNumWaves();
+    if (count <= 0)
+        return;
+    n = wrapIndex(n, count);
+    auto& l = program.layers[layer];
+    writeFixedName(l.wave_name, utf8Prefix(loader.getWaveName(n), kNameLength - 1), false);
+    loader.loadWaveAt(n, int(getInternalSampleRate()), renderLock, l.padmode != 0);
+    if (&program == &getCurrentProgramRecord())
+        rememberLoadedWave(layer);
+}
+
+void CHalvexa::selectLayerWaveBankNow(CProgram& program, int layer, int n)
+{
+    const int count = getNumWaveBanks();
+    if (count <= 0)
+        return;
+    n = wrapIndex(n, count);
+    writeFixedName(program.layers[layer].wave_bank_name, utf8Prefix(getWaveBankName(n), kNameLength - 1), false);
+    waveLoaders[size_t(layer)].selectBank(n);
+    // A new bank starts at its first wave (wrapping to "---" when it has none).
+    selectLayerWaveNow(program, layer, 1);
 }
 
 void CHalvexa::selectLayerWave(CProgram& program, int layer, int n)
 {
     if (layer >= 0 && layer < kNumLayers)
-    {
-        auto& loader = waveLoaders[size_t(layer)];
-        const int count = loader.getNumWaves();
-        if (count > 0)
-        {
-            n = wrapIndex(n, count);
-            auto& l = program.layers[layer];
-            writeFixedName(l.wave_name, utf8Prefix(loader.getWaveName(n), kNameLength - 1), false);
-            loader.loadWaveAt(n, int(getInternalSampleRate()), renderLock, l.padmode != 0);
-            if (&program == &getCurrentProgramRecord())
-                rememberLoadedWave(layer);
-        }
-    }
+        runWaveJob(layer, true, [this, &program, layer, n] { selectLayerWaveNow(program, layer, n); });
     sendChangeMessage();
 }
 
 void CHalvexa::selectLayerWaveBank(CProgram& program, int layer, int n)
 {
     if (layer >= 0 && layer < kNumLayers)
-    {
-        const int count = getNumWaveBanks();
-        if (count > 0)
-        {
-            n = wrapIndex(n, count);
-            writeFixedName(program.layers[layer].wave_bank_name, utf8Prefix(getWaveBankName(n), kNameLength - 1),
-                           false);
-            waveLoaders[size_t(layer)].selectBank(n);
-            // A new bank starts at its first wave (wrapping to "---" when it has none).
-            selectLayerWave(program, layer, 1);
-            return;
-        }
-    }
+        runWaveJob(layer, true, [this, &program, layer, n] { selectLayerWaveBankNow(program, layer, n); });
     sendChangeMessage();
 }
 

@@ -1,6 +1,8 @@
 #include "core/processor/DataFolder.h"
+#include "waves/HalvexaWaveBank.h"
 
 #include "core/processor/ProcessWide.h"
+#include "core/processor/UserManual.h"
 #include "patches/StarterContent.h"
 #include "waves/WaveBankList.h"
 
@@ -64,7 +66,11 @@ void scanDataFolders(bool force)
 
     // At start-up only: a rescan after the user emptied "Banks" keeps it empty.
     if (!force)
+    {
         installStarterContent(data);
+        installHalvexaWaveBank(data.getChildFile("Waves"));
+        installUserManual(data);
+    }
     rebuildWaveBankList(data.getChildFile("Waves"));
 
     const auto banks = listBankFiles(data.getChildFile("Banks"), kMaxBanks);

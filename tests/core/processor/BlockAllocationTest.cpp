@@ -97,6 +97,38 @@ TEST_F(BlockAllocation, NoHeapAllocationWhileRendering)
         }
 }
 
+TEST_F(BlockAllocation, WaveRequestsFromMidiAllocateNothing)
+{
+    // Program changes and the wave controllers only post requests; loaders run elsewhere.
+    for (int samples : { 64, 256 })
+    {
+        juce::AudioBuffer<float> buffer(10, samples);
+        juce::MidiBuffer events;
+        events.addEvent(juce::MidiMessage::programChange(1, 8), 0);
+        events.addEvent(juce::MidiMessage::noteOn(1, 60, uint8_t(100)), 1);
+        events.addEvent(juce::MidiMessage::controllerEvent(1, 48, 1), 2);
+        events.addEvent(juce::MidiMessage::controllerEvent(1, 47, 3), 3);
+        events.addEvent(juce::MidiMessage::controllerEvent(1, 119, 1), 4);
+        events.addEvent(juce::MidiMessage::controllerEvent(1, 119, 0), 5);
+        events.addEvent(juce::MidiMessage::programChange(1, 9), samples - 1);
+        juce::MidiBuffer midi;
+        midi.ensureSize(8192);
+        midi = events;
+        processor->processBlock(buffer, midi);  // warm-up
+        Access::runMessageThreadRequests(*processor);
+        processor->waitForWaveLoads();
+
+        midi = events;
+        allocationsSeen = 0;
+        countingAllocations = true;
+        processor->processBlock(buffer, midi);
+        countingAllocations = false;
+        EXPECT_EQ(allocationsSeen.load(), 0) << samples << " samples";
+        Access::runMessageThreadRequests(*processor);
+        processor->waitForWaveLoads();
+    }
+}
+
 // With "MIDI Out" on, a host automating from the audio thread reaches storeParameter there: the
 // controller is queued without an allocation and without the render lock, even while another
 // thread holds that lock.

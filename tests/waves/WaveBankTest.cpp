@@ -1,0 +1,291 @@
+// The wave-bank list and the per-layer loader: what banks and waves are listed, in which order,
+// which set a name loads, and what stays safe when names and sizes come from outside.
+#include "WaveBankFiles.h"
+#include "core/util/Utf8Prefix.h"
+#include "support/TestHome.h"
+#include "waves/CInputStream.h"
+#include "waves/CWaveLoader.h"
+#include "waves/PadWaveProvider.h"
+#include "waves/WaveBankList.h"
+#include "waves/WaveBankReader.h"
+
+#include <gtest/gtest.h>
+
+using namespace wavebank;
+
+namespace
+{
+struct WaveBanks : ::testing::Test
+{
+    ScopedTestHome home;
+    juce::File data = home.dataFolder();
+    juce::File waves = data.getChildFile("Waves");
+    juce::CriticalSection renderLock;
+    CWaveLoader loader;
+
+    void SetUp() override
+    {
+        waves.createDirectory();
+        loader.setDataFolder(data);
+    }
+
+    juce::StringArray bankList()
+    {
+        scanWaveBanks();
+        return *waveBankSnapshot();
+    }
+
+    std::vector<juce::String> waveNames() const
+    {
+        std::vector<juce::String> names;
+        for (const auto& e : loader.getWaves())
+            names.push_back(e.name);
+        return names;
+    }
+
+    void selectNamed(const juce::String& bank)
+    {
+        const int index = findWaveBank(bank);
+        ASSERT_GT(index, 0) << bank;
+        loader.selectBank(index);
+    }
+};
+} // namespace
+
+TEST_F(WaveBanks, ScanListsBankFoldersArchivesAndSoundFontsByPath)
+{
+    waves.getChildFile("Pads.hwb").createDirectory();
+    write(waves.getChildFile("Keys.hwb"), { 1 });
+    write(waves.getChildFile("Bells.sf2"), { 1 });
+    write(waves.getChildFile("notes.txt"), { 1 });
+    write(waves.getChildFile("Loud.HWB"), { 1 });        // the extension must match exactly
+    waves.getChildFile("Strings.SF2").createDirectory();
+    write(waves.getChildFile("Keys.sf2"), { 1 });        // listed again under the same name
+    EXPECT_EQ(bankList(), juce::StringArray({ "---", "Bells", "Keys", "Keys", "Pads" }));
+
+    EXPECT_EQ(getNumWaveBanks(), 5);
+    EXPECT_EQ(getWaveBankName(4), "Pads");
+    EXPECT_EQ(getWaveBankName(5), "");
+    EXPECT_EQ(getWaveBankName(-1), "");
+}
+
+TEST_F(WaveBanks, FolderBankListsWavFilesThenSampleMapsWithMenuTexts)
+{
+    const auto bank = waves.getChildFile("Mine.hwb");
+    write(bank.getChildFile("b.wav"), sineCycle(100));
+    write(bank.getChildFile("a.wav"), sineCycle(100));
+    write(bank.getChildFile("c.sfz"), { 1 });
+    write(bank.getChildFile("readme.txt"), { 1 });
+    bank.getChildFile("sub.wav").createDirectory();  // a folder is not a wave
+    bankList();
+    selectNamed("Mine");
+
+    const auto entries = loader.getWaves();
+    ASSERT_EQ(entries.size(), 4u);
+    const std::vector<std::pair<juce::String, WaveEntryType>> expected = {
+        { "---", WaveEntryType::none }, { "a", WaveEntryType::wav }, { "b", WaveEntryType::wav },
+        { "c", WaveEntryType::sampleMap } };
+    for (size_t i = 0; i < expected.size(); ++i)
+    {
+        EXPECT_EQ(entries[i].name, expected[i].first);
+        EXPECT_EQ(entries[i].type, expected[i].second);
+    }
+    EXPECT_EQ(loader.getBankKind(), BankKind::folder);
+
+    loader.loadWaveAt(2, 44100, renderLock, false);
+    const auto menu = loader.getWaveMenu();
+    juce::PopupMenu::MenuItemIterator it(menu);
+    std::vector<std::tuple<int, juce::String, bool>> items;
+    while (it.next())
+        items.emplace_back(it.getItem().itemID, it.getItem().text, it.getItem().isTicked);
+    const std::vector<std::tuple<int, juce::String, bool>> menuExpected = {
+        { 1, "000 ---", false }, { 2, "001 a", false }, { 3, "002 b", true }, { 4, "003 c", false } };
+    EXPECT_EQ(items, menuExpected);
+    EXPECT_EQ(formatWaveItemName(7, ""), "");
+}
+
+TEST_F(WaveBanks, ArchiveListsAudioEntriesInArchiveOrderAndRefusesBadNames)
+{
+    write(waves.getChildFile("Piano.sf2"), { 1 });
+    writeZip(waves.getChildFile("Zip.hwb"),
+             { { "Zeta.wav", sineCycle(100) },
+               { "readme.txt", { 'h', 'i' } },
+               { "inner/Alpha.wav", sineCycle(100) },
+               { "Grand.sf2", sineSoundFont({ "Grand" }) },
+               { "../evil.wav", sineCycle(100) },
+               { "..wav", sineCycle(100) },
+               { ".wav", sineCycle(100) },
+               { juce::String("bad") + juce::String::charToString(1) + ".wav", sineCycle(100) } });
+    bankList();
+    selectNamed("Zip");
+    EXPECT_EQ(loader.getBankKind(), BankKind::archive);
+    const auto entries = loader.getWaves();
+    ASSERT_EQ(entries.size(), 5u);
+    const std::vector<std::pair<juce::String, WaveEntryType>> expected = {
+        { "---", WaveEntryType::none }, { "Zeta", WaveEntryType::wav }, { "Alpha", WaveEntryType::wav },
+        { "Grand", WaveEntryType::archivedSoundFont }, { "evil", WaveEntryType::wav } };
+    for (size_t i = 0; i < expected.size(); ++i)
+    {
+        EXPECT_EQ(entries[i].name, expected[i].first);
+        EXPECT_EQ(entries[i].type, expected[i].second);
+    }
+    // Looked up by the full stored name: the nested entry and the SoundFont load.
+    for (int i : { 2, 3 })
+    {
+        loader.loadWaveAt(i, 44100, renderLock, false);
+        ASSERT_NE(loader.getWaveSet(), nullptr) << i;
+        EXPECT_FALSE(loader.getWaveSet()->waves.empty()) << i;
+    }
+}
+
+TEST_F(WaveBanks, FallbacksSilenceTheLayer)
+{
+    write(waves.getChildFile("One.hwb").getChildFile("w.wav"), sineCycle(100));
+    bankList();
+    struct Case
+    {
+        const char* bank;
+        const char* wave;
+        int bankIndex;
+        int waveIndex;
+        bool plays;
+    };
+    for (const auto& c : { Case { "One", "w", 1, 1, true }, Case { "Nope", "w", 0, 0, false },
+                           Case { "One", "missing", 1, 0, false }, Case { "One", "---", 1, 0, false },
+                           Case { "", "", 0, 0, false } })
+    {
+        SCOPED_TRACE(juce::String(c.bank) + "/" + c.wave);
+        loader.loadWave(c.bank, c.wave, 44100, renderLock, false);
+        EXPECT_EQ(loader.getBankIndex(), c.bankIndex);
+        EXPECT_EQ(loader.getWaveIndex(), c.waveIndex);
+        EXPECT_EQ(loader.getWaveSet() != nullptr, c.plays);
+    }
+}
+
+TEST_F(WaveBanks, LayerKeepsItsBankWhenARescanShiftsTheList)
+{
+    write(waves.getChildFile("Pads.hwb").getChildFile("soft.wav"), sineCycle(100));
+    write(waves.getChildFile("Pads.hwb").getChildFile("warm.wav"), sineCycle(200));
+    bankList();
+    loader.loadWave("Pads", "soft", 44100, renderLock, false);
+    ASSERT_EQ(loader.getBankIndex(), 1);
+
+    write(waves.getChildFile("Aardvark.hwb").getChildFile("x.wav"), sineCycle(50));
+    ASSERT_EQ(bankList(), juce::StringArray({ "---", "Aardvark", "Pads" }));
+    loader.loadWaveAt(2, 44100, renderLock, false);
+    ASSERT_NE(loader.getWaveSet(), nullptr);
+    EXPECT_EQ(loader.getBankName(), "Pads");
+    EXPECT_EQ(loader.getBankIndex(), 2);
+    EXPECT_EQ(loader.getWaveName(2), "warm");
+    EXPECT_EQ(loader.getWaveSet()->waves[0]->numFrames, 400u);  // 200 frames at twice the rate
+}
+
+TEST_F(WaveBanks, LongNamesMatchOnTheirStoredPrefix)
+{
+    // The 31-byte cut falls inside the two bytes of the "ä".
+    const juce::String longBank = juce::String::fromUTF8("Bank with a long name, thirty \xc3\xa4nd more");
+    const juce::String longWave = "A wave whose name is much longer than thirty-one bytes";
+    write(waves.getChildFile(longBank + ".hwb").getChildFile(longWave + ".wav"), sineCycle(100));
+    bankList();
+    // What a layer stores: the first 31 bytes, cut on a character boundary.
+    const auto storedBank = juce::String(utf8Prefix(longBank, 31));
+    ASSERT_EQ(storedBank, "Bank with a long name, thirty ");
+    const auto storedWave = longWave.substring(0, 31);
+    loader.loadWave(storedBank, storedWave, 44100, renderLock, false);
+    EXPECT_NE(loader.getWaveSet(), nullptr);
+    EXPECT_EQ(loader.getWaveName(loader.getWaveIndex()), longWave);
+}
+
+TEST_F(WaveBanks, SoundFontBankListsItsInstruments)
+{
+    write(waves.getChildFile("Font.sf2"), sineSoundFont({ "Lead", "Bass\x01/x", "" }));
+    bankList();
+    selectNamed("Font");
+    EXPECT_EQ(loader.getBankKind(), BankKind::soundFont);
+    EXPECT_EQ(waveNames(), (std::vector<juce::String> { "---", "Lead", "Bass  x", "3" }));
+    loader.loadWave("Font", "Bass  x", 44100, renderLock, false);
+    EXPECT_EQ(loader.getWaveIndex(), 2);
+    ASSERT_NE(loader.getWaveSet(), nullptr);
+    EXPECT_EQ(loader.getWaveSet()->waves.size(), 1u);
+}
+
+TEST_F(WaveBanks, UnsafeArchiveEntriesWriteNothingOutsideTheDataFolder)
+{
+    // A PAD renderer as the next stage builds it: it writes into cacheFolder/waveName.
+    struct WritingProvider : PadWaveProvider
+    {
+        std::unique_ptr<CWaveSet> loadPadWaves(std::unique_ptr<Wave> source, const juce::File& cacheFolder,
+                                               const juce::String& waveName, bool) override
+        {
+            cacheFolder.getChildFile(waveName).createDirectory();
+            cacheFolder.getChildFile(waveName).getChildFile("ps.sfz").replaceWithText("x");
+            return plainWaveSet(std::move(source));
+        }
+    } provider;
+    setPadWaveProvider(&provider);
+
+    writeZip(waves.getChildFile("Evil.hwb"), { { "../evil.wav", sineCycle(100) },
+                                               { "../../../../escape.wav", sineCycle(100) },
+                                               { "..", sineCycle(100) },
+                                               { "/abs/olute.wav", sineCycle(100) } });
+    bankList();
+    for (bool pad : { false, true })
+    {
+        selectNamed("Evil");
+        for (int i = 0; i < loader.getNumWaves(); ++i)
+            loader.loadWaveAt(i, 44100, renderLock, pad);
+        loader.loadWave("Evil", "../evil", 44100, renderLock, pad);
+        loader.loadWave("Evil", "..", 44100, renderLock, pad);
+    }
+    setPadWaveProvider(nullptr);
+
+    for (const auto& f : home.home().findChildFiles(juce::File::findFilesAndDirectories, true, "*"))
+        EXPECT_TRUE(f == data || f.isAChildOf(data) || data.isAChildOf(f)) << f.getFullPathName();
+    EXPECT_FALSE(data.getChildFile("Cache").getChildFile("evil").exists());
+    EXPECT_FALSE(waves.getChildFile("evil.wav").exists());
+    for (const auto& name : { "evil", "escape", "olute" })
+        for (const auto& f : data.findChildFiles(juce::File::findDirectories, true, name))
+            EXPECT_TRUE(f.isAChildOf(data.getChildFile("Cache"))) << f.getFullPathName();
+}
+
+TEST_F(WaveBanks, OversizedOrLyingArchiveEntriesAreRefused)
+{
+    const auto file = waves.getChildFile("Big.hwb");
+    riff::Bytes big(300000, 7);
+    writeZip(file, { { "big.wav", big }, { "small.wav", sineCycle(100) } });
+    juce::ZipFile archive(file);
+    EXPECT_EQ(readArchiveEntry(archive, "big.wav", 299999), nullptr);
+    const auto whole = readArchiveEntry(archive, "big.wav", 300000);
+    ASSERT_NE(whole, nullptr);
+    EXPECT_EQ(whole->getSize(), 300000);
+    EXPECT_EQ(readArchiveEntry(archive, "missing.wav"), nullptr);
+
+    // The central directory claims a size of 2^31 + 1 (negative as JUCE reads it) for big.wav.
+    juce::MemoryBlock bytes;
+    file.loadFileAsData(bytes);
+    auto* b = static_cast<uint8_t*>(bytes.getData());
+    for (size_t i = 0; i + 46 < bytes.getSize(); ++i)
+        if (b[i] == 'P' && b[i + 1] == 'K' && b[i + 2] == 1 && b[i + 3] == 2)
+        {
+            const uint32_t lie = 0x80000001u;
+            for (int k = 0; k < 4; ++k)
+                b[i + 24 + size_t(k)] = uint8_t(lie >> (8 * k));
+            break;
+        }
+    const auto lying = waves.getChildFile("Lying.hwb");
+    lying.replaceWithData(bytes.getData(), bytes.getSize());
+    juce::ZipFile lyingArchive(lying);
+    EXPECT_EQ(readArchiveEntry(lyingArchive, "big.wav"), nullptr);
+    EXPECT_NE(readArchiveEntry(lyingArchive, "small.wav"), nullptr);
+}
+
+TEST_F(WaveBanks, ArchiveEntryNamesThatAreNotUtf8AreLeftOut)
+{
+    // Found by the archive fuzz target: an entry name ending inside a UTF-8 sequence, which the
+    // framework keeps as it is.
+    const juce::File archiveFile(juce::String(HALVEXA_FIXTURES_DIR) + "/waves/broken-utf8-name.hwb");
+    ASSERT_TRUE(archiveFile.existsAsFile());
+    juce::ZipFile archive(archiveFile);
+    for (const auto& entry : listArchiveBank(archive))
+        EXPECT_TRUE(isAcceptableWaveName(entry.name));
+}

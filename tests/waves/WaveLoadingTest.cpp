@@ -1,0 +1,224 @@
+// Waves chosen by programs, heard through the processor: the render tool plays a program that names
+// a bank and a wave; MIDI program changes load in the background; sets swap while blocks render.
+#include "WaveBankFiles.h"
+#include "core/processor/CHalvexa.h"
+#include "core/processor/DataFolder.h"
+#include "core/util/FixedName.h"
+#include "patches/StarterContent.h"
+#include "support/TestHome.h"
+#include "support/ToneMeasure.h"
+#include "tools/OfflineRender.h"
+#include "waves/CInputStream.h"
+#include "waves/HalvexaWaveBank.h"
+#include "waves/WaveBankList.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cmath>
+#include <thread>
+
+using namespace wavebank;
+
+namespace
+{
+struct WaveLoading : ::testing::Test
+{
+    ScopedTestHome home;
+    juce::File waves = home.dataFolder().getChildFile("Waves");
+    std::unique_ptr<CHalvexa> processor;
+
+    void SetUp() override
+    {
+        writeZip(waves.getChildFile("Test Waves.hwb"), { { "Cycle.wav", sineCycle(100) } });
+        write(waves.getChildFile("Font.sf2"), sineSoundFont({ "First", "Second" }));
+        processor = std::make_unique<CHalvexa>(juce::AudioProcessor::wrapperType_Standalone,
+                                               juce::PluginHostType::UnknownHost);
+    }
+
+    // Layer A of the current program plays only the named wave.
+    void nameWave(const char* bank, const char* wave)
+    {
+        auto& layer = processor->getCurrentProgramRecord().layers[0];
+        layer.Osc_Enable = 0;
+        writeFixedName(layer.wave_bank_name, bank);
+        writeFixedName(layer.wave_name, wave);
+        processor->loadProgramWaves();
+    }
+
+    std::vector<float> renderNote(int note, double rate = 44100.0)
+    {
+        RenderRequest request;
+        request.sampleRate = rate;
+        request.seconds = 0.6;
+        addNote(request.midi, note, 100, 0.0, 2.0);
+        const auto result = renderOffline(*processor, request);
+        EXPECT_TRUE(result.error.isEmpty()) << result.error;
+        const auto* left = result.audio.getReadPointer(0);
+        return { left + int(0.1 * rate), left + result.audio.getNumSamples() };
+    }
+};
+} // namespace
+
+TEST_F(WaveLoading, ArchiveWaveNamedByAProgramPlaysNote69At440Hz)
+{
+    nameWave("Test Waves", "Cycle");
+    ASSERT_NE(processor->getWaveLoader(0).getWaveSet(), nullptr);
+    for (double rate : { 44100.0, 48000.0, 96000.0 })
+    {
+        SCOPED_TRACE(rate);
+        const auto out = renderNote(69, rate);
+        EXPECT_NEAR(measureFrequency(out, rate), 440.0, 0.5);
+        EXPECT_GT(rms(out), 0.01);
+    }
+}
+
+TEST_F(WaveLoading, SoundFontBankPlaysTheNamedInstrumentAtItsPitch)
+{
+    nameWave("Font", "Second");
+    EXPECT_EQ(processor->getWaveLoader(0).getWaveIndex(), 2);
+    ASSERT_NE(processor->getWaveLoader(0).getWaveSet(), nullptr);
+    const auto out = renderNote(69);
+    EXPECT_NEAR(measureFrequency(out, 44100.0), 440.0, 0.5);
+    EXPECT_GT(rms(out), 0.01);
+}
+
+TEST_F(WaveLoading, RenamedBankFileLeavesTheLayerSilentAfterAReload)
+{
+    nameWave("Test Waves", "Cycle");
+    ASSERT_GT(rms(renderNote(69)), 0.01);
+    ASSERT_TRUE(waves.getChildFile("Test Waves.hwb").moveFileTo(waves.getChildFile("Renamed.hwb")));
+    processor->loadProgramWaves();
+    EXPECT_EQ(processor->getWaveLoader(0).getWaveSet(), nullptr);
+    EXPECT_LT(rms(renderNote(69)), 1e-4);  // only the engine's noise floor
+    processor->rescanBanks();  // and after a rescan, which no longer lists it
+    processor->loadProgramWaves();
+    EXPECT_EQ(processor->getWaveLoader(0).getWaveSet(), nullptr);
+}
+
+TEST_F(WaveLoading, MidiProgramChangeLoadsInTheBackground)
+{
+    auto& target = processor->getBank().programs[3].layers[0];
+    writeFixedName(target.wave_bank_name, "Test Waves");
+    writeFixedName(target.wave_name, "Cycle");
+    processor->prepareToPlay(44100.0, 256);
+    juce::AudioBuffer<float> buffer(10, 256);
+    juce::MidiBuffer midi;
+    midi.addEvent(juce::MidiMessage::programChange(1, 3), 0);
+    processor->processBlock(buffer, midi);
+    EXPECT_EQ(processor->getWaveLoader(0).getWaveSet(), nullptr);  // not on the audio thread
+
+    // The message thread hands the request on; the layer's loader swaps the set in.
+    juce::MessageManager::getInstance()->runDispatchLoopUntil(50);
+    processor->waitForWaveLoads();
+    ASSERT_NE(processor->getWaveLoader(0).getWaveSet(), nullptr);
+    EXPECT_EQ(processor->getWaveLoader(0).getBankName(), "Test Waves");
+}
+
+TEST_F(WaveLoading, WaveControllersSelectWaveAndBankInTheBackground)
+{
+    processor->prepareToPlay(44100.0, 256);
+    juce::AudioBuffer<float> buffer(10, 256);
+    juce::MidiBuffer midi;
+    const int bank = findWaveBank("Test Waves");
+    ASSERT_GT(bank, 0);
+    midi.addEvent(juce::MidiMessage::controllerEvent(1, 48, bank), 0);
+    processor->processBlock(buffer, midi);
+    juce::MessageManager::getInstance()->runDispatchLoopUntil(50);
+    processor->waitForWaveLoads();
+    const auto& layer = processor->getCurrentProgramRecord().layers[0];
+    EXPECT_STREQ(layer.wave_bank_name, "Test Waves");
+    EXPECT_STREQ(layer.wave_name, "Cycle");
+    EXPECT_NE(processor->getWaveLoader(0).getWaveSet(), nullptr);
+
+    midi.clear();
+    midi.addEvent(juce::MidiMessage::controllerEvent(1, 47, 0), 0);
+    processor->processBlock(buffer, midi);
+    juce::MessageManager::getInstance()->runDispatchLoopUntil(50);
+    processor->waitForWaveLoads();
+    EXPECT_STREQ(layer.wave_name, "---");
+    EXPECT_EQ(processor->getWaveLoader(0).getWaveSet(), nullptr);
+}
+
+TEST_F(WaveLoading, SetsSwapWhileAnotherThreadRenders)
+{
+    nameWave("Test Waves", "Cycle");
+    processor->prepareToPlay(44100.0, 128);
+    std::atomic<bool> done { false };
+    std::thread audio([&] {
+        juce::AudioBuffer<float> buffer(10, 128);
+        juce::MidiBuffer midi;
+        int block = 0;
+        while (!done.load())
+        {
+            midi.clear();
+            if (block++ % 8 == 0)
+                midi.addEvent(juce::MidiMessage::noteOn(1, 60 + block % 12, uint8_t(100)), 0);
+            processor->processBlock(buffer, midi);
+        }
+    });
+    auto& loader = processor->getWaveLoader(0);
+    for (int i = 0; i < 1000; ++i)
+    {
+        if (i % 3 == 0)
+            loader.setWaveSet(nullptr, processor->getRenderLock());
+        else
+            loader.loadWaveAt(1, 44100, processor->getRenderLock(), false);
+    }
+    loader.loadWaveAt(1, 44100, processor->getRenderLock(), false);
+    done = true;
+    audio.join();
+    EXPECT_NE(loader.getWaveSet(), nullptr);
+}
+
+TEST_F(WaveLoading, FreshDataFolderGetsTheGeneratedBankAndItsStarterProgramsSound)
+{
+    const auto bankFile = waves.getChildFile("Halvexa Waves.hwb");
+    ASSERT_TRUE(bankFile.existsAsFile());
+    juce::ZipFile archive(bankFile);
+    EXPECT_EQ(archive.getNumEntries(), halvexaWaveNames().size());
+
+    int waveSounds = 0;
+    auto& programs = processor->getBank().programs;
+    for (int p = 0; p < kNumPrograms; ++p)
+    {
+        if (juce::String(programs[p].layers[0].wave_bank_name) != kHalvexaWaveBankName)
+            continue;
+        ++waveSounds;
+        SCOPED_TRACE(programs[p].name);
+        processor->setCurrentProgram(p);
+        EXPECT_NE(processor->getWaveLoader(0).getWaveSet(), nullptr);
+        const auto out = renderNote(60);
+        EXPECT_TRUE(allFinite(out));
+        EXPECT_GT(rms(out), 0.01);
+    }
+    EXPECT_GE(waveSounds, 3);
+}
+
+TEST(HalvexaWaveBank, EveryWaveReadsBackAndTheSingleCyclesPlayAtTheirKey)
+{
+    const auto bytes = makeHalvexaWaveBank();
+    juce::MemoryInputStream in(bytes, false);
+    juce::ZipFile archive(in);
+    ASSERT_EQ(archive.getNumEntries(), halvexaWaveNames().size());
+    for (int i = 0; i < archive.getNumEntries(); ++i)
+    {
+        SCOPED_TRACE(archive.getEntry(i)->filename);
+        std::unique_ptr<juce::InputStream> entry(archive.createStreamForEntry(i));
+        ASSERT_NE(entry, nullptr);
+        juce::MemoryBlock data;
+        entry->readIntoMemoryBlock(data);
+        CMemoryInputStream stream(data.getData(), data.getSize());
+        Wave wave;
+        ASSERT_TRUE(wave.loadWav(stream));
+        EXPECT_TRUE(wave.hasLoop());
+        if (archive.getEntry(i)->filename.contains("Loop"))
+            EXPECT_EQ(wave.smplHeader.rootKey, 60);
+        else
+        {
+            // 1,024 frames at 44.1 kHz: a cycle of 43.07 Hz, near key 29.
+            const double key = wave.smplHeader.rootKey + double(wave.fineTune);
+            EXPECT_NEAR(key, 12.0 * std::log2(44100.0 / 1024.0 / 440.0) + 69.0, 0.01);
+        }
+    }
+}

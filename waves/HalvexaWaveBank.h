@@ -1,0 +1,34 @@
+#pragma once
+// The wave bank the program ships as code: "Halvexa Waves.hwb", a ZIP archive of single-cycle
+// waves and a few short looped samples, all computed here. Written into "Waves" at start-up when
+// it is missing.
+
+#include <juce_core/juce_core.h>
+
+#include <cstdint>
+#include <vector>
+
+constexpr const char* kHalvexaWaveBankName = "Halvexa Waves";
+
+// The names of its waves, in archive order.
+juce::StringArray halvexaWaveNames();
+
+// The archive's bytes.
+juce::MemoryBlock makeHalvexaWaveBank();
+
+// Writes "<wavesFolder>/Halvexa Waves.hwb" when nothing of that name is there. True when the bank
+// is there afterwards.
+bool installHalvexaWaveBank(const juce::File& wavesFolder);
+
+// A 16-bit mono WAV: a "smpl" chunk with rootKey and, when loopEnd > loopStart, one loop (file
+// frames, end inclusive); with singleCycle a "smpl" chunk without loops, which marks the data as
+// one cycle.
+struct WavSpec
+{
+    int sampleRate = 44100;
+    bool singleCycle = false;
+    int rootKey = 60;
+    int loopStart = 0;
+    int loopEnd = 0;
+};
+juce::MemoryBlock makeWav16(const std::vector<int16_t>& samples, const WavSpec& spec);
