@@ -5,6 +5,8 @@ find_package(PkgConfig REQUIRED)
 # Debian's JUCE uses the system codecs and image libraries but does not link all of them back.
 pkg_check_modules(HALVEXA_SYSTEM_LIBS REQUIRED IMPORTED_TARGET
     flac vorbis vorbisenc vorbisfile ogg libpng libjpeg zlib libcurl)
+# The PAD renderer's 2^18-point transform (double precision).
+pkg_check_modules(FFTW3 REQUIRED IMPORTED_TARGET fftw3)
 
 juce_add_plugin(HalvexaPro
     PRODUCT_NAME "Halvexa Pro"
@@ -87,6 +89,9 @@ target_sources(HalvexaPro PRIVATE ${HALVEXA_SOURCES})
 if(HALVEXA_WERROR)
     set_source_files_properties(${HALVEXA_SOURCES} PROPERTIES COMPILE_OPTIONS -Werror)
 endif()
+# The PAD band loop vectorises only when a select need not keep floating-point exception flags; the
+# results are the same numbers.
+set_property(SOURCE ${PROJECT_SOURCE_DIR}/waves/pad/PadSpectrum.cpp APPEND PROPERTY COMPILE_OPTIONS -fno-trapping-math)
 
 # The editor's images, drawn by the artwork generator on every build tree and compiled in. The PNG
 # files stay in build/artwork/images for looking at.
@@ -97,6 +102,29 @@ add_custom_command(OUTPUT ${HALVEXA_ARTWORK_DIR}/EmbeddedImageData.cpp
     COMMENT "Drawing the editor's images"
     VERBATIM)
 target_sources(HalvexaPro PRIVATE ${HALVEXA_ARTWORK_DIR}/EmbeddedImageData.cpp)
+
+# The user manual: typeset from its groff source by groff's PDF device on every build tree and
+# compiled in, so that start-up can install it into the data folder's "Help" folder. The PDF stays
+# in build/manual for looking at.
+find_program(HALVEXA_GROFF groff REQUIRED)
+set(HALVEXA_MANUAL_DIR ${CMAKE_BINARY_DIR}/manual)
+set(HALVEXA_MANUAL_SOURCE ${PROJECT_SOURCE_DIR}/resources/manual/manual.ms)
+set(HALVEXA_MANUAL_PDF "${HALVEXA_MANUAL_DIR}/Halvexa Pro Users Manual.pdf")
+file(MAKE_DIRECTORY ${HALVEXA_MANUAL_DIR})
+add_custom_command(OUTPUT ${HALVEXA_MANUAL_PDF}
+    COMMAND ${CMAKE_COMMAND} -DGROFF=${HALVEXA_GROFF} -DSOURCE=${HALVEXA_MANUAL_SOURCE}
+        -DOUTPUT=${HALVEXA_MANUAL_PDF} -P ${PROJECT_SOURCE_DIR}/cmake/TypesetManual.cmake
+    DEPENDS ${HALVEXA_MANUAL_SOURCE} ${PROJECT_SOURCE_DIR}/cmake/TypesetManual.cmake
+    COMMENT "Typesetting the user manual"
+    VERBATIM)
+add_custom_command(OUTPUT ${HALVEXA_MANUAL_DIR}/EmbeddedManualData.cpp
+    COMMAND ${CMAKE_COMMAND} -DINPUT=${HALVEXA_MANUAL_PDF}
+        -DOUTPUT=${HALVEXA_MANUAL_DIR}/EmbeddedManualData.cpp -DSYMBOL=halvexaUserManualPdf
+        -P ${PROJECT_SOURCE_DIR}/cmake/EmbedFile.cmake
+    DEPENDS ${HALVEXA_MANUAL_PDF} ${PROJECT_SOURCE_DIR}/cmake/EmbedFile.cmake
+    COMMENT "Embedding the user manual"
+    VERBATIM)
+target_sources(HalvexaPro PRIVATE ${HALVEXA_MANUAL_DIR}/EmbeddedManualData.cpp)
 
 target_include_directories(HalvexaPro PUBLIC ${PROJECT_SOURCE_DIR})
 
@@ -112,7 +140,8 @@ target_link_libraries(HalvexaPro
         halvexa_engine
         juce::juce_recommended_config_flags
         juce::juce_recommended_warning_flags
-        PkgConfig::HALVEXA_SYSTEM_LIBS)
+        PkgConfig::HALVEXA_SYSTEM_LIBS
+        PkgConfig::FFTW3)
 
 # The version text and the addresses of the maker's pages are build settings. The update check is
 # off (it reports a server error) while its address is empty, and only https pages are ever opened.

@@ -5,12 +5,18 @@
 
 namespace
 {
-constexpr const LayerField* layerFieldNamed(std::string_view name)
+// An index rather than a pointer: GCC's UBSan instrumentation makes a pointer's comparison with
+// nullptr non-constant, which would break the static_assert below in sanitizer builds.
+constexpr int layerFieldIndex(std::string_view name)
 {
+    int i = 0;
     for (const auto& f : kLayerFields)
+    {
         if (name == f.name)
-            return &f;
-    return nullptr;
+            return i;
+        ++i;
+    }
+    return -1;
 }
 
 // Every row names a field of the layer table whose kind a preset can hold.
@@ -19,8 +25,11 @@ constexpr bool rowsNameFields(const PresetKey (&rows)[N])
 {
     for (const auto& row : rows)
     {
-        const LayerField* f = layerFieldNamed(row.field);
-        if (f == nullptr || f->kind == FieldKind::Reserved || f->kind == FieldKind::SignedArray)
+        const int i = layerFieldIndex(row.field);
+        if (i < 0)
+            return false;
+        const FieldKind kind = kLayerFields[static_cast<size_t>(i)].kind;
+        if (kind == FieldKind::Reserved || kind == FieldKind::SignedArray)
             return false;
     }
     return true;

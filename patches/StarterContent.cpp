@@ -84,6 +84,10 @@ void makeStarterBank(CProgramBank& bank)
                                                        { "Amp_Sustain", 0.3f }, { "Amp_Release", 0.5f } });
     makeWaveSound(p[11], "Wave Vowel", "Vowel Ah", { { "Wave_Level", 0.8f }, { "Fil_Freq", 0.7f },
                                                      { "Misc_Unison", 1 } });
+    // The organ cycle as a PAD: rendered into the cache on first use.
+    makeWaveSound(p[16], "PAD Organ", "Organ", { { "Wave_Level", 0.8f }, { "Fil_Freq", 0.8f }, { "Amp_Attack", 0.3f },
+                                                 { "Amp_Release", 0.5f } });
+    p[16].layers[0].padmode = 1;
 }
 
 void installStarterContent(const juce::File& dataFolder)

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs what building and testing need on Debian 12 (as root). Skips apt when all is there.
 # The reader tests also load a General MIDI SoundFont and the sound-check WAV files of the
-# distribution.
+# distribution. groff (with perl for its PDF device) typesets the user manual.
 set -euo pipefail
 packages=(
     g++ cmake ninja-build pkg-config ccache
@@ -9,8 +9,9 @@ packages=(
     libasound2-dev libfreetype-dev libfontconfig1-dev libx11-dev libxrandr-dev libxinerama-dev
     libxcursor-dev libxext-dev libcurl4-openssl-dev libgl-dev
     libflac-dev libvorbis-dev libogg-dev libpng-dev libjpeg-dev zlib1g-dev
-    libgtest-dev libbenchmark-dev
+    libgtest-dev libbenchmark-dev libfftw3-dev
     xvfb xauth fonts-liberation libxml2-utils locales
+    groff perl
     clang libclang-rt-14-dev
     timgm6mb-soundfont alsa-utils
 )

@@ -11,6 +11,7 @@
 #include "patches/ProgramFiles.h"
 #include "tools/MidiFileInput.h"
 #include "tools/OfflineRender.h"
+#include "waves/pad/PadGenerator.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
 #include <juce_events/juce_events.h>
@@ -42,6 +43,8 @@ int fail(const juce::String& message)
 int main(int argc, char** argv)
 {
     juce::ScopedJuceInitialiser_GUI juce;
+    // Offline: PAD sets render without a window, and loading waits for them.
+    setPadProgressWindowEnabled(false);
     RenderRequest request;
     juce::File outFile, midiFile, bankFile, programFile, sysexFile;
     int programIndex = 0;

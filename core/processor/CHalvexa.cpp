@@ -8,6 +8,7 @@
 #include "core/unison/UnisonPresets.h"
 #include "core/util/Random15.h"
 #include "patches/PresetManager.h"
+#include "waves/pad/PadWaveRenderer.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -63,6 +64,8 @@ CHalvexa::CHalvexa(juce::AudioProcessor::WrapperType wrapper, juce::PluginHostTy
 
 void CHalvexa::construct()
 {
+    // PAD-mode layers play sets rendered into the cache.
+    installPadWaveRenderer();
     for (size_t layer = 0; layer < waveQueues.size(); ++layer)
         waveQueues[layer] = std::make_unique<WaveLoadQueue>("Wave loader " + juce::String(char('A' + layer)));
     // The bank is zero-filled first: initBank leaves some bytes as they are.

@@ -74,8 +74,9 @@ public:
     double getTailLengthSeconds() const override { return 0.0; }
     bool acceptsMidi() const override { return true; }
     bool producesMidi() const override { return true; }
-    bool hasEditor() const override { return false; }
-    juce::AudioProcessorEditor* createEditor() override { return nullptr; }
+    bool hasEditor() const override { return true; }
+    // The synthesizer's own editor (editor/CreateEditor.cpp).
+    juce::AudioProcessorEditor* createEditor() override;
     bool isBusesLayoutSupported(const BusesLayout& layout) const override;
     int getNumPrograms() override { return kNumPrograms; }
     int getCurrentProgram() override { return currentProgram; }
@@ -109,7 +110,9 @@ public:
     using juce::AudioProcessor::removeListener;
     void addListener(Listener* listener);
     void removeListener(Listener* listener);
-    // Delivered to every listener in registration order, on the calling thread.
+    // Delivered to every listener in registration order, on the calling thread. Adding, removing
+    // and notifying share one lock, so once removeListener returns no notification is running on
+    // the removed listener.
     void notifyParameterChanged(int index, float value);
     void notifyListeners(void (Listener::*notification)());
 
@@ -267,15 +270,21 @@ public:
     // Members the editor and later parts read directly.
     juce::Array<juce::File> skinFolders;
     bool renameDialogOpen = false;
+    // The program file last loaded from the main menu's program list (ticks its item).
+    juce::String lastProgramFile;
     juce::CriticalSection padQueueLock;
     juce::Array<int> padQueue;
     // Written by the host and the editor on the message thread and by a MIDI program change on the
     // audio thread, so atomic.
     std::atomic<uint8_t> currentProgram { 0 };
     uint8_t currentBank = 0;
-    uint8_t morphAssign = 0;
+    // User Morph Assign: set by the editor and by a MIDI controller on the audio thread.
+    std::atomic<uint8_t> morphAssign { 0 };
     uint8_t panelPage = 3;
-    int32_t pendingBank = -1;
+    // The physical pixel scale of the display the editor last painted on (message thread).
+    float physicalPixelScale = 1.0f;
+    // A MIDI bank select waiting for the editor (written on the audio thread).
+    std::atomic<int32_t> pendingBank { -1 };
     bool stateLoaded = false;
     int64_t stateLoadTime = 0;
     // Written by the audio thread each block, read by the editor.
@@ -367,6 +376,7 @@ private:
     int32_t ccTargetLayer = -1;
     std::array<std::array<float, 40>, kNumLayers> hostShadow {};
     juce::Array<Listener*> listeners;
+    juce::CriticalSection listenerLock;
     juce::AudioPlayHead::CurrentPositionInfo positionInfo;
     CMidiMap midiMap { renderLock };
     juce::String ccMapPath;
@@ -402,7 +412,7 @@ public:
     // The allocator's held keys (in the order pressed), 1 while any is held and -1 otherwise, and
     // the last note-on velocity, under the names the editor and the arpeggiator read.
     std::vector<uint8_t>& heldNotes = notes.heldNotes;
-    int32_t& notesHeld = notes.notesHeld;
+    std::atomic<int32_t>& notesHeld = notes.notesHeld;
     uint8_t& lastVelocity = notes.lastVelocity;
 
 private:

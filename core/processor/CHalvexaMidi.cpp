@@ -253,6 +253,7 @@ void CHalvexa::queuePadButton(int button)
 
 void CHalvexa::notifyParameterChanged(int index)
 {
+    const juce::ScopedLock lock(listenerLock);
     if (listeners.isEmpty())
         return;
     notifyParameterChanged(index, hostParameterValue(index));

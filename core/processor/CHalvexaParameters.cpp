@@ -130,23 +130,27 @@ void CHalvexa::endParameterGesture(int layer, int item, bool discrete)
 
 void CHalvexa::addListener(Listener* listener)
 {
+    const juce::ScopedLock lock(listenerLock);
     if (listener != nullptr)
         listeners.addIfNotAlreadyThere(listener);
 }
 
 void CHalvexa::removeListener(Listener* listener)
 {
+    const juce::ScopedLock lock(listenerLock);
     listeners.removeAllInstancesOf(listener);
 }
 
 void CHalvexa::notifyParameterChanged(int index, float value)
 {
+    const juce::ScopedLock lock(listenerLock);
     for (auto* listener : listeners)
         listener->parameterChanged(index, value);
 }
 
 void CHalvexa::notifyListeners(void (Listener::*notification)())
 {
+    const juce::ScopedLock lock(listenerLock);
     for (auto* listener : listeners)
         (listener->*notification)();
 }

@@ -2,6 +2,7 @@
 #include "waves/HalvexaWaveBank.h"
 
 #include "core/processor/ProcessWide.h"
+#include "core/processor/UserManual.h"
 #include "patches/StarterContent.h"
 #include "waves/WaveBankList.h"
 
@@ -68,6 +69,7 @@ void scanDataFolders(bool force)
     {
         installStarterContent(data);
         installHalvexaWaveBank(data.getChildFile("Waves"));
+        installUserManual(data);
     }
     rebuildWaveBankList(data.getChildFile("Waves"));
 

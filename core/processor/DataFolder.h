@@ -7,7 +7,8 @@
 juce::File getUserDataFolder();
 
 // Creates the data folder and its sub-folders and lists the banks; once per process unless forced.
-// The unforced scan of start-up also installs the starter bank and program when missing.
+// The unforced scan of start-up also installs the starter bank and program, the generated wave
+// bank and the user manual when missing.
 void scanDataFolders(bool force = false);
 
 // The ".fxb" files of folder (any case of the extension), sorted by full path (case-sensitive, by code point), at most limit.

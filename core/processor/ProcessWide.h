@@ -5,6 +5,7 @@
 // Constructors and the editor's menus write the settings and names on the message thread; the
 // audio thread only reads them.
 
+#include "core/bank/ProgramBank.h"
 #include "core/engine/EngineData.h"
 #include "core/util/LockedString.h"
 
@@ -32,6 +33,13 @@ struct ProcessorWideData
     // The editor's clipboards for gate steps and modulation-sequencer values.
     std::array<uint8_t, 32> gateClipboard {};
     std::array<float, 32> modValuesClipboard {};
+    // The main menu's clipboards: a whole layer (key range included), a whole program (name
+    // included) and a layer's delay bytes (Dly_Level through Delay_Sync). The flags enable pasting.
+    CLayer layerClipboard {};
+    bool layerClipboardValid = false;
+    CProgram programClipboard {};
+    bool programClipboardValid = false;
+    std::array<uint8_t, 42> delayClipboard {};
 };
 
 struct ProcessWideData : ProcessorWideData

@@ -8,6 +8,7 @@
 #include "core/render/LayerEngine.h"
 
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <vector>
 
@@ -62,7 +63,8 @@ public:
     // Read by the editor and the arpeggiator: the held keys in the order pressed (each once), 1 while
     // any key is held and -1 otherwise, and the last note-on velocity.
     std::vector<uint8_t> heldNotes;
-    int32_t notesHeld = -1;
+    // Read by the editor while the audio thread writes it.
+    std::atomic<int32_t> notesHeld { -1 };
     uint8_t lastVelocity = 0;
 
 private:

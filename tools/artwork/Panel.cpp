@@ -1,9 +1,10 @@
 // The panel background, the four lower-panel section backgrounds and the key-split overlays. The
-// panel pictures are drawn from layout tables (recessed plates, printed labels), so the printed
-// layout grows by adding rows to the tables.
+// printing on the panel pictures (frames, labels, windows) comes from the editor's layout and
+// legend tables (PanelPrint.cpp), so it stays aligned with the controls.
 
 #include "tools/artwork/Artwork.h"
 #include "tools/artwork/Palette.h"
+#include "tools/artwork/PanelPrint.h"
 
 namespace artwork
 {
@@ -14,19 +15,11 @@ struct Plate
     juce::Rectangle<float> area; // at 1.0×
 };
 
-struct Label
-{
-    const char* text;
-    float x, y; // top-left of the first glyph, at 1.0×
-};
-
 // The editor's layout at 1.0×: the lower-right section area and the key-split area.
 const Plate kPanelPlates[] = {
     {{572.0f, 270.0f, 308.0f, 62.0f}},
     {{2.0f, 290.0f, 170.0f, 33.0f}},
 };
-// Printed labels of the panel; the editor's layout fills this table.
-const std::vector<Label> kPanelLabels = {};
 
 void drawPlate(juce::Graphics& g, juce::Rectangle<float> area)
 {
@@ -36,12 +29,6 @@ void drawPlate(juce::Graphics& g, juce::Rectangle<float> area)
     g.fillRoundedRectangle(area.reduced(1.0f), 2.5f);
     g.setColour(palette::plateEdge);
     g.drawRoundedRectangle(area.reduced(1.5f), 2.0f, 1.0f);
-}
-
-void drawLabels(juce::Graphics& g, const std::vector<Label>& labels)
-{
-    for (const auto& label : labels)
-        drawPixelText(g, label.text, label.x, label.y, palette::print);
 }
 
 void paintPanel(juce::Graphics& g, int, float)
@@ -56,10 +43,10 @@ void paintPanel(juce::Graphics& g, int, float)
     g.drawRect(area, 1.0f);
     for (const auto& plate : kPanelPlates)
         drawPlate(g, plate.area);
-    drawLabels(g, kPanelLabels);
+    printPanel(g);
 }
 
-void paintSection(juce::Graphics& g, int, float)
+void paintSection(juce::Graphics& g, int page)
 {
     const juce::Rectangle<float> area(0.0f, 0.0f, 308.0f, 62.0f);
     g.setColour(palette::shadow.withAlpha(0.6f));
@@ -69,6 +56,7 @@ void paintSection(juce::Graphics& g, int, float)
     g.fillRoundedRectangle(area.reduced(1.0f), 2.5f);
     g.setColour(palette::plateEdge);
     g.drawRoundedRectangle(area.reduced(1.5f), 2.0f, 1.0f);
+    printLowerPanel(g, page);
 }
 
 // The edit-layer keys A..D lie under the overlays at these spans (x, width), relative to x = 20.
@@ -144,8 +132,10 @@ void paintKeySplitClose(juce::Graphics& g, int, float)
 void addPanelImages(std::vector<ImageEntry>& entries)
 {
     entries.push_back({"gui", 890, 400, 1, paintPanel});
-    for (const char* name : {"gui_wave", "gui_gate", "gui_mod", "gui_delay"})
-        entries.push_back({name, 308, 62, 1, paintSection});
+    // The lower panels by the page number that shows them.
+    const std::pair<const char*, int> sections[] = {{"gui_wave", 3}, {"gui_gate", 1}, {"gui_mod", 2}, {"gui_delay", 0}};
+    for (const auto& [name, page] : sections)
+        entries.push_back({name, 308, 62, 1, [page = page](juce::Graphics& g, int, float) { paintSection(g, page); }});
     entries.push_back({"keysplit_dual", 148, 11, 1, paintKeySplitDual});
     entries.push_back({"keysplit_custom", 148, 11, 1, paintKeySplitCustom});
     entries.push_back({"keysplit_custom_notes", 149, 27, 1, paintKeySplitCustomNotes});

@@ -3,6 +3,7 @@
 #include "core/processor/CHalvexa.h"
 #include "core/processor/DataFolder.h"
 #include "core/processor/ProcessWide.h"
+#include "core/processor/UserManual.h"
 #include "support/TestHome.h"
 
 #include <gtest/gtest.h>
@@ -65,4 +66,45 @@ TEST(DataFolder, ScannedOncePerProcess)
     EXPECT_EQ(processWide().numBanks, 1) << "a second processor shares the first one's list";
     scanDataFolders(true);
     EXPECT_EQ(processWide().numBanks, 2);
+}
+
+TEST(DataFolder, FreshFolderGetsTheUserManual)
+{
+    ScopedTestHome home;
+    scanDataFolders();
+
+    const auto manual = home.dataFolder().getChildFile("Help").getChildFile("Halvexa Pro Users Manual.pdf");
+    ASSERT_TRUE(manual.existsAsFile());
+    juce::MemoryBlock bytes;
+    ASSERT_TRUE(manual.loadFileAsData(bytes));
+    EXPECT_GT(bytes.getSize(), 20000u) << "a manual of several pages";
+    EXPECT_EQ(juce::String::fromUTF8(static_cast<const char*>(bytes.getData()), 5), "%PDF-");
+    const auto tail = juce::String::fromUTF8(static_cast<const char*>(bytes.getData()) + bytes.getSize() - 16, 16);
+    EXPECT_TRUE(tail.contains("%%EOF")) << "the whole document was written";
+    EXPECT_TRUE(bytes == userManualPdf());
+}
+
+TEST(DataFolder, ExistingUserManualIsKept)
+{
+    ScopedTestHome home;
+    const auto help = home.dataFolder().getChildFile("Help");
+    ASSERT_TRUE(help.createDirectory());
+    const auto manual = help.getChildFile("Halvexa Pro Users Manual.pdf");
+    ASSERT_TRUE(manual.replaceWithText("the user's own notes"));
+
+    scanDataFolders();
+    EXPECT_EQ(manual.loadFileAsString(), "the user's own notes");
+    EXPECT_TRUE(installUserManual(home.dataFolder()));
+    EXPECT_EQ(manual.loadFileAsString(), "the user's own notes");
+}
+
+TEST(DataFolder, MissingUserManualIsWrittenAgainOnRequest)
+{
+    ScopedTestHome home;
+    scanDataFolders();
+    const auto manual = userManualFile(home.dataFolder());
+    ASSERT_TRUE(manual.deleteFile());
+
+    EXPECT_TRUE(installUserManual(home.dataFolder()));
+    EXPECT_EQ(manual.getSize(), juce::int64(userManualPdf().getSize()));
 }

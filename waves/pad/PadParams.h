@@ -1,0 +1,20 @@
+#pragma once
+// The fixed settings of PAD rendering and the shape of a rendered wave.
+
+#include <juce_core/juce_core.h>
+
+namespace padwave
+{
+constexpr int kWaveLength = 1 << 18;          // samples of one rendered wave (one seamless period)
+constexpr int kBins = kWaveLength / 2;        // frequency bins below the output's Nyquist
+constexpr int kOutputRate = 44100;
+constexpr int kMaxAnalysedSamples = 2048;     // doubled-rate samples taken as the source's period
+} // namespace padwave
+
+struct PadParams
+{
+    float bandwidth = 70.0f;        // cents
+    float bandwidthScale = 1.0f;
+    float stretch = 0.0f;
+    juce::File folder;              // where the zone files go
+};

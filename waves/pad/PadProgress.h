@@ -1,0 +1,35 @@
+#pragma once
+// One PAD generation in progress, shared by its jobs, its waiters and its progress window.
+
+#include "waves/pad/PadParams.h"
+#include "waves/pad/PadZones.h"
+
+#include <juce_core/juce_core.h>
+
+#include <atomic>
+#include <memory>
+#include <vector>
+
+struct PadGeneration
+{
+    std::vector<PadZone> zones;          // each job writes only its own
+    PadParams params;
+    std::vector<float> harmonics;        // of the source, measured once
+    uint32_t baseSeed = 0;
+
+    std::atomic<bool> claimed { false }; // the first requester renders, the others wait
+    std::atomic<int> remaining { 0 };
+    std::atomic<bool> failed { false };
+    std::atomic<double> progress { 0.0 };
+    bool succeeded = false;              // read after finished is signalled
+    juce::WaitableEvent zonesDone { true };
+    juce::WaitableEvent finished { true };
+
+    void zoneFinished();
+    void waitForZones();
+};
+
+// Shows "Generating PAD Waveforms" with the generation's progress, launched asynchronously on the
+// message thread when there is one and it has a display; the window closes itself when the
+// generation has finished. Does nothing without a message thread.
+void launchPadProgressWindow(const std::shared_ptr<PadGeneration>& generation);
