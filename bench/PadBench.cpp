@@ -8,7 +8,7 @@
 #include "waves/pad/PadGenerator.h"
 #include "waves/pad/PadHarmonics.h"
 #include "waves/pad/PadRenderer.h"
-#include "waves/pad/PadSpectrum.h"
+#include "waves/pad/PadBands.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
 

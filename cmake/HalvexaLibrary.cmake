@@ -91,7 +91,7 @@ if(HALVEXA_WERROR)
 endif()
 # The PAD band loop vectorises only when a select need not keep floating-point exception flags; the
 # results are the same numbers.
-set_property(SOURCE ${PROJECT_SOURCE_DIR}/waves/pad/PadSpectrum.cpp APPEND PROPERTY COMPILE_OPTIONS -fno-trapping-math)
+set_property(SOURCE ${PROJECT_SOURCE_DIR}/waves/pad/PadBands.cpp APPEND PROPERTY COMPILE_OPTIONS -fno-trapping-math)
 
 # The editor's images, drawn by the artwork generator on every build tree and compiled in. The PNG
 # files stay in build/artwork/images for looking at.

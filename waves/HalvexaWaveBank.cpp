@@ -63,9 +63,9 @@ struct BankWave
 
 juce::MemoryBlock cycle(const std::function<double(int)>& amp, const std::function<double(int)>& phase = zeroPhase)
 {
-    WavSpec spec;
-    spec.singleCycle = true;
-    return makeWav16(additiveCycle(amp, phase), spec);
+    WavLayout layout;
+    layout.singleCycle = true;
+    return makeWav16(additiveCycle(amp, phase), layout);
 }
 
 // One second at 44.1 kHz, looped whole; partials on whole hertz so the loop is seamless. Root key 60
@@ -73,11 +73,11 @@ juce::MemoryBlock cycle(const std::function<double(int)>& amp, const std::functi
 juce::MemoryBlock secondLoop(const std::vector<std::pair<double, double>>& partials,
                              const std::function<double(double)>& envelope)
 {
-    WavSpec spec;
-    spec.rootKey = 60;
-    spec.loopStart = 0;
-    spec.loopEnd = kRate - 1;
-    return makeWav16(loopOf(kRate, partials, envelope), spec);
+    WavLayout layout;
+    layout.rootKey = 60;
+    layout.loopStart = 0;
+    layout.loopEnd = kRate - 1;
+    return makeWav16(loopOf(kRate, partials, envelope), layout);
 }
 
 std::vector<std::pair<double, double>> choirPartials()
@@ -121,9 +121,9 @@ const std::vector<BankWave>& bankWaves()
 }
 } // namespace
 
-juce::MemoryBlock makeWav16(const std::vector<int16_t>& samples, const WavSpec& spec)
+juce::MemoryBlock makeWav16(const std::vector<int16_t>& samples, const WavLayout& layout)
 {
-    const bool loop = spec.loopEnd > spec.loopStart;
+    const bool loop = layout.loopEnd > layout.loopStart;
     const uint32_t dataBytes = uint32_t(samples.size() * 2);
     const uint32_t smplBytes = 36 + (loop ? 24 : 0);
     juce::MemoryOutputStream out;
@@ -134,8 +134,8 @@ juce::MemoryBlock makeWav16(const std::vector<int16_t>& samples, const WavSpec& 
     put32(out, 16);
     out.writeShort(1);
     out.writeShort(1);
-    put32(out, uint32_t(spec.sampleRate));
-    put32(out, uint32_t(spec.sampleRate * 2));
+    put32(out, uint32_t(layout.sampleRate));
+    put32(out, uint32_t(layout.sampleRate * 2));
     out.writeShort(2);
     out.writeShort(16);
     // "smpl" after the data: a reader that meets it knows the data's length (a single cycle).
@@ -145,11 +145,11 @@ juce::MemoryBlock makeWav16(const std::vector<int16_t>& samples, const WavSpec& 
         out.writeShort(s);
     out.write("smpl", 4);
     put32(out, smplBytes);
-    for (uint32_t v : { 0u, 0u, uint32_t(1000000000.0 / spec.sampleRate), uint32_t(spec.rootKey), 0u, 0u, 0u,
+    for (uint32_t v : { 0u, 0u, uint32_t(1000000000.0 / layout.sampleRate), uint32_t(layout.rootKey), 0u, 0u, 0u,
                         loop ? 1u : 0u, 0u })
         put32(out, v);
     if (loop)
-        for (uint32_t v : { 0u, 0u, uint32_t(spec.loopStart), uint32_t(spec.loopEnd), 0u, 0u })
+        for (uint32_t v : { 0u, 0u, uint32_t(layout.loopStart), uint32_t(layout.loopEnd), 0u, 0u })
             put32(out, v);
     return out.getMemoryBlock();
 }

@@ -23,7 +23,7 @@ bool installHalvexaWaveBank(const juce::File& wavesFolder);
 // A 16-bit mono WAV: a "smpl" chunk with rootKey and, when loopEnd > loopStart, one loop (file
 // frames, end inclusive); with singleCycle a "smpl" chunk without loops, which marks the data as
 // one cycle.
-struct WavSpec
+struct WavLayout
 {
     int sampleRate = 44100;
     bool singleCycle = false;
@@ -31,4 +31,4 @@ struct WavSpec
     int loopStart = 0;
     int loopEnd = 0;
 };
-juce::MemoryBlock makeWav16(const std::vector<int16_t>& samples, const WavSpec& spec);
+juce::MemoryBlock makeWav16(const std::vector<int16_t>& samples, const WavLayout& layout);

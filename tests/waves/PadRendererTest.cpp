@@ -3,7 +3,7 @@
 #include "support/TestHome.h"
 #include "waves/pad/PadHarmonics.h"
 #include "waves/pad/PadRenderer.h"
-#include "waves/pad/PadSpectrum.h"
+#include "waves/pad/PadBands.h"
 #include "waves/pad/PadZones.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // The 2^18-point inverse transform through FFTW (double precision). One plan serves every job:
 // FFTW's planner is not thread-safe, so the plan is made once under a lock, and each job executes
 // it on arrays of its own (fftw_malloc gives them the plan's alignment).
-#include "waves/pad/PadSpectrum.h"
+#include "waves/pad/PadBands.h"
 
 #include <fftw3.h>
 

@@ -1,7 +1,7 @@
 #include "waves/pad/PadRenderer.h"
 
 #include "waves/pad/PadHarmonics.h"
-#include "waves/pad/PadSpectrum.h"
+#include "waves/pad/PadBands.h"
 #include "waves/pad/PadWaveFile.h"
 
 #include <cmath>

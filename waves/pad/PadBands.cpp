@@ -1,4 +1,4 @@
-#include "waves/pad/PadSpectrum.h"
+#include "waves/pad/PadBands.h"
 
 #include <algorithm>
 #include <cmath>
