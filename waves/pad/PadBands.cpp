@@ -93,7 +93,7 @@ std::vector<float> padBandAmplitudesEveryBin(float f0, const PadParams& params, 
 
 std::vector<uint16_t> padPhases(PadPhaseGenerator& generator)
 {
-    std::vector<uint16_t> phases(size_t(padwave::kBins));
+    std::vector<uint16_t> phases(static_cast<size_t>(padwave::kBins));
     for (auto& p : phases)
         p = uint16_t(generator.next15());
     return phases;
