@@ -2,6 +2,7 @@
 // reported as a real-time factor (seconds of audio per second of CPU).
 
 #include "bench/BenchHome.h"
+#include "bench/HeldNotesLoop.h"
 #include "core/processor/CHalvexa.h"
 #include "core/processor/ProcessWide.h"
 
@@ -56,28 +57,11 @@ void renderHeld(benchmark::State& state, int layers, int quality, const std::fun
     }
 
     juce::AudioBuffer<float> buffer(processor->getTotalNumOutputChannels(), kBlock);
-    juce::MidiBuffer notes, none;
+    juce::MidiBuffer notes;
     for (int i = 0; i < 16; ++i)
         notes.addEvent(juce::MidiMessage::noteOn(1, 40 + 3 * i, uint8_t(100)), i);
     const int blocks = int(kSeconds * kRate / kBlock);
-    int sounding = 0;
-
-    for (auto _ : state)
-    {
-        juce::MidiBuffer events = notes;   // the block replaces its MIDI with the MIDI output
-        processor->processBlock(buffer, events);
-        for (int b = 1; b < blocks; ++b)
-            processor->processBlock(buffer, none);
-        benchmark::DoNotOptimize(buffer.getReadPointer(0)[0]);
-        state.PauseTiming();
-        sounding = processor->soundingVoices;
-        juce::MidiBuffer off;
-        off.addEvent(juce::MidiMessage::allSoundOff(1), 0);
-        processor->processBlock(buffer, off);
-        state.ResumeTiming();
-    }
-    state.counters["voices"] = sounding;
-    state.counters["realtime_x"] = benchmark::Counter(kSeconds * double(state.iterations()), benchmark::Counter::kIsRate);
+    renderHeldNotes(state, *processor, buffer, notes, blocks, kSeconds);
 }
 
 void BM_SixteenVoices(benchmark::State& state) { renderHeld(state, 1, 1, plainPatch); }

@@ -4,6 +4,7 @@
 // real-time factor: seconds of audio per second of CPU.
 
 #include "bench/BenchHome.h"
+#include "bench/HeldNotesLoop.h"
 #include "core/processor/CHalvexa.h"
 #include "core/processor/ProcessWide.h"
 
@@ -30,29 +31,12 @@ void renderDefaultProgram(benchmark::State& state)
     processor->prepareToPlay(kRate, kBlock);
 
     juce::AudioBuffer<float> buffer(processor->getTotalNumOutputChannels(), kBlock);
-    juce::MidiBuffer notes, none;
+    juce::MidiBuffer notes;
     // The notes the comparison host plays: from C2 up in minor thirds.
     for (int i = 0; i < voices; ++i)
         notes.addEvent(juce::MidiMessage::noteOn(1, 36 + 3 * i, uint8_t(100)), 0);
     const int blocks = int(kSeconds * kRate / kBlock);
-    int sounding = 0;
-
-    for (auto _ : state)
-    {
-        juce::MidiBuffer events = notes;
-        processor->processBlock(buffer, events);
-        for (int b = 1; b < blocks; ++b)
-            processor->processBlock(buffer, none);
-        benchmark::DoNotOptimize(buffer.getReadPointer(0)[0]);
-        state.PauseTiming();
-        sounding = processor->soundingVoices;
-        juce::MidiBuffer off;
-        off.addEvent(juce::MidiMessage::allSoundOff(1), 0);
-        processor->processBlock(buffer, off);
-        state.ResumeTiming();
-    }
-    state.counters["voices"] = sounding;
-    state.counters["realtime_x"] = benchmark::Counter(kSeconds * double(state.iterations()), benchmark::Counter::kIsRate);
+    renderHeldNotes(state, *processor, buffer, notes, blocks, kSeconds);
 }
 } // namespace
 
