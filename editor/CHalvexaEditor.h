@@ -253,6 +253,15 @@ private:
     CProgram stackPreviousProgram {};
     float stackSavedMasterVolume = 0.0f;
     bool stackBackupValid = false;
+    // The bank as it was at entry, put back on leaving instead of reading the bank file again, so
+    // unsaved edits of other programs survive the mode.
+    std::unique_ptr<CProgramBank> stackBankSnapshot;
+    juce::String stackSavedBankName;
+    // Where the backup belongs: a host or MIDI change that moved away from it must not receive it.
+    int stackedBank = -1;
+    int stackedProgram = -1;
+    // The processor's last state restore at entry: a newer one means the host replaced the bank.
+    int64_t stackStateLoadTime = 0;
 
     // The bank that the "from Disk" randomize commands read.
     std::unique_ptr<CProgramBank> scratchBank;

@@ -100,6 +100,7 @@ CHalvexaEditor::CHalvexaEditor(CHalvexa& owningProcessor)
 
 CHalvexaEditor::~CHalvexaEditor()
 {
+    leaveQuickStackEditMode();  // the stacked program gets its content back before the editor goes
     stopTimer();
     cancelPendingUpdate();
     synth.removeChangeListener(this);
