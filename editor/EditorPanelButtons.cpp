@@ -89,11 +89,16 @@ void soloLayer(CProgram& program, int i)
             program.layers[l].Layer_Active = othersActive ? 0 : 1;
 }
 
+// Set while a MIDI controller presses a button: such a press carries no modifier keys, neither
+// those held on the computer keyboard nor the Alt of the button's last mouse click.
+bool pressFromMidi = false;
+
 void clickLayerButton(CHalvexaEditor& editor, HalvexaHorizontalHighlightButton& button, int i)
 {
     auto& synth = editor.getProcessor();
     auto& editLayer = synth.getBank().globals.editLayer;
-    const bool shift = juce::ModifierKeys::getCurrentModifiers().isShiftDown();
+    const bool shift = !pressFromMidi && juce::ModifierKeys::getCurrentModifiers().isShiftDown();
+    const bool alt = !pressFromMidi && button.wasAltClick();
     if (shift && !editor.isAfterTouchEditMode())
     {
         editLayer = uint8_t(i);
@@ -111,7 +116,7 @@ void clickLayerButton(CHalvexaEditor& editor, HalvexaHorizontalHighlightButton& 
     else
     {
         auto& program = synth.getCurrentProgramRecord();
-        if (button.wasAltClick())
+        if (alt)
             soloLayer(program, i);
         else if (editLayer == i)
             program.layers[i].Layer_Active = program.layers[i].Layer_Active == 0 ? 1 : 0;
@@ -454,9 +459,12 @@ juce::Button* CHalvexaEditor::buttonForMidiCode(int code) const
 
 void CHalvexaEditor::clickButtonFromMidi(int code)
 {
-    // The press acts like a click; the button's own toggle state stays as it is.
+    // The press acts like a plain click; the button's own toggle state stays as it is.
     if (auto* button = buttonForMidiCode(code))
+    {
+        const juce::ScopedValueSetter<bool> fromMidi(pressFromMidi, true);
         buttonClicked(button);
+    }
 }
 
 namespace

@@ -585,3 +585,37 @@ TEST_F(PanelButtons, MidiButtonCodesClickTheirButtons)
     editor->clickButtonFromMidi(99);
     EXPECT_EQ(host.events, gesture(0, 9));
 }
+
+TEST_F(PanelButtons, AMidiPressOfALayerButtonIsAPlainClick)
+{
+    for (int l = 0; l < 4; ++l)
+        layer(l).Layer_Active = 1;
+    // The last mouse click on C held Alt; a later MIDI press must not solo again.
+    click("layerButtonC", juce::ModifierKeys(juce::ModifierKeys::altModifier));
+    for (int l = 0; l < 4; ++l)
+        layer(l).Layer_Active = 1;
+    editor->clickButtonFromMidi(42);  // layerButtonC, the edited layer: toggles it
+    EXPECT_EQ(std::vector<int>({ layer(0).Layer_Active, layer(1).Layer_Active, layer(2).Layer_Active,
+                                 layer(3).Layer_Active }),
+              std::vector<int>({ 1, 1, 0, 1 }));
+    EXPECT_EQ(editLayer(), 2);
+}
+
+TEST_F(PanelButtons, KeySplitAreaStepsTheCustomSplitEditing)
+{
+    const auto shift = juce::ModifierKeys(juce::ModifierKeys::shiftModifier);
+    layer(0).Key_Split = 3;
+    editor->setCustomSplitEdit(false);
+    click("keySplitCloseArea", {});
+    EXPECT_TRUE(editor->isCustomSplitEdit());
+    click("keySplitCloseArea", shift);
+    EXPECT_FALSE(editor->isCustomSplitEdit());
+    click("keySplitCloseArea", shift);
+    EXPECT_TRUE(editor->isCustomSplitEdit());
+    // The dual split ignores Shift.
+    layer(0).Key_Split = 2;
+    editor->setCustomSplitEdit(false);
+    click("keySplitCloseArea", shift);
+    EXPECT_FALSE(editor->isCustomSplitEdit());
+    EXPECT_EQ(layer(0).Key_Split, 2);
+}
