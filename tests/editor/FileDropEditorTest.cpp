@@ -16,6 +16,7 @@
 #include <cmath>
 #include <cstring>
 #include <memory>
+#include <vector>
 
 namespace
 {
@@ -123,6 +124,16 @@ protected:
     }
 
     std::unique_ptr<CProgramBank> bankCopy() const { return std::make_unique<CProgramBank>(synth.getBank()); }
+
+    // The programs that differ from an earlier copy of the bank.
+    std::vector<int> changedPrograms(const CProgramBank& before) const
+    {
+        std::vector<int> changed;
+        for (int p = 0; p < kNumPrograms; ++p)
+            if (!sameProgram(synth.getBank().programs[p], before.programs[p]))
+                changed.push_back(p);
+        return changed;
+    }
 };
 } // namespace
 
@@ -130,7 +141,7 @@ TEST_F(FileDropEditor, ExportedProgramDroppedOnTheEditorReplacesTheCurrentProgra
 {
     // The processor's own export of an edited program 0.
     synth.getCurrentProgramRecord() = droppedProgram("Exported Lead");
-    synth.getCurrentProgramRecord().layers[0].Fil_Freq[0] = 0.3125f;
+    synth.getCurrentProgramRecord().layers[0].Fil_Freq.value = 0.3125f;
     const CProgram exported = synth.getCurrentProgramRecord();
     const auto file = files.getChildFile("Exported Lead.fxp");
     ASSERT_EQ(synth.exportPatchFile(file, true), PatchFileResult::ok);
@@ -146,9 +157,7 @@ TEST_F(FileDropEditor, ExportedProgramDroppedOnTheEditorReplacesTheCurrentProgra
     EXPECT_EQ(synth.getProgramName(10), "Exported Lead");
     EXPECT_TRUE(layerAPlaysTheDropWave()) << "the program's waves are loaded";
     EXPECT_GE(changeMessages(), 1) << "the editor is told";
-    for (int p = 0; p < 128; ++p)
-        if (p != 10)
-            EXPECT_TRUE(sameProgram(synth.getBank().programs[p], before->programs[p])) << p;
+    EXPECT_EQ(changedPrograms(*before), std::vector<int> { 10 });
     EXPECT_TRUE(dialogs.messages.empty());
 }
 
@@ -170,8 +179,7 @@ TEST_F(FileDropEditor, SeveralProgramsStopAtTheLastProgram)
 
     EXPECT_EQ(synth.getProgramName(126), "First");
     EXPECT_EQ(synth.getProgramName(127), "Second");
-    for (int p = 0; p < 126; ++p)
-        EXPECT_TRUE(sameProgram(synth.getBank().programs[p], before->programs[p])) << "program " << p << " kept";
+    EXPECT_EQ(changedPrograms(*before), (std::vector<int> { 126, 127 }));
     EXPECT_EQ(synth.getCurrentProgram(), 126);
     EXPECT_TRUE(layerAPlaysTheDropWave()) << "the rewritten current program's waves are loaded";
 }
@@ -186,9 +194,7 @@ TEST_F(FileDropEditor, SysExGoesIntoTheCurrentProgramOnce)
 
     ASSERT_TRUE(drop(solo));
     EXPECT_EQ(synth.getProgramName(10), "Solo");
-    for (int p = 0; p < 128; ++p)
-        if (p != 10)
-            EXPECT_TRUE(sameProgram(synth.getBank().programs[p], before->programs[p])) << p;
+    EXPECT_EQ(changedPrograms(*before), std::vector<int> { 10 });
     EXPECT_GE(changeMessages(), 1);
 }
 
@@ -202,8 +208,7 @@ TEST_F(FileDropEditor, SeveralSysExFilesStopAtTheLastProgram)
 
     ASSERT_TRUE(drop({ one.getFullPathName(), two.getFullPathName() }));
     EXPECT_EQ(synth.getProgramName(127), "One");
-    for (int p = 0; p < 127; ++p)
-        EXPECT_TRUE(sameProgram(synth.getBank().programs[p], before->programs[p])) << "program " << p << " kept";
+    EXPECT_EQ(changedPrograms(*before), std::vector<int> { 127 });
 }
 
 TEST_F(FileDropEditor, WaveBankInstallsTheBankBesideItWithTheWaveBank)
@@ -256,8 +261,7 @@ TEST_F(FileDropEditor, SoundFontIsAcceptedButImportsNothing)
     changeMessages();
 
     ASSERT_TRUE(drop(font));
-    for (int p = 0; p < 128; ++p)
-        EXPECT_TRUE(sameProgram(synth.getBank().programs[p], before->programs[p])) << p;
+    EXPECT_TRUE(changedPrograms(*before).empty());
     EXPECT_EQ(data.getChildFile("Waves").findChildFiles(juce::File::findFilesAndDirectories, true).size(),
               waves.size());
     EXPECT_TRUE(dialogs.messages.empty());
