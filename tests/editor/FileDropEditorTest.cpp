@@ -16,6 +16,7 @@
 #include <cmath>
 #include <cstring>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace
@@ -30,6 +31,7 @@ struct CountChanges : juce::ChangeListener
 void writeWav(const juce::File& file)
 {
     ASSERT_TRUE(file.getParentDirectory().createDirectory());
+    ASSERT_TRUE(file.deleteFile());  // an output stream appends to an existing file
     juce::AudioBuffer<float> buffer(1, 4410);
     for (int i = 0; i < buffer.getNumSamples(); ++i)
         buffer.setSample(0, i, 0.5f * float(std::sin(2.0 * M_PI * i / 100.0)));
