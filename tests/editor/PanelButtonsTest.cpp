@@ -556,6 +556,23 @@ TEST_F(PanelButtons, MenuButtonsOpenTheirMenus)
     EXPECT_EQ(editor->shown.size(), before + 2);
 }
 
+TEST_F(PanelButtons, APresetButtonOpensItsSectionMenuAndADismissalRefreshes)
+{
+    struct ChangeCounter : juce::ChangeListener
+    {
+        int count = 0;
+        void changeListenerCallback(juce::ChangeBroadcaster*) override { ++count; }
+    } changes;
+    synth->dispatchPendingMessages();
+    synth->addChangeListener(&changes);
+    click("filterPresetButton");
+    EXPECT_TRUE(juce::PopupMenu::dismissAllActiveMenus()) << "the menu is open";
+    for (int i = 0; i < 40 && changes.count == 0; ++i)
+        juce::MessageManager::getInstance()->runDispatchLoopUntil(10);
+    synth->removeChangeListener(&changes);
+    EXPECT_GE(changes.count, 1);
+}
+
 TEST_F(PanelButtons, OnlyTheStepSequencerPresetButtonsAskForTheGateMenu)
 {
     auto& manager = synth->getPresetManager();
