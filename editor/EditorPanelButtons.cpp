@@ -2,6 +2,7 @@
 // MIDI controllers queue for the panel buttons.
 
 #include "editor/PanelButtonActions.h"
+#include "editor/MainMenuModel.h"
 #include "editor/SectionMenuModel.h"
 #include "core/processor/ProcessWide.h"
 #include "patches/PresetManager.h"
@@ -35,7 +36,7 @@ using namespace halvexa::panel;
 
 constexpr int octaveShiftItem = 13;
 constexpr int maxBendRange = 48;
-constexpr int bendLinkCommand = 0x6C69;  // "li": the main menu's link of the down range
+constexpr int bendLinkCommand = menuId("li");  // the main menu's link of the down range
 
 template <typename Control, size_t n>
 int indexIn(const std::array<Control*, n>& controls, const juce::Button* button)
