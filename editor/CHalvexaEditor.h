@@ -16,6 +16,7 @@
 #include <memory>
 
 class UpdateChecker;
+struct MainMenuModel;
 
 class CHalvexaEditor : public juce::AudioProcessorEditor,
                        public HalvexaScalableObject,
@@ -167,6 +168,9 @@ public:
     void refillBankSelector();
     void refillProgramSelector();
     const juce::PopupMenu& getMainMenu() const { return mainMenu; }
+    const juce::PopupMenu& getConfigMenu() const { return configMenu; }
+    const juce::PopupMenu& getBendRangeMenu() const { return bendRangeMenu; }
+    const juce::PopupMenu& getFilterTypeMenu() const { return filterTypeMenu; }
 
     // ---- Menu commands (EditorCommands.cpp) ----
     void handleMainMenuResult(int id);
@@ -260,6 +264,10 @@ private:
     // Menu building.
     int menuItemCounter = 0x60000000;
     juce::StringArray midiMapFiles, programFiles;
+    // The menu family as last built: its answer is read against it (generated ids index its lists).
+    std::shared_ptr<const MainMenuModel> mainMenuModel;
+    // What the menu commands ask of the window (EditorCommands.cpp).
+    class MenuCommandTarget;
 
     HalvexaLookAndFeel lookAndFeel;
     juce::ApplicationCommandManager commandManager;
