@@ -273,7 +273,9 @@ TEST(StandaloneMenu, ScaleChosenFromTheMenuResizesAndSurvivesARestart)
         chosen = first == &kScales[2] ? &kScales[0] : &kScales[2];
         const auto start = geometryOf(window);
 
-        // Right-click the background, then take the pointer away so that it hovers no item.
+        // Right-click the background and take the pointer away at once, before it can hover an
+        // item long enough to open a sub-menu. The menu opens where the pointer is when the click
+        // arrives: at the background point, or beside the far corner, never under the pointer.
         const int side = frame.width / 2;
         const int top = frame.height - side;
         const int windowsBefore = visibleWindowsOf(program).size();
@@ -282,7 +284,9 @@ TEST(StandaloneMenu, ScaleChosenFromTheMenuResizesAndSurvivesARestart)
         ASSERT_TRUE(waitUntil([&] { return visibleWindowsOf(program).size() > windowsBefore; }, 20000))
             << "no menu opened";
 
-        // From the bottom, past "Help", "MIDI" and "Config" to "Appearance"; into it; to the scale.
+        // Up from no item (or from the first, which the pointer may have lit on its way) wraps to the
+        // last, "Help"; on past "MIDI" and "Config" to "Appearance"; into it, where its first item
+        // is lit; up to the scale.
         std::vector<const char*> keys { "Up", "Up", "Up", "Up", "Right" };
         keys.insert(keys.end(), chosen->keys.begin(), chosen->keys.end());
         keys.push_back("Return");
