@@ -249,15 +249,25 @@ TEST(EditorChangeRefresh, OpenMenuClosesWithoutAChoice)
         GTEST_SKIP() << "the menu needs a display (the test command starts one)";
     RefreshRig rig;
     auto& e = *rig.editor;
+    // On screen with the focus, as in a host: a menu without focus would close by itself.
+    e.addToDesktop(0);
+    e.setVisible(true);
+    e.grabKeyboardFocus();
+    RefreshRig::deliverMessages();
     juce::PopupMenu menu;
     menu.addItem(1, "One");
     int answer = -1;
     e.showPopupMenu(menu, [&](int result) { answer = result; });
+    for (int i = 0; i < 5; ++i)
+        RefreshRig::deliverMessages();
+    ASSERT_EQ(answer, -1) << "the menu stays open until something closes it";
+
     rig.synth->setCurrentProgram(3);
     for (int i = 0; i < 20 && answer == -1; ++i)
         RefreshRig::deliverMessages();
     EXPECT_EQ(answer, 0);
     EXPECT_EQ(e.programNumberDisplay->getNumber(), 4);
+    e.removeFromDesktop();
 }
 
 TEST(EditorChangeRefresh, PanelPageShowsOnlyItsPanel)
