@@ -1,7 +1,7 @@
 // Setting the controls from the program: each refresh shows fields of the edited layer (or the
 // bank) without notifying anyone, so no button handler runs and the host hears nothing. Controls
-// repaint only when what they show changes (the widgets compare first), so an idle editor whose
-// timer keeps calling these repaints nothing.
+// repaint only when what they show changes (the widgets compare first), so a refresh that finds
+// nothing new repaints nothing.
 
 #include "editor/CHalvexaEditor.h"
 #include "editor/KnobBindings.h"
@@ -28,6 +28,13 @@ CLayer& editedLayerOf(CHalvexa& synth)
 void show(juce::Button* led, bool on)
 {
     led->setToggleState(on, juce::dontSendNotification);
+}
+
+// The red state, changed (and the LED repainted) only when it differs; red also means not lit.
+void showRed(HalvexaLedButton* led, bool red)
+{
+    if (led->isRedState() != red || (red && led->getToggleState()))
+        led->setRedState(red);
 }
 
 // Three LEDs for a value of 0..4: 4 lights the first, 3 the first and second, 2 the second, 1 the
@@ -173,18 +180,18 @@ void CHalvexaEditor::refreshOsc2Waveform()
     const int v = editedLayerOf(synth).Osc2_Waveform;
     show(osc2WaveformLed1, v == 2);
     if (v == 5)
-        osc2WaveformLed2->setRedState(true);
+        showRed(osc2WaveformLed2, true);
     else
     {
-        osc2WaveformLed2->setRedState(false);
+        showRed(osc2WaveformLed2, false);
         show(osc2WaveformLed2, v == 1);
     }
     show(osc2WaveformLed3, v == 0);
     if (v == 6)
-        osc2WaveformLed4->setRedState(true);
+        showRed(osc2WaveformLed4, true);
     else
     {
-        osc2WaveformLed4->setRedState(false);
+        showRed(osc2WaveformLed4, false);
         show(osc2WaveformLed4, v == 3);
     }
     show(osc2WaveformLed5, v == 4);
@@ -196,7 +203,7 @@ void CHalvexaEditor::refreshOsc1Waveform()
     const int v = editedLayerOf(synth).Osc1_Waveform;
     show(osc1WaveformLed1, v == 3);
     show(osc1WaveformLed2, v == 2);
-    osc1WaveformLed3->setRedState(v == 5);
+    showRed(osc1WaveformLed3, v == 5);
     show(osc1WaveformLed3, v == 1);
     show(osc1WaveformLed4, v == 0);
     show(osc1WaveformLed5, v == 4);
@@ -213,7 +220,7 @@ void CHalvexaEditor::refreshOscEnable()
 {
     const int v = editedLayerOf(synth).Osc_Enable;
     show(oscEnableLed, v != 0);
-    oscEnableLed->setRedState(v == 2);
+    showRed(oscEnableLed, v == 2);
 }
 
 void CHalvexaEditor::refreshModEnvDestination()
@@ -250,7 +257,7 @@ void CHalvexaEditor::refreshLfo1Waveform()
     const int v = editedLayerOf(synth).Lfo1_Waveform;
     HalvexaLedButton* const leds[] = { lfo1WaveformLed1, lfo1WaveformLed2, lfo1WaveformLed3 };
     for (auto* led : leds)
-        led->setRedState(false);
+        showRed(led, false);
     if (v < 5)
     {
         showFiveState(lfo1WaveformLed1, lfo1WaveformLed2, lfo1WaveformLed3, v);
@@ -259,9 +266,9 @@ void CHalvexaEditor::refreshLfo1Waveform()
     for (auto* led : leds)
         show(led, false);
     const int red = v - 5;
-    lfo1WaveformLed1->setRedState(fiveStateFirst(red));
-    lfo1WaveformLed2->setRedState(fiveStateSecond(red));
-    lfo1WaveformLed3->setRedState(fiveStateThird(red));
+    showRed(lfo1WaveformLed1, fiveStateFirst(red));
+    showRed(lfo1WaveformLed2, fiveStateSecond(red));
+    showRed(lfo1WaveformLed3, fiveStateThird(red));
 }
 
 void CHalvexaEditor::refreshLfo1Destination()
