@@ -394,9 +394,12 @@ TEST(EditorRefresh, HostAutomationAndMidiControllersMoveTheKnob)
     synth.getParameters()[40]->setValueNotifyingHost(0.25f);
     e.timerCallback();
     EXPECT_EQ(e.filterFreqKnob->getValue(), double(0.25f));
-    synth.getParameters()[41]->setValueNotifyingHost(0.625f);
+    // A depth: the knob shows the depth the bank now holds, whatever scale the host speaks.
+    const double senseBefore = e.filterFreqKnob->getSense();
+    synth.getParameters()[41]->setValueNotifyingHost(0.875f);
     e.timerCallback();
-    EXPECT_EQ(e.filterFreqKnob->getSense(), double(0.625f));
+    EXPECT_NE(e.filterFreqKnob->getSense(), senseBefore);
+    EXPECT_EQ(e.filterFreqKnob->getSense(), double(synth.getCurrentProgramRecord().layers[0].Fil_Freq.depth));
 
     // A controller through the block: CC 74 on channel 1 drives layer A's filter frequency.
     synth.prepareToPlay(48000.0, 256);
