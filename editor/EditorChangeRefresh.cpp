@@ -22,8 +22,8 @@ juce::String bankDisplayName(int numBanks, const juce::String& fileName)
 
 void CHalvexaEditor::changeListenerCallback(juce::ChangeBroadcaster*)
 {
-    // 1. A bank chosen by MIDI bank select on the audio thread. Taken in one exchange, so a select
-    //    that arrives while this bank loads stays pending for the next message.
+    // A bank chosen by MIDI bank select on the audio thread. Taken in one exchange, so a select
+    // that arrives while this bank loads stays pending for the next message.
     const int bankRequest = synth.pendingBank.exchange(-1);
     if (bankRequest >= 0)
         synth.loadBank(bankRequest);
@@ -55,7 +55,7 @@ void CHalvexaEditor::changeListenerCallback(juce::ChangeBroadcaster*)
             updateKnob(knob);
     };
 
-    // 2-4. The bank's knobs, the morph assign switch, the layers.
+    // The bank's knobs, the morph assign switch, the layers.
     masterVolumeKnob->setValue(double(bank.globals.masterVolume), false);
     modWheelKnob->setValue(double(bank.globals.modWheel), false);
     pitchWheelKnob->setValue(double(bank.globals.pitchBend), false);
@@ -63,12 +63,12 @@ void CHalvexaEditor::changeListenerCallback(juce::ChangeBroadcaster*)
     refreshLayerActiveLeds();
     refreshEditLayerButtons();
 
-    // 5. The split as the program holds it; custom split editing ends with every change message.
+    // The split as the program holds it; custom split editing ends with every change message.
     setKeySplitMode(synth.getCurrentProgramRecord().layers[0].Key_Split);
     customSplitEdit = false;
     refreshKeySplit();
 
-    // 6-8. Play controls, portamento and pan, the program number.
+    // Play controls, portamento and pan, the program number.
     refreshOctaveShift();
     refreshWheelMode();
     refreshBendRange();
@@ -81,7 +81,7 @@ void CHalvexaEditor::changeListenerCallback(juce::ChangeBroadcaster*)
     updateKnobs({ panPositionKnob, panRateKnob, panAmountKnob });
     refreshProgramNumber();
 
-    // 9-10. The LFOs and the modulation envelope.
+    // The LFOs and the modulation envelope.
     refreshLfo1Sync();
     updateKnobs({ lfo1RateKnob, lfo1AmountKnob });
     refreshLfo1Waveform();
@@ -92,7 +92,7 @@ void CHalvexaEditor::changeListenerCallback(juce::ChangeBroadcaster*)
     refreshModEnvDestination();
     updateKnobs({ modEnvAttackKnob, modEnvDecayKnob, modEnvAmountKnob });
 
-    // 11-13. Oscillators, amplifier, filter.
+    // Oscillators, amplifier, filter.
     refreshOscEnable();
     refreshOscMode();
     refreshOsc1Waveform();
@@ -111,7 +111,7 @@ void CHalvexaEditor::changeListenerCallback(juce::ChangeBroadcaster*)
     refreshSoftFilter();
     refreshFilterName();
 
-    // 14. The lower panel the processor remembers.
+    // The lower panel the processor remembers.
     refreshPanelPageLeds();
     const int page = synth.panelPage;
     showWavePanel(page == 3);
@@ -119,7 +119,7 @@ void CHalvexaEditor::changeListenerCallback(juce::ChangeBroadcaster*)
     showModPanel(page == 2);
     showDelayPanel(page == 0);
 
-    // 15-18. Wave, gate, modulation sequencer, delay.
+    // Wave, gate, modulation sequencer, delay.
     updateKnob(waveLevelKnob);
     refreshWaveMode();
     refreshWaveName();
@@ -139,11 +139,11 @@ void CHalvexaEditor::changeListenerCallback(juce::ChangeBroadcaster*)
     refreshDelaySync();
     refreshDelayCross();
 
-    // 19-20. Program and bank names.
+    // Program and bank names.
     programNameText->setText(synth.getProgramName(int(synth.getCurrentProgram())));
     const auto& wide = processWide();
     bankNameText->setText(bankDisplayName(wide.numBanks, wide.bankNames[size_t(synth.currentBank)]));
 
-    // 22. A menu opened on what was shown before closes without a choice.
+    // A menu opened on what was shown before closes without a choice.
     juce::PopupMenu::dismissAllActiveMenus();
 }
