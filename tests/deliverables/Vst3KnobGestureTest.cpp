@@ -150,6 +150,7 @@ struct HostedEditor : ::testing::Test
         editor->setVisible(true);
         editor->toFront(true);
         pump(800);
+        ASSERT_GT(editor->getWidth(), 0);
         plugin->addListener(&host);
     }
 
@@ -162,41 +163,54 @@ struct HostedEditor : ::testing::Test
             plugin->releaseResources();
     }
 
-    // The screen point of a control of the plug-in's editor (its panel at scale 1.0).
+    // The screen point of a control of the plug-in's editor, at the scale the editor opened with.
     juce::Point<int> centreOf(const char* name) const
     {
         const auto& row = halvexa::layout::controls[halvexa::layout::indexOf(name)];
-        return editor->getScreenPosition() + juce::Point<int>(row.x + row.width / 2, row.y + row.height / 2);
+        const double scale = editor->getWidth() / double(halvexa::layout::panelWidth);
+        const juce::Point<double> centre(row.x + row.width / 2.0, row.y + row.height / 2.0);
+        return editor->getScreenPosition() + (centre * scale).roundToInt();
     }
 
-    // Sets the plug-in's edited layer through a state whose bank globals name it.
+    // Sets the plug-in's edited layer through a state whose bank globals name it. The host wraps
+    // the plug-in's own state bytes (base64) in its XML.
     void loadStateWithEditLayer(int layer)
     {
         juce::MemoryBlock state;
         plugin->getStateInformation(state);
-        ASSERT_GT(state.getSize(), sizeof(CProgramBank));
-        static_cast<uint8_t*>(state.getData())[offsetof(CProgramBank, globals) + offsetof(CBankGlobals, editLayer)] = uint8_t(layer);
-        plugin->setStateInformation(state.getData(), int(state.getSize()));
+        auto xml = juce::AudioProcessor::getXmlFromBinary(state.getData(), int(state.getSize()));
+        ASSERT_NE(xml, nullptr);
+        auto* component = xml->getChildByName("IComponent");
+        ASSERT_NE(component, nullptr);
+        juce::MemoryBlock bytes;
+        ASSERT_TRUE(bytes.fromBase64Encoding(component->getAllSubText()));
+        ASSERT_GT(bytes.getSize(), sizeof(CProgramBank));
+        static_cast<uint8_t*>(bytes.getData())[offsetof(CProgramBank, globals) + offsetof(CBankGlobals, editLayer)] = uint8_t(layer);
+        component->deleteAllChildElements();
+        component->addTextElement(bytes.toBase64Encoding());
+        juce::MemoryBlock edited;
+        juce::AudioProcessor::copyXmlToBinary(*xml, edited);
+        plugin->setStateInformation(edited.getData(), int(edited.getSize()));
         pump(100);
     }
 
-    // Presses the left button on the knob, moves it up by 10 pixels four times and releases it;
-    // between runs after the second move.
-    void dragKnob(const char* name, std::function<void()> between = {})
+    // Presses a button (1 left, 3 right) on the knob, moves it by dy pixels four times and
+    // releases it; between runs after the second move.
+    void dragKnob(const char* name, std::function<void()> between = {}, unsigned int button = 1, int dy = -10)
     {
         const auto at = centreOf(name);
         pointer.moveTo(at);
         pump(100);
-        pointer.press(1, true);
+        pointer.press(button, true);
         pump(100);
         for (int step = 1; step <= 4; ++step)
         {
-            pointer.moveTo(at - juce::Point<int>(0, 10 * step));
+            pointer.moveTo(at + juce::Point<int>(0, dy * step));
             pump(60);
             if (step == 2 && between)
                 between();
         }
-        pointer.press(1, false);
+        pointer.press(button, false);
         pump(200);
     }
 
@@ -275,5 +289,17 @@ TEST_F(HostedEditor, LayerChangeDuringTheDragStillEndsWhatBegan)
     EXPECT_EQ(host.indicesOf('b'), std::vector<int>({ 190 }));
     EXPECT_EQ(host.indicesOf('e'), std::vector<int>({ 190 }));
     EXPECT_FALSE(host.valuesAt(42).empty()) << "the moves after the change edit layer A";
+    expectPaired();
+}
+
+TEST_F(HostedEditor, NegativeDepthReachesTheHostOnItsOwnScale)
+{
+    dragKnob("filterResonanceKnob", {}, 3, 10);  // right button, downwards: depth -0.16
+    EXPECT_EQ(host.indicesOf('b'), std::vector<int>({ 42 })) << "the value half is bracketed";
+    const auto depths = host.valuesAt(43);
+    ASSERT_FALSE(depths.empty());
+    EXPECT_NEAR(depths.back(), 0.42f, 1e-4f) << "(depth + 1) / 2";
+    EXPECT_NEAR(plugin->getParameters()[43]->getValue(), 0.42f, 1e-4f);
+    EXPECT_EQ(plugin->getParameters()[43]->getCurrentValueAsText().getFloatValue(), -0.16f);
     expectPaired();
 }
