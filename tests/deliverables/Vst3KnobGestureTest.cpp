@@ -12,8 +12,12 @@
 #include <gtest/gtest.h>
 
 #include <dlfcn.h>
+#include <poll.h>
+#include <spawn.h>
+#include <unistd.h>
 
 #include <cstddef>
+#include <cstdlib>
 #include <map>
 #include <vector>
 
@@ -80,6 +84,52 @@ private:
     int (*key)(void*, unsigned int, int, unsigned long) = nullptr;
     int (*query)(void*, int*, int*, int*, int*) = nullptr;
 };
+
+// These tests move the one pointer of their X server, so other tests' windows and pointers must
+// not share it: when they are to run, the process gets an X server of its own before any window
+// exists. The server ends by itself once its last client (this process) is gone.
+class PrivateDisplay final : public ::testing::Environment
+{
+public:
+    void SetUp() override
+    {
+        if (!hostedEditorTestsWillRun() || std::getenv("DISPLAY") == nullptr)
+            return;
+        int fds[2];
+        if (pipe(fds) != 0)
+            return;
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addclose(&actions, fds[0]);
+        const std::string fd = std::to_string(fds[1]);
+        const char* argv[] = { "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1920x1080x24",
+                               "-nolisten", "tcp", "-terminate", nullptr };
+        pid_t pid = 0;
+        const int spawned = posix_spawnp(&pid, "Xvfb", &actions, nullptr, const_cast<char* const*>(argv), environ);
+        posix_spawn_file_actions_destroy(&actions);
+        close(fds[1]);
+        std::string number;
+        pollfd readable { fds[0], POLLIN, 0 };
+        char c = 0;
+        while (spawned == 0 && poll(&readable, 1, 10000) > 0 && read(fds[0], &c, 1) == 1 && c != '\n')
+            number += c;
+        close(fds[0]);
+        if (number.empty())
+            return;  // no server of its own: the shared one is used
+        setenv("DISPLAY", (":" + number).c_str(), 1);
+    }
+
+private:
+    static bool hostedEditorTestsWillRun()
+    {
+        const auto& unit = *::testing::UnitTest::GetInstance();
+        for (int i = 0; i < unit.total_test_suite_count(); ++i)
+            if (std::string(unit.GetTestSuite(i)->name()) == "HostedEditor" && unit.GetTestSuite(i)->test_to_run_count() > 0)
+                return true;
+        return false;
+    }
+};
+const auto* const privateDisplay = ::testing::AddGlobalTestEnvironment(new PrivateDisplay);
 
 struct HostEvent
 {
