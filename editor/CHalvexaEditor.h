@@ -6,6 +6,7 @@
 
 #include "core/processor/CHalvexa.h"
 #include "controls/WidgetOwner.h"
+#include "editor/ControlTouches.h"
 #include "editor/EditorControlTypes.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -105,6 +106,8 @@ public:
     void imageKnobValueChanged(HalvexaImageKnob* knob) override;
     void setMorphAssignMode(bool on);
     bool isMorphAssignMode() const;
+    // The host parameters whose gestures the current touch of a control opened (test access).
+    juce::Array<int> getOpenGestures(const juce::Component* control) const { return touches.openGestures(control); }
 
     // ---- Refresh from the program (EditorRefresh.cpp) ----
     void refreshGate();
@@ -272,6 +275,10 @@ private:
     HalvexaLookAndFeel lookAndFeel;
     juce::ApplicationCommandManager commandManager;
     std::unique_ptr<UpdateChecker> updateChecker;
+
+    // Held controls and the gestures their touches opened; ends what is still open when the
+    // editor goes.
+    halvexa::ControlTouches touches { synth };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(CHalvexaEditor)
 };
