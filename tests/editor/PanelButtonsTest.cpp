@@ -629,6 +629,20 @@ TEST_F(PanelButtons, KeySplitAreaStepsTheCustomSplitEditing)
     EXPECT_FALSE(editor->isCustomSplitEdit());
     click("keySplitCloseArea", shift);
     EXPECT_TRUE(editor->isCustomSplitEdit());
+    // Without Shift: off → dual → custom → editing the custom split → off.
+    layer(0).Key_Split = 0;
+    editor->setCustomSplitEdit(false);
+    std::vector<std::pair<int, bool>> seen;
+    for (int i = 0; i < 4; ++i)
+    {
+        click("keySplitCloseArea", {});
+        seen.emplace_back(layer(0).Key_Split, editor->isCustomSplitEdit());
+    }
+    EXPECT_EQ(seen, (std::vector<std::pair<int, bool>> { { 1, false }, { 3, false }, { 3, true }, { 0, false } }));
+    // Shift from off goes straight to editing a custom split.
+    click("keySplitCloseArea", shift);
+    EXPECT_EQ(layer(0).Key_Split, 3);
+    EXPECT_TRUE(editor->isCustomSplitEdit());
     // The dual split ignores Shift.
     layer(0).Key_Split = 2;
     editor->setCustomSplitEdit(false);
