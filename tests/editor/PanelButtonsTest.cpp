@@ -3,6 +3,7 @@
 // and the wave stepping.
 
 #include "editor/PanelTestKit.h"
+#include "editor/MainMenuModel.h"
 #include "patches/PresetManager.h"
 #include "waves/WaveBankList.h"
 
@@ -554,6 +555,25 @@ TEST_F(PanelButtons, MenuButtonsOpenTheirMenus)
     click("menuButton");
     click("voiceCountDisplay");
     EXPECT_EQ(editor->shown.size(), before + 2);
+    // The main menu's answer goes to the commands.
+    editor->answers = { menuId("qs") };
+    click("menuButton");
+    EXPECT_TRUE(editor->isQuickStackEditMode());
+    EXPECT_EQ(readoutValue(), "Enabled");
+}
+
+TEST_F(PanelButtons, BendMenuLinkGoesToTheCommands)
+{
+    setEditLayer(0);
+    layer(0).Bend_Range_Up = 2;
+    layer(0).Bend_Range_Down = 0;
+    editor->answers = { 60 };
+    click("bendRangeText");
+    EXPECT_EQ(layer(0).Bend_Range_Up, 12);
+    editor->answers = { menuId("li") };
+    click("bendRangeText");
+    EXPECT_EQ(layer(0).Bend_Range_Down, 12);
+    EXPECT_EQ(readoutValue(), "12/12 notes");
 }
 
 TEST_F(PanelButtons, APresetButtonOpensItsSectionMenuAndADismissalRefreshes)
