@@ -111,10 +111,42 @@ set(HALVEXA_MANUAL_DIR ${CMAKE_BINARY_DIR}/manual)
 set(HALVEXA_MANUAL_SOURCE ${PROJECT_SOURCE_DIR}/resources/manual/manual.ms)
 set(HALVEXA_MANUAL_PDF "${HALVEXA_MANUAL_DIR}/Halvexa Pro Users Manual.pdf")
 file(MAKE_DIRECTORY ${HALVEXA_MANUAL_DIR})
+
+# The manual's picture of the panel: the snapshot tool draws the editor (in a data folder of its
+# own, so the picture shows the factory program) and img2pdf wraps the PNG as the PDF image that
+# groff's PDF device embeds. Instrumented builds (sanitizers, fuzzing) would run an instrumented
+# snapshot at build time; they typeset the manual without the picture.
+set(HALVEXA_MANUAL_PICTURE_DEFAULT ON)
+if(HALVEXA_SANITIZE OR HALVEXA_TSAN OR HALVEXA_FUZZ)
+    set(HALVEXA_MANUAL_PICTURE_DEFAULT OFF)
+endif()
+option(HALVEXA_MANUAL_PICTURE "Put the snapshot tool's panel picture into the user manual"
+       ${HALVEXA_MANUAL_PICTURE_DEFAULT})
+set(HALVEXA_MANUAL_PICTURE_ARGS)
+set(HALVEXA_MANUAL_PICTURE_DEPENDS)
+if(HALVEXA_MANUAL_PICTURE)
+    find_program(HALVEXA_IMG2PDF img2pdf REQUIRED)
+    set(picture_dir ${HALVEXA_MANUAL_DIR}/pictures)
+    set(snapshot_home ${HALVEXA_MANUAL_DIR}/snapshot-home)
+    set(HALVEXA_PANEL_PICTURE ${picture_dir}/panel.pdf)
+    add_custom_command(OUTPUT ${HALVEXA_PANEL_PICTURE}
+        COMMAND ${CMAKE_COMMAND} -E rm -rf ${snapshot_home}
+        COMMAND ${CMAKE_COMMAND} -E make_directory ${snapshot_home} ${picture_dir}
+        COMMAND ${CMAKE_COMMAND} -E env --unset=DISPLAY HOME=${snapshot_home} XDG_CONFIG_HOME=${snapshot_home}/.config
+            $<TARGET_FILE:halvexa_snapshot> --out-dir ${picture_dir} --scales 2 --page 3
+        COMMAND ${HALVEXA_IMG2PDF} --engine internal -o ${HALVEXA_PANEL_PICTURE} ${picture_dir}/editor_2.0x.png
+        DEPENDS halvexa_snapshot
+        COMMENT "Drawing the user manual's panel picture"
+        VERBATIM)
+    set(HALVEXA_MANUAL_PICTURE_ARGS -DPANEL_PICTURE=${HALVEXA_PANEL_PICTURE})
+    set(HALVEXA_MANUAL_PICTURE_DEPENDS ${HALVEXA_PANEL_PICTURE})
+endif()
+
 add_custom_command(OUTPUT ${HALVEXA_MANUAL_PDF}
     COMMAND ${CMAKE_COMMAND} -DGROFF=${HALVEXA_GROFF} -DSOURCE=${HALVEXA_MANUAL_SOURCE}
-        -DOUTPUT=${HALVEXA_MANUAL_PDF} -P ${PROJECT_SOURCE_DIR}/cmake/TypesetManual.cmake
-    DEPENDS ${HALVEXA_MANUAL_SOURCE} ${PROJECT_SOURCE_DIR}/cmake/TypesetManual.cmake
+        -DOUTPUT=${HALVEXA_MANUAL_PDF} ${HALVEXA_MANUAL_PICTURE_ARGS}
+        -P ${PROJECT_SOURCE_DIR}/cmake/TypesetManual.cmake
+    DEPENDS ${HALVEXA_MANUAL_SOURCE} ${PROJECT_SOURCE_DIR}/cmake/TypesetManual.cmake ${HALVEXA_MANUAL_PICTURE_DEPENDS}
     COMMENT "Typesetting the user manual"
     VERBATIM)
 add_custom_command(OUTPUT ${HALVEXA_MANUAL_DIR}/EmbeddedManualData.cpp
@@ -124,7 +156,13 @@ add_custom_command(OUTPUT ${HALVEXA_MANUAL_DIR}/EmbeddedManualData.cpp
     DEPENDS ${HALVEXA_MANUAL_PDF} ${PROJECT_SOURCE_DIR}/cmake/EmbedFile.cmake
     COMMENT "Embedding the user manual"
     VERBATIM)
-target_sources(HalvexaPro PRIVATE ${HALVEXA_MANUAL_DIR}/EmbeddedManualData.cpp)
+# The snapshot tool links the library and the manual needs the snapshot, so the compiled-in manual
+# is a library of its own, linked after this one by the programs (halvexa_link_library) and by the
+# plug-in's deliverables.
+add_library(halvexa_manual_data STATIC ${HALVEXA_MANUAL_DIR}/EmbeddedManualData.cpp)
+foreach(deliverable HalvexaPro_Standalone HalvexaPro_VST3)
+    target_link_libraries(${deliverable} PRIVATE halvexa_manual_data)
+endforeach()
 
 target_include_directories(HalvexaPro PUBLIC ${PROJECT_SOURCE_DIR})
 
@@ -155,11 +193,16 @@ target_compile_definitions(HalvexaPro PRIVATE
     HALVEXA_HELP_URL="${HALVEXA_HELP_URL}")
 
 # Targets outside the plug-in (tests, tools, benchmarks) compile against the same JUCE configuration
-# and link the library; JUCE's module sources stay compiled once, inside the library.
+# and link the library; JUCE's module sources stay compiled once, inside the library. With
+# WITHOUT_MANUAL the target brings its own halvexaUserManualPdf (the snapshot tool does).
 function(halvexa_link_library target)
+    cmake_parse_arguments(PARSE_ARGV 1 link "WITHOUT_MANUAL" "" "")
     target_include_directories(${target} PRIVATE $<TARGET_PROPERTY:HalvexaPro,INCLUDE_DIRECTORIES>)
     target_compile_definitions(${target} PRIVATE $<TARGET_PROPERTY:HalvexaPro,COMPILE_DEFINITIONS>)
     target_compile_options(${target} PRIVATE $<TARGET_PROPERTY:HalvexaPro,COMPILE_OPTIONS>)
     target_link_libraries(${target} PRIVATE HalvexaPro)
+    if(NOT link_WITHOUT_MANUAL)
+        target_link_libraries(${target} PRIVATE halvexa_manual_data)
+    endif()
     halvexa_warnings_as_errors(${target})
 endfunction()

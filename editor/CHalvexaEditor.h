@@ -6,6 +6,7 @@
 
 #include "core/processor/CHalvexa.h"
 #include "controls/WidgetOwner.h"
+#include "editor/ControlTouches.h"
 #include "editor/EditorControlTypes.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -16,6 +17,7 @@
 #include <memory>
 
 class UpdateChecker;
+struct MainMenuModel;
 
 class CHalvexaEditor : public juce::AudioProcessorEditor,
                        public HalvexaScalableObject,
@@ -104,6 +106,8 @@ public:
     void imageKnobValueChanged(HalvexaImageKnob* knob) override;
     void setMorphAssignMode(bool on);
     bool isMorphAssignMode() const;
+    // The host parameters whose gestures the current touch of a control opened (test access).
+    juce::Array<int> getOpenGestures(const juce::Component* control) const { return touches.openGestures(control); }
 
     // ---- Refresh from the program (EditorRefresh.cpp) ----
     void refreshGate();
@@ -167,6 +171,9 @@ public:
     void refillBankSelector();
     void refillProgramSelector();
     const juce::PopupMenu& getMainMenu() const { return mainMenu; }
+    const juce::PopupMenu& getConfigMenu() const { return configMenu; }
+    const juce::PopupMenu& getBendRangeMenu() const { return bendRangeMenu; }
+    const juce::PopupMenu& getFilterTypeMenu() const { return filterTypeMenu; }
 
     // ---- Menu commands (EditorCommands.cpp) ----
     void handleMainMenuResult(int id);
@@ -260,10 +267,18 @@ private:
     // Menu building.
     int menuItemCounter = 0x60000000;
     juce::StringArray midiMapFiles, programFiles;
+    // The menu family as last built: its answer is read against it (generated ids index its lists).
+    std::shared_ptr<const MainMenuModel> mainMenuModel;
+    // What the menu commands ask of the window (EditorCommands.cpp).
+    class MenuCommandTarget;
 
     HalvexaLookAndFeel lookAndFeel;
     juce::ApplicationCommandManager commandManager;
     std::unique_ptr<UpdateChecker> updateChecker;
+
+    // Held controls and the gestures their touches opened; ends what is still open when the
+    // editor goes.
+    halvexa::ControlTouches touches { synth };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(CHalvexaEditor)
 };

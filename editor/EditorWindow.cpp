@@ -221,17 +221,16 @@ void CHalvexaEditor::mouseDown(const juce::MouseEvent& e)
         showMainMenuAt(e.getScreenPosition());
 }
 
-void CHalvexaEditor::showMainMenuAt(juce::Point<int> screenPosition)
+void CHalvexaEditor::showMainMenuAt(juce::Point<int>)
 {
     buildMainMenu(-1);
-    // Asynchronous: the host may close the editor while the menu is open, so the answer is
-    // delivered only to an editor that still exists.
+    // Shown at the mouse, which is where the click was. Asynchronous: the host may close the editor
+    // while the menu is open, so the answer reaches only an editor that still exists.
     juce::Component::SafePointer<CHalvexaEditor> safeThis(this);
-    mainMenu.showMenuAsync(juce::PopupMenu::Options().withTargetScreenArea({ screenPosition.x, screenPosition.y, 1, 1 }),
-                           [safeThis](int result) {
-                               if (safeThis != nullptr)
-                                   safeThis->handleMainMenuResult(result);
-                           });
+    showPopupMenu(mainMenu, [safeThis](int result) {
+        if (auto* editor = safeThis.getComponent())
+            editor->handleMainMenuResult(result);
+    });
 }
 
 void CHalvexaEditor::showPopupMenu(juce::PopupMenu menu, std::function<void(int result)> done)

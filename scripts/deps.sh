@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what building and testing need on Debian 12 (as root). Skips apt when all is there.
 # The reader tests also load a General MIDI SoundFont and the sound-check WAV files of the
-# distribution. groff (with perl for its PDF device) typesets the user manual.
+# distribution. groff (with perl for its PDF device) typesets the user manual; img2pdf makes its
+# panel picture a PDF image. xdotool drives the standalone program from outside in its test.
 set -euo pipefail
 packages=(
     g++ cmake ninja-build pkg-config ccache
@@ -10,8 +11,8 @@ packages=(
     libxcursor-dev libxext-dev libcurl4-openssl-dev libgl-dev
     libflac-dev libvorbis-dev libogg-dev libpng-dev libjpeg-dev zlib1g-dev
     libgtest-dev libbenchmark-dev libfftw3-dev
-    xvfb xauth fonts-liberation libxml2-utils locales
-    groff perl
+    xvfb xauth xdotool fonts-liberation libxml2-utils locales
+    groff perl img2pdf
     clang libclang-rt-14-dev
     timgm6mb-soundfont alsa-utils
 )

@@ -127,7 +127,7 @@ void CHalvexa::endParameterGesture(int layer, int item, bool discrete)
     const int index = hostParameterIndex(layer, item, discrete);
     if (auto* parameter = getParameters()[index])
     {
-        parameter->setValueNotifyingHost(getParameter(index));
+        parameter->setValueNotifyingHost(hostValueOf(index, getParameter(index)));
         parameter->endChangeGesture();
     }
 }

@@ -162,6 +162,29 @@ static_assert(kHostParameters[kPitchBendParameter].slot == HostSlot::PitchBend
 
 constexpr bool isHostParameterIndex(int index) { return index >= 0 && index < kNumHostParameters; }
 
+// A morph depth runs from -1 to 1 while every host parameter runs from 0 to 1. The host therefore
+// sees a depth d as (d + 1) / 2 and hands back 2v - 1: automation can record and replay every
+// depth, negative ones included, where a clamp to 0..1 would lose half of the range. Only the host
+// side changes; the bank, and so every file and state, keeps the depth itself, and the processor's
+// own indexed calls (getParameter, setParameter) speak bank values. Value halves and discrete
+// items are the same on both sides.
+constexpr float hostValueFromStored(HostSlot slot, float stored)
+{
+    return slot == HostSlot::PairDepth ? (stored + 1.0f) * 0.5f : stored;
+}
+constexpr float storedValueFromHost(HostSlot slot, float host)
+{
+    return slot == HostSlot::PairDepth ? host * 2.0f - 1.0f : host;
+}
+// The host value of parameter index when the bank holds stored; stored itself for an index outside
+// 0..455.
+constexpr float hostValueOf(int index, float stored)
+{
+    return isHostParameterIndex(index) ? hostValueFromStored(kHostParameters[size_t(index)].slot, stored) : stored;
+}
+static_assert(hostValueOf(1, -1.0f) == 0.0f && hostValueOf(1, 1.0f) == 1.0f && hostValueOf(0, 0.25f) == 0.25f);
+static_assert(storedValueFromHost(HostSlot::PairDepth, 0.25f) == -0.5f);
+
 // The index that a (layer, item) gesture of the editor brackets: a discrete item, or the value half
 // of continuous item j. -1 when layer or item is out of range.
 constexpr int hostParameterIndex(int layer, int item, bool discrete)

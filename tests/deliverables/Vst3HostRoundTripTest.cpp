@@ -15,12 +15,15 @@
 
 namespace
 {
-// A random value this parameter stores unchanged: a step of a discrete byte, any float otherwise.
+// A random value this parameter stores unchanged: a step of a discrete byte, the host value of
+// any depth from -1 to 1 (the host sees depths on its 0..1 scale), any float otherwise.
 float randomStoredValue(int index, std::mt19937& random)
 {
     const auto& p = kHostParameters[size_t(index)];
     if (p.slot == HostSlot::Byte)
         return float(std::uniform_int_distribution<int>(0, int(p.byteScale))(random)) / p.byteScale;
+    if (p.slot == HostSlot::PairDepth)
+        return hostValueFromStored(p.slot, std::uniform_real_distribution<float>(-1.0f, 1.0f)(random));
     return std::uniform_real_distribution<float>(0.0f, 1.0f)(random);
 }
 

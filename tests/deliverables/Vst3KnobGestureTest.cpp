@@ -1,0 +1,355 @@
+// A knob of the VST3 plug-in's editor dragged with the real pointer (the X server's test extension
+// moves it and presses its buttons) in JUCE's VST3 host: the host sees begin, values and end on the
+// knob's parameter, all four with Alt held, and the end of what began also when the edited layer
+// changes during the drag. Each case needs a process of its own (as ctest runs them).
+
+#include "core/bank/ProgramBank.h"
+#include "core/processor/HostParameterTable.h"
+#include "editor/EditorLayout.h"
+#include "support/PluginHost.h"
+#include "support/TestHome.h"
+
+#include <gtest/gtest.h>
+
+#include <dlfcn.h>
+#include <poll.h>
+#include <spawn.h>
+#include <unistd.h>
+
+#include <cstddef>
+#include <cstdlib>
+#include <map>
+#include <vector>
+
+namespace
+{
+// The few calls of libX11 and libXtst used here, loaded at run time so the tests need neither at
+// build time.
+class FakePointer
+{
+public:
+    FakePointer()
+    {
+        x11 = dlopen("libX11.so.6", RTLD_NOW);
+        xtst = dlopen("libXtst.so.6", RTLD_NOW);
+        if (x11 == nullptr || xtst == nullptr)
+            return;
+        openDisplay = reinterpret_cast<decltype(openDisplay)>(dlsym(x11, "XOpenDisplay"));
+        closeDisplay = reinterpret_cast<decltype(closeDisplay)>(dlsym(x11, "XCloseDisplay"));
+        flush = reinterpret_cast<decltype(flush)>(dlsym(x11, "XFlush"));
+        keysymToKeycode = reinterpret_cast<decltype(keysymToKeycode)>(dlsym(x11, "XKeysymToKeycode"));
+        motion = reinterpret_cast<decltype(motion)>(dlsym(xtst, "XTestFakeMotionEvent"));
+        button = reinterpret_cast<decltype(button)>(dlsym(xtst, "XTestFakeButtonEvent"));
+        key = reinterpret_cast<decltype(key)>(dlsym(xtst, "XTestFakeKeyEvent"));
+        query = reinterpret_cast<decltype(query)>(dlsym(xtst, "XTestQueryExtension"));
+        if (openDisplay && closeDisplay && flush && keysymToKeycode && motion && button && key && query)
+            display = openDisplay(nullptr);
+        int a = 0, b = 0, c = 0, d = 0;
+        if (display != nullptr && query(display, &a, &b, &c, &d) == 0)
+        {
+            closeDisplay(display);
+            display = nullptr;
+        }
+    }
+    ~FakePointer()
+    {
+        if (display != nullptr)
+            closeDisplay(display);
+        if (xtst != nullptr)
+            dlclose(xtst);
+        if (x11 != nullptr)
+            dlclose(x11);
+    }
+
+    bool usable() const { return display != nullptr; }
+    void moveTo(juce::Point<int> p) { motion(display, -1, p.x, p.y, 0); flush(display); }
+    void press(unsigned int b, bool down) { button(display, b, down ? 1 : 0, 0); flush(display); }
+    void alt(bool down)
+    {
+        constexpr unsigned long altL = 0xffe9;
+        key(display, keysymToKeycode(display, altL), down ? 1 : 0, 0);
+        flush(display);
+    }
+
+private:
+    void* x11 = nullptr;
+    void* xtst = nullptr;
+    void* display = nullptr;
+    void* (*openDisplay)(const char*) = nullptr;
+    int (*closeDisplay)(void*) = nullptr;
+    int (*flush)(void*) = nullptr;
+    unsigned char (*keysymToKeycode)(void*, unsigned long) = nullptr;
+    int (*motion)(void*, int, int, int, unsigned long) = nullptr;
+    int (*button)(void*, unsigned int, int, unsigned long) = nullptr;
+    int (*key)(void*, unsigned int, int, unsigned long) = nullptr;
+    int (*query)(void*, int*, int*, int*, int*) = nullptr;
+};
+
+// These tests move the one pointer of their X server, so other tests' windows and pointers must
+// not share it: when they are to run, the process gets an X server of its own before any window
+// exists. The server ends by itself once its last client (this process) is gone.
+class PrivateDisplay final : public ::testing::Environment
+{
+public:
+    void SetUp() override
+    {
+        if (!hostedEditorTestsWillRun() || std::getenv("DISPLAY") == nullptr)
+            return;
+        int fds[2];
+        if (pipe(fds) != 0)
+            return;
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addclose(&actions, fds[0]);
+        const std::string fd = std::to_string(fds[1]);
+        const char* argv[] = { "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1920x1080x24",
+                               "-nolisten", "tcp", "-terminate", nullptr };
+        pid_t pid = 0;
+        const int spawned = posix_spawnp(&pid, "Xvfb", &actions, nullptr, const_cast<char* const*>(argv), environ);
+        posix_spawn_file_actions_destroy(&actions);
+        close(fds[1]);
+        std::string number;
+        pollfd readable { fds[0], POLLIN, 0 };
+        char c = 0;
+        while (spawned == 0 && poll(&readable, 1, 10000) > 0 && read(fds[0], &c, 1) == 1 && c != '\n')
+            number += c;
+        close(fds[0]);
+        if (number.empty())
+            return;  // no server of its own: the shared one is used
+        setenv("DISPLAY", (":" + number).c_str(), 1);
+    }
+
+private:
+    static bool hostedEditorTestsWillRun()
+    {
+        const auto& unit = *::testing::UnitTest::GetInstance();
+        for (int i = 0; i < unit.total_test_suite_count(); ++i)
+            if (std::string(unit.GetTestSuite(i)->name()) == "HostedEditor" && unit.GetTestSuite(i)->test_to_run_count() > 0)
+                return true;
+        return false;
+    }
+};
+const auto* const privateDisplay = ::testing::AddGlobalTestEnvironment(new PrivateDisplay);
+
+struct HostEvent
+{
+    char kind; // 'b' begin, 's' set, 'e' end
+    int index;
+    float value;
+};
+
+// What the host hears from the plug-in, for the plug-in's own 456 parameters.
+struct HostRecorder final : juce::AudioProcessorListener
+{
+    std::vector<HostEvent> events;
+    void record(char kind, int index, float value)
+    {
+        if (isHostParameterIndex(index))
+            events.push_back({ kind, index, value });
+    }
+    void audioProcessorParameterChanged(juce::AudioProcessor*, int index, float value) override { record('s', index, value); }
+    void audioProcessorChanged(juce::AudioProcessor*, const ChangeDetails&) override {}
+    void audioProcessorParameterChangeGestureBegin(juce::AudioProcessor*, int index) override { record('b', index, 0); }
+    void audioProcessorParameterChangeGestureEnd(juce::AudioProcessor*, int index) override { record('e', index, 0); }
+
+    std::vector<int> indicesOf(char kind) const
+    {
+        std::vector<int> out;
+        for (const auto& e : events)
+            if (e.kind == kind)
+                out.push_back(e.index);
+        return out;
+    }
+    std::vector<float> valuesAt(int index) const
+    {
+        std::vector<float> out;
+        for (const auto& e : events)
+            if (e.kind == 's' && e.index == index)
+                out.push_back(e.value);
+        return out;
+    }
+};
+
+void pump(int ms)
+{
+    juce::MessageManager::getInstance()->runDispatchLoopUntil(ms);
+}
+
+struct HostedEditor : ::testing::Test
+{
+    ScopedTestHome home;
+    FakePointer pointer;
+    std::unique_ptr<juce::AudioPluginInstance> plugin;
+    std::unique_ptr<juce::AudioProcessorEditor> editor;
+    HostRecorder host;
+
+    void SetUp() override
+    {
+        if (juce::SystemStats::getEnvironmentVariable("DISPLAY", {}).isEmpty())
+            GTEST_SKIP() << "needs a display (the test command starts one)";
+        if (!pointer.usable())
+            GTEST_SKIP() << "the X server offers no test extension";
+        juce::String error;
+        plugin = loadHalvexaVst3(48000.0, 256, error);
+        ASSERT_NE(plugin, nullptr) << error;
+        plugin->prepareToPlay(48000.0, 256);
+        editor.reset(plugin->createEditorIfNeeded());
+        ASSERT_NE(editor, nullptr);
+        editor->setTopLeftPosition(40, 40);
+        editor->addToDesktop(0);
+        editor->setVisible(true);
+        editor->toFront(true);
+        pump(800);
+        ASSERT_GT(editor->getWidth(), 0);
+        plugin->addListener(&host);
+    }
+
+    void TearDown() override
+    {
+        if (plugin != nullptr)
+            plugin->removeListener(&host);
+        editor.reset();
+        if (plugin != nullptr)
+            plugin->releaseResources();
+    }
+
+    // The screen point of a control of the plug-in's editor, at the scale the editor opened with.
+    juce::Point<int> centreOf(const char* name) const
+    {
+        const auto& row = halvexa::layout::controls[halvexa::layout::indexOf(name)];
+        const double scale = editor->getWidth() / double(halvexa::layout::panelWidth);
+        const juce::Point<double> centre(row.x + row.width / 2.0, row.y + row.height / 2.0);
+        return editor->getScreenPosition() + (centre * scale).roundToInt();
+    }
+
+    // Sets the plug-in's edited layer through a state whose bank globals name it. The host wraps
+    // the plug-in's own state bytes (base64) in its XML.
+    void loadStateWithEditLayer(int layer)
+    {
+        juce::MemoryBlock state;
+        plugin->getStateInformation(state);
+        auto xml = juce::AudioProcessor::getXmlFromBinary(state.getData(), int(state.getSize()));
+        ASSERT_NE(xml, nullptr);
+        auto* component = xml->getChildByName("IComponent");
+        ASSERT_NE(component, nullptr);
+        juce::MemoryBlock bytes;
+        ASSERT_TRUE(bytes.fromBase64Encoding(component->getAllSubText()));
+        ASSERT_GT(bytes.getSize(), sizeof(CProgramBank));
+        static_cast<uint8_t*>(bytes.getData())[offsetof(CProgramBank, globals) + offsetof(CBankGlobals, editLayer)] = uint8_t(layer);
+        component->deleteAllChildElements();
+        component->addTextElement(bytes.toBase64Encoding());
+        juce::MemoryBlock edited;
+        juce::AudioProcessor::copyXmlToBinary(*xml, edited);
+        plugin->setStateInformation(edited.getData(), int(edited.getSize()));
+        pump(100);
+    }
+
+    // Presses a button (1 left, 3 right) on the knob, moves it by dy pixels four times and
+    // releases it; between runs after the second move.
+    void dragKnob(const char* name, std::function<void()> between = {}, unsigned int button = 1, int dy = -10)
+    {
+        const auto at = centreOf(name);
+        pointer.moveTo(at);
+        pump(100);
+        pointer.press(button, true);
+        pump(100);
+        for (int step = 1; step <= 4; ++step)
+        {
+            pointer.moveTo(at + juce::Point<int>(0, dy * step));
+            pump(60);
+            if (step == 2 && between)
+                between();
+        }
+        pointer.press(button, false);
+        pump(200);
+    }
+
+    // Every begin has one end, in order, per index.
+    void expectPaired() const
+    {
+        std::map<int, int> open;
+        for (const auto& e : host.events)
+        {
+            if (e.kind == 'b')
+            {
+                EXPECT_EQ(open[e.index]++, 0) << "begun twice: " << e.index;
+            }
+            if (e.kind == 'e')
+            {
+                EXPECT_EQ(open[e.index]--, 1) << "ended without a begin: " << e.index;
+            }
+        }
+        for (const auto& [index, n] : open)
+            EXPECT_EQ(n, 0) << "left open: " << index;
+    }
+};
+} // namespace
+
+TEST_F(HostedEditor, DragIsOneGestureOnTheKnobsParameter)
+{
+    dragKnob("filterResonanceKnob");  // starts at 0
+    EXPECT_EQ(host.indicesOf('b'), std::vector<int>({ 42 }));
+    EXPECT_EQ(host.indicesOf('e'), std::vector<int>({ 42 }));
+    ASSERT_FALSE(host.events.empty());
+    EXPECT_EQ(host.events.front().kind, 'b');
+    EXPECT_EQ(host.events.back().kind, 'e');
+    const auto values = host.valuesAt(42);
+    ASSERT_GE(values.size(), 3u);
+    EXPECT_FLOAT_EQ(values.front(), 0.0f);
+    EXPECT_NEAR(values.back(), 0.16f, 1e-4f) << "four moves of 10 pixels";
+    EXPECT_NEAR(plugin->getParameters()[42]->getValue(), 0.16f, 1e-4f);
+    expectPaired();
+}
+
+TEST_F(HostedEditor, AltDragBracketsAllFourLayers)
+{
+    pointer.moveTo(centreOf("filterResonanceKnob"));
+    pump(100);
+    pointer.alt(true);
+    pump(50);
+    const auto at = centreOf("filterResonanceKnob");
+    pointer.press(1, true);
+    pump(100);
+    pointer.alt(false);
+    for (int step = 1; step <= 3; ++step)
+    {
+        pointer.moveTo(at - juce::Point<int>(0, 10 * step));
+        pump(60);
+    }
+    pointer.press(1, false);
+    pump(200);
+    EXPECT_EQ(host.indicesOf('b'), std::vector<int>({ 42, 116, 190, 264 }));
+    EXPECT_EQ(host.indicesOf('e'), std::vector<int>({ 42, 116, 190, 264 }));
+    for (int index : { 42, 116, 190, 264 })
+        EXPECT_NEAR(plugin->getParameters()[index]->getValue(), 0.12f, 1e-4f) << index;
+    expectPaired();
+}
+
+TEST_F(HostedEditor, LayerChangeDuringTheDragStillEndsWhatBegan)
+{
+    loadStateWithEditLayer(2);
+    pump(600);  // past the processor's guard against a program change right after a state load
+    host.events.clear();
+    dragKnob("filterResonanceKnob", [this] {
+        // A program change selects layer A again.
+        plugin->setCurrentProgram(3);
+        pump(100);
+    });
+    EXPECT_EQ(plugin->getCurrentProgram(), 3);
+    EXPECT_EQ(host.indicesOf('b'), std::vector<int>({ 190 }));
+    EXPECT_EQ(host.indicesOf('e'), std::vector<int>({ 190 }));
+    EXPECT_FALSE(host.valuesAt(42).empty()) << "the moves after the change edit layer A";
+    expectPaired();
+}
+
+TEST_F(HostedEditor, NegativeDepthReachesTheHostOnItsOwnScale)
+{
+    dragKnob("filterResonanceKnob", {}, 3, 10);  // right button, downwards: depth -0.16
+    EXPECT_EQ(host.indicesOf('b'), std::vector<int>({ 42 })) << "the value half is bracketed";
+    const auto depths = host.valuesAt(43);
+    ASSERT_FALSE(depths.empty());
+    EXPECT_NEAR(depths.back(), 0.42f, 1e-4f) << "(depth + 1) / 2";
+    EXPECT_NEAR(plugin->getParameters()[43]->getValue(), 0.42f, 1e-4f);
+    EXPECT_EQ(plugin->getParameters()[43]->getCurrentValueAsText().getFloatValue(), -0.16f);
+    expectPaired();
+}
