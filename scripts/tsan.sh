@@ -2,7 +2,7 @@
 # Builds under ThreadSanitizer into ./build-tsan and runs where threads meet: the concurrency stress
 # program (the audio thread renders while other threads write parameters, change programs and save
 # and restore the state) and the wave tests (sets swapped while another thread renders, loads asked
-# for by MIDI, bank rescans). Any race reported beyond tests/tsan/suppressions.txt fails the run.
+# for by MIDI, bank rescans). Any race reported fails the run; nothing is suppressed.
 # Extra arguments go to ctest.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -14,6 +14,6 @@ CC=clang CXX=clang++ cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWit
     -DHALVEXA_TSAN=ON -DHALVEXA_BUILD_TESTS=ON -DHALVEXA_BUILD_BENCH=OFF "${launcher[@]}"
 cmake --build build-tsan --parallel "${HALVEXA_JOBS:-3}" --target halvexa_tsan_stress halvexa_waves_tests
 cd build-tsan
-TSAN_OPTIONS="halt_on_error=1 suppressions=$PWD/../tests/tsan/suppressions.txt ${TSAN_OPTIONS:-}" \
+TSAN_OPTIONS="halt_on_error=1 ${TSAN_OPTIONS:-}" \
     xvfb-run -a -s "-screen 0 1920x1080x24" \
     ctest --output-on-failure --parallel 2 -R '^(tsan_|WaveLoading\.|WaveBanks\.|LayerWave\.)' "$@"

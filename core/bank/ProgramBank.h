@@ -20,10 +20,10 @@
 //   state and program-chunk capture (so a saved state is one moment, never half a block's running
 //   state) and multi-field edits such as applying a unison record.
 // - Single-field host writes stay lock-free (a host may write from its audio thread, which must
-//   never wait). Making them and the voices' reads of the same fields relaxed atomic accesses
-//   (std::atomic_ref) is the way to make them race-free by the language's rules; until then
-//   these word-sized stores and loads are the one sharing the ThreadSanitizer run
-//   (scripts/tsan.sh) is told to accept (tests/tsan/suppressions.txt); any other race fails it.
+//   never wait). They, getParameter, the MIDI controllers' writes and the renderer's reads of the
+//   same fields are relaxed atomic accesses (core/util/RelaxedAtomic.h), and whole records that
+//   such a write may meet are copied field by field (core/bank/SharedRecordCopy.h), so the
+//   ThreadSanitizer run (scripts/tsan.sh) accepts no race at all.
 
 #include <cstddef>
 #include <cstdint>

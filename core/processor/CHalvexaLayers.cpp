@@ -6,12 +6,13 @@
 
 #include "core/processor/ProcessWide.h"
 #include "core/render/TempoMath.h"
+#include "core/util/RelaxedAtomic.h"
 
 NoteContext CHalvexa::noteContext()
 {
     NoteContext context;
     context.program = &getCurrentProgramRecord();
-    context.modWheel = bank->globals.modWheel;
+    context.modWheel = loadRelaxed(bank->globals.modWheel);
     context.aftertouch = aftertouch;
     context.sampleRate = getInternalSampleRate();
     context.seed = blockRenderer.blockSeed();
@@ -72,7 +73,7 @@ float CHalvexa::getLfoPeriodSamples(float v, bool sync) const
 
 int CHalvexa::getDelaySamples(float v, const CLayer& layer) const
 {
-    return delaySamples(v, layer.Delay_Sync != 0, getInternalSampleRate(), getHostTempo());
+    return delaySamples(v, loadRelaxed(layer.Delay_Sync) != 0, getInternalSampleRate(), getHostTempo());
 }
 
 float CHalvexa::getEnvelopeSeconds(float p)

@@ -5,6 +5,7 @@
 #include "core/processor/CHalvexa.h"
 
 #include "core/processor/HostParameterTable.h"
+#include "core/util/RelaxedAtomic.h"
 
 #include <algorithm>
 #include <iterator>
@@ -15,6 +16,7 @@ constexpr int kFirstPanelButton = 14;
 constexpr int kLastPanelButton = 45;
 
 // Controller 24 picks an arpeggiator pattern or, with the arpeggiator off, an LFO 2 destination.
+// These bytes are host parameters too, written and read from other threads without the render lock.
 void applyArpeggiatorChoice(CLayer& layer, int v)
 {
     static constexpr int8_t patternFor[] = { 0, 2, 1, -1, -1, 3, 4, -1, -1 };
@@ -23,13 +25,13 @@ void applyArpeggiatorChoice(CLayer& layer, int v)
         return;
     if (patternFor[v] >= 0)
     {
-        layer.Lfo2_Arp_Hold = 1;
-        layer.Lfo2_Arp_Mode = uint8_t(patternFor[v]);
+        storeRelaxed(layer.Lfo2_Arp_Hold, uint8_t(1));
+        storeRelaxed(layer.Lfo2_Arp_Mode, uint8_t(patternFor[v]));
     }
     else
     {
-        layer.Lfo2_Arp_Hold = 0;
-        layer.Lfo2_Destination = uint8_t(destinationFor[v]);
+        storeRelaxed(layer.Lfo2_Arp_Hold, uint8_t(0));
+        storeRelaxed(layer.Lfo2_Destination, uint8_t(destinationFor[v]));
     }
 }
 } // namespace
@@ -119,29 +121,33 @@ int CHalvexa::applyControlRow(const ControlRow& row, int layer, int v)
     uint8_t* byte = field ? fieldBytes(target, *field) : nullptr;
     const int report = reportedParameterIndex(row, layer);
     const bool nordLeadMap = notNordLeadMap == 0;
+    // The fields written here are host parameters as well: the host's threads store and read them
+    // without the render lock, so every access is a relaxed atomic one.
+    const auto setByte = [byte](int b) { storeRelaxed(*byte, uint8_t(b)); };
 
     switch (row.action)
     {
         case ControlAction::PairValue:
-            pairField(target, *field).value = float(v) / float(row.arg);
+            storeRelaxed(pairField(target, *field).value, float(v) / float(row.arg));
             return report;
         case ControlAction::ByteValue:
-            *byte = uint8_t(v);
+            setByte(v);
             return report;
         case ControlAction::ByteFlag:
-            *byte = v != 0 ? 1 : 0;
+            setByte(v != 0 ? 1 : 0);
             return report;
         case ControlAction::ByteLow2:
-            *byte = uint8_t(v & 3);
+            setByte(v & 3);
             return report;
         case ControlAction::ByteBit:
         {
             const auto bit = uint8_t(1u << row.arg);
-            *byte = v != 0 ? uint8_t(*byte | bit) : uint8_t(*byte & ~bit);
+            const uint8_t old = loadRelaxed(*byte);
+            setByte(v != 0 ? old | bit : old & ~bit);
             return report;
         }
         case ControlAction::ModWheel:
-            bank->globals.modWheel = float(v) / 127.0f;
+            storeRelaxed(bank->globals.modWheel, float(v) / 127.0f);
             return report;
         case ControlAction::MorphAssign:
             morphAssign = v != 0 ? 1 : 0;
@@ -149,10 +155,10 @@ int CHalvexa::applyControlRow(const ControlRow& row, int layer, int v)
                 l->morphAssignChanged();
             return -1;
         case ControlAction::UnisonSwitch:
-            *byte = v >= (nordLeadMap ? 1 : 64) ? 4 : 0;
+            setByte(v >= (nordLeadMap ? 1 : 64) ? 4 : 0);
             return report;
         case ControlAction::OctaveShift:
-            *byte = uint8_t(std::min(v, 4));
+            setByte(std::min(v, 4));
             for (auto* l : listeners)
                 l->octaveShiftChanged();
             return -1;
@@ -161,9 +167,9 @@ int CHalvexa::applyControlRow(const ControlRow& row, int layer, int v)
             return report;
         case ControlAction::OscWaveform:
             if (nordLeadMap)
-                *byte = uint8_t(v);
+                setByte(v);
             else if (v != 0)
-                *byte = uint8_t(v / row.arg);
+                setByte(v / row.arg);
             else
                 return -1;
             return report;

@@ -4,6 +4,7 @@
 
 #include "core/processor/HostParameter.h"
 #include "core/processor/HostParameterTable.h"
+#include "core/util/RelaxedAtomic.h"
 
 #include <algorithm>
 #include <cmath>
@@ -21,7 +22,7 @@ void CHalvexa::resetHostShadow()
     {
         const auto& p = kHostParameters[size_t(index)];
         if (p.discrete)
-            hostShadow[p.layer][p.item] = p.defaultValue;
+            storeRelaxed(hostShadow[p.layer][p.item], p.defaultValue);
     }
 }
 
@@ -47,22 +48,23 @@ float CHalvexa::hostParameterValue(int index) const
     const auto& p = kHostParameters[size_t(index)];
     const auto& layer = bank->programs[currentProgram].layers[p.layer];
     const auto* field = reinterpret_cast<const uint8_t*>(&layer) + p.offset;
+    // Any thread may read while another stores (the renderer reads the same fields): relaxed atomic loads.
     switch (p.slot)
     {
-        case HostSlot::PairValue: return reinterpret_cast<const MorphPair*>(field)->value;
-        case HostSlot::PairDepth: return reinterpret_cast<const MorphPair*>(field)->depth;
-        case HostSlot::Byte: return float(*field) / p.byteScale;
+        case HostSlot::PairValue: return loadRelaxed(reinterpret_cast<const MorphPair*>(field)->value);
+        case HostSlot::PairDepth: return loadRelaxed(reinterpret_cast<const MorphPair*>(field)->depth);
+        case HostSlot::Byte: return float(loadRelaxed(*field)) / p.byteScale;
         case HostSlot::PitchBend:
             if (p.layer == 0)
-                return bank->globals.pitchBend;
+                return loadRelaxed(bank->globals.pitchBend);
             break;
         case HostSlot::ModWheel:
             if (p.layer == 0)
-                return bank->globals.modWheel;
+                return loadRelaxed(bank->globals.modWheel);
             break;
         case HostSlot::Shadow: break;
     }
-    return hostShadow[p.layer][p.item];
+    return loadRelaxed(hostShadow[p.layer][p.item]);
 }
 
 const juce::String CHalvexa::getParameterText(int index)
@@ -82,18 +84,20 @@ void CHalvexa::storeParameter(int index, float value, bool setsLearnTarget)
     const auto& p = kHostParameters[size_t(index)];
     auto& layer = getCurrentProgramRecord().layers[p.layer];
     auto* field = reinterpret_cast<uint8_t*>(&layer) + p.offset;
+    // Stored in place without the render lock (a host may call from its audio thread, which must
+    // never wait); the voices read these fields while they render: relaxed atomic stores.
     switch (p.slot)
     {
-        case HostSlot::PairValue: reinterpret_cast<MorphPair*>(field)->value = value; break;
-        case HostSlot::PairDepth: reinterpret_cast<MorphPair*>(field)->depth = value; break;
-        case HostSlot::Byte: *field = hostValueToByte(value, p.byteScale); break;
+        case HostSlot::PairValue: storeRelaxed(reinterpret_cast<MorphPair*>(field)->value, value); break;
+        case HostSlot::PairDepth: storeRelaxed(reinterpret_cast<MorphPair*>(field)->depth, value); break;
+        case HostSlot::Byte: storeRelaxed(*field, hostValueToByte(value, p.byteScale)); break;
         case HostSlot::PitchBend:
-            (p.layer == 0 ? bank->globals.pitchBend : hostShadow[p.layer][p.item]) = value;
+            storeRelaxed(p.layer == 0 ? bank->globals.pitchBend : hostShadow[p.layer][p.item], value);
             break;
         case HostSlot::ModWheel:
-            (p.layer == 0 ? bank->globals.modWheel : hostShadow[p.layer][p.item]) = value;
+            storeRelaxed(p.layer == 0 ? bank->globals.modWheel : hostShadow[p.layer][p.item], value);
             break;
-        case HostSlot::Shadow: hostShadow[p.layer][p.item] = value; break;
+        case HostSlot::Shadow: storeRelaxed(hostShadow[p.layer][p.item], value); break;
     }
 
     // The control that a following MIDI learn binds; a parameter without a control has none.

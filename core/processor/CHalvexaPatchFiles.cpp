@@ -3,6 +3,7 @@
 
 #include "core/processor/CHalvexa.h"
 
+#include "core/bank/SharedRecordCopy.h"
 #include "core/processor/DataFolder.h"
 #include "core/processor/PatchDialogFolders.h"
 #include "core/processor/ProcessWide.h"
@@ -49,7 +50,9 @@ PatchFileResult CHalvexa::loadProgramFile(const juce::File& file, int slot)
 {
     if (slot < 0 || slot >= kNumPrograms)
         return PatchFileResult::badSlot;
-    return applyProgramFile(file, [this, slot](const CProgram& program) { bank->programs[slot] = program; });
+    return applyProgramFile(file, [this, slot](const CProgram& program) {
+        copySharedProgram(bank->programs[slot], program);
+    });
 }
 
 PatchFileResult CHalvexa::loadProgramFileIntoCurrent(const juce::File& file)
@@ -62,7 +65,7 @@ PatchFileResult CHalvexa::importLayerFromProgramFile(const juce::File& file, int
     if (layer < 0 || layer >= kNumLayers)
         return PatchFileResult::badSlot;
     return applyProgramFile(file, [this, layer](const CProgram& program) {
-        getCurrentProgramRecord().layers[layer] = program.layers[0];
+        copySharedLayer(getCurrentProgramRecord().layers[layer], program.layers[0]);
     });
 }
 
@@ -72,7 +75,7 @@ PatchFileResult CHalvexa::saveProgramToActiveBank()
     auto image = std::make_unique<CProgramBank>();
     if (const auto read = readActiveBank(file, *image); read != PatchFileResult::ok)
         return read;
-    image->programs[currentProgram] = getCurrentProgramRecord();
+    copySharedProgram(image->programs[currentProgram], getCurrentProgramRecord());
     return writeBankFile(file, *image);
 }
 
@@ -84,7 +87,7 @@ PatchFileResult CHalvexa::reloadProgramFromActiveBank()
         return read;
     {
         const juce::ScopedLock lock(renderLock);
-        getCurrentProgramRecord() = image->programs[currentProgram];
+        copySharedProgram(getCurrentProgramRecord(), image->programs[currentProgram]);
     }
     sendChangeMessage();
     return PatchFileResult::ok;

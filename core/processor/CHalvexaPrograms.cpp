@@ -3,6 +3,7 @@
 #include "core/processor/CHalvexa.h"
 
 #include "core/bank/RecordRepair.h"
+#include "core/bank/SharedRecordCopy.h"
 #include "core/processor/DataFolder.h"
 #include "core/processor/ProcessWide.h"
 #include "core/util/FixedName.h"
@@ -121,7 +122,7 @@ void CHalvexa::loadBank(int index)
             currentProgram = 0;
             pw.currentBankName = name;
             currentBank = uint8_t(index);
-            std::memcpy(bank.get(), image.get(), sizeof(CProgramBank));
+            copySharedBank(*bank, *image);
             bank->globals.editLayer = 0;
         }
         loadProgramWaves();
@@ -266,15 +267,21 @@ void CHalvexa::getStateInformation(juce::MemoryBlock& dest)
     const auto name = utf8Prefix(processWide().currentBankName.get(), kMaxStateNameBytes);
     dest.setSize(kStateName + name.size());
     auto* bytes = static_cast<uint8_t*>(dest.getData());
+    auto image = std::make_unique<CProgramBank>();
+    CProgram program;
     {
         // The block renderer holds the render lock for a whole block while it writes the layers'
         // running state, so the copy taken under it is one consistent moment between blocks.
+        // Host parameter writes need no lock and may meet it: the shared copy reads their fields
+        // atomically.
         const juce::ScopedLock lock(renderLock);
-        std::memcpy(bytes, bank.get(), sizeof(CProgramBank));
-        std::memcpy(bytes + kStateProgramCopy, &getCurrentProgramRecord(), sizeof(CProgram));
+        copySharedBank(*image, *bank);
+        copySharedProgram(program, getCurrentProgramRecord());
         bytes[kStateBankNumber] = currentBank;
         bytes[kStateProgramNumber] = currentProgram;
     }
+    std::memcpy(bytes, image.get(), sizeof(CProgramBank));
+    std::memcpy(bytes + kStateProgramCopy, &program, sizeof(CProgram));
     bytes[kStateNameLength] = uint8_t(name.size());
     std::memcpy(bytes + kStateName, name.data(), name.size());
 
@@ -304,13 +311,13 @@ void CHalvexa::setStateInformation(const void* data, int sizeInBytes)
         const int listed = findListedBank(storedName);
         {
             const juce::ScopedLock lock(renderLock);
-            std::memcpy(bank.get(), image.get(), sizeof(CProgramBank));
+            copySharedBank(*bank, *image);
             if (isListedBankNumber(bytes[kStateBankNumber]))
                 currentBank = bytes[kStateBankNumber];
             // A program number past the bank keeps the current program.
             if (bytes[kStateProgramNumber] < kNumPrograms)
                 currentProgram = bytes[kStateProgramNumber];
-            getCurrentProgramRecord() = program;
+            copySharedProgram(getCurrentProgramRecord(), program);
             if (listed >= 0)
                 currentBank = uint8_t(listed);
         }
@@ -325,12 +332,14 @@ void CHalvexa::getCurrentProgramStateInformation(juce::MemoryBlock& dest)
 {
     dest.setSize(kChunkSize, true);
     auto* bytes = static_cast<uint8_t*>(dest.getData());
+    CProgram program;
     {
         const juce::ScopedLock lock(renderLock);  // one moment between blocks, as for the full state
-        std::memcpy(bytes, &getCurrentProgramRecord(), sizeof(CProgram));
+        copySharedProgram(program, getCurrentProgramRecord());
         bytes[kChunkBankNumber] = currentBank;
         bytes[kChunkProgramNumber] = currentProgram;
     }
+    std::memcpy(bytes, &program, sizeof(CProgram));
     reloadChangedWavesForStateGetter();
     sendChangeMessage();
 }
@@ -352,7 +361,7 @@ void CHalvexa::setCurrentProgramStateInformation(const void* data, int sizeInByt
         if (size >= kChunkSize && bytes[kChunkProgramNumber] < kNumPrograms)
             currentProgram = bytes[kChunkProgramNumber];
         if (size >= sizeof(CProgram))
-            getCurrentProgramRecord() = program;
+            copySharedProgram(getCurrentProgramRecord(), program);
         if (size > kChunkBankNumber && isListedBankNumber(bytes[kChunkBankNumber]))
             currentBank = bytes[kChunkBankNumber];
     }

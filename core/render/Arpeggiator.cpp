@@ -1,5 +1,7 @@
 #include "core/render/Arpeggiator.h"
 
+#include "core/util/RelaxedAtomic.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -39,7 +41,7 @@ void playStep(CLayer& layer, const HeldKeys& keys, int octaves, ArpeggiatorVoice
     voices.releaseArpeggiatedVoices();
     voices.startArpeggiatedNote(keys.notes[size_t(index)] + 12 * octave);
 
-    switch (layer.Lfo2_Arp_Mode)
+    switch (loadRelaxed(layer.Lfo2_Arp_Mode))
     {
         case 0: --step; break;
         case 1:

@@ -1,5 +1,7 @@
 #include "core/render/LayerLfos.h"
 
+#include "core/util/RelaxedAtomic.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -31,7 +33,7 @@ void runLfo1(CLayer& layer, const Lfo1Settings& s, float* out, int n, RandomSour
     const float periodF = std::max(s.periodF, 1.0f);
     const int period = std::max(1, int(periodF));
     const float amp = s.amp;
-    const int shape = shapeOf(layer.Lfo1_Waveform);
+    const int shape = shapeOf(loadRelaxed(layer.Lfo1_Waveform));
     const float follow = shape == SmoothRandom ? 1.0f / periodF : 256.0f / s.internalRate;
     sanitizeLfo1(layer, period);
 
@@ -87,12 +89,13 @@ void runLfo1(CLayer& layer, const Lfo1Settings& s, float* out, int n, RandomSour
 
 void restartLfo1(CLayer& layer, float amp)
 {
-    if (layer.Lfo1_Waveform < 5 || layer.Lfo1_Waveform > 9)
+    const uint8_t waveform = loadRelaxed(layer.Lfo1_Waveform);  // the host may store it meanwhile
+    if (waveform < 5 || waveform > 9)
         return;
     layer.lfo1_counter = 0;
-    if (layer.Lfo1_Waveform == 6)
+    if (waveform == 6)
         layer.lfo1_value = layer.lfo1_target = amp;
-    else if (layer.Lfo1_Waveform == 7)
+    else if (waveform == 7)
         layer.lfo1_value = layer.lfo1_target = -amp;
 }
 

@@ -8,6 +8,7 @@
 #include "core/render/GateSequencer.h"
 #include "core/render/LayerLfos.h"
 #include "core/render/TempoMath.h"
+#include "core/util/RelaxedAtomic.h"
 #include "core/voice/CEnvelope.h"
 #include "core/voice/MorphPair.h"
 
@@ -61,7 +62,7 @@ int LayerEngine::renderLayer(const LayerBlock& block, int layerIndex, const CWav
 
     CLayer& layer = block.program->layers[layerIndex];
     auto& pool = *block.voices;
-    if (layer.Layer_Active == 0)
+    if (loadRelaxed(layer.Layer_Active) == 0)
     {
         for (auto& voice : pool)
             if (voice.isSounding() && voice.layerIndex == layerIndex)
@@ -71,7 +72,7 @@ int LayerEngine::renderLayer(const LayerBlock& block, int layerIndex, const CWav
 
     const float rate = block.sampleRate;
     const double tempo = block.tempo;
-    const float wheel = block.globals->modWheel;
+    const float wheel = loadRelaxed(block.globals->modWheel);
     auto morph = [&](const MorphPair CLayer::*pair) {
         return evaluateLayerPair(layer, pair, block.lastVelocity, wheel, block.aftertouch);
     };
@@ -85,38 +86,40 @@ int LayerEngine::renderLayer(const LayerBlock& block, int layerIndex, const CWav
 
     // Gate and modulation sequencer.
     const float gateLevel = morph(&CLayer::Gat_Level);
-    const GateSequencerSettings gateSettings { gateStepSamples(rate, tempo, layer.Gate_Speed), gateLevel * gateLevel,
-                                               morph(&CLayer::Mod_Level), rate, (block.fxBypass & fx_bypass::kGate) != 0 };
+    const GateSequencerSettings gateSettings { gateStepSamples(rate, tempo, loadRelaxed(layer.Gate_Speed)),
+                                               gateLevel * gateLevel, morph(&CLayer::Mod_Level), rate,
+                                               (block.fxBypass & fx_bypass::kGate) != 0 };
     const int step = runGateSequencer(layer, gateSettings,
                                       { gateCounters[size_t(layerIndex)], gateLevels[size_t(layerIndex)],
                                         gateSmoothing[size_t(layerIndex)] },
                                       gate, modSeq, n);
 
     // LFO 2, or the arpeggiator.
-    if (layer.Lfo2_Arp_Hold != 0)
+    const bool lfo2Sync = loadRelaxed(layer.Lfo2_Sync) != 0;
+    if (loadRelaxed(layer.Lfo2_Arp_Hold) != 0)
     {
         const CLayer& programLayer = block.program->layers[0];
         const ArpeggiatorSettings arp { 1 + int(4.0f * morph(&CLayer::Lfo2_Amt)),
-                                        lfoPeriodSamples(morph(&CLayer::Lfo2_Rate), layer.Lfo2_Sync != 0, rate, tempo),
-                                        programLayer.Key_Split != 0 };
+                                        lfoPeriodSamples(morph(&CLayer::Lfo2_Rate), lfo2Sync, rate, tempo),
+                                        loadRelaxed(programLayer.Key_Split) != 0 };
         LayerArpeggiatorVoices arpVoices(*block.notes, layerIndex);
         runArpeggiator(layer, arp, block.keyDown, block.sustained, n, arpVoices, processRandom());
     }
     else if (const float depth = morph(&CLayer::Lfo2_Amt); depth > 0.0f)
     {
         runLfo2(layer, lfoAmplitude(depth),
-                lfoPeriodSamples(morph(&CLayer::Lfo2_Rate), layer.Lfo2_Sync != 0, rate, tempo), lfo2, n);
+                lfoPeriodSamples(morph(&CLayer::Lfo2_Rate), lfo2Sync, rate, tempo), lfo2, n);
     }
 
     // LFO 1.
     float depth1 = morph(&CLayer::Lfo1_Amt);
-    if (layer.Misc_Wheel_Mode == 3)
+    if (loadRelaxed(layer.Misc_Wheel_Mode) == 3)
         depth1 = std::min(1.0f, depth1 + wheel * wheel);
     if (depth1 > 0.0f)
     {
+        const bool sync = loadRelaxed(layer.Lfo1_Sync) != 0;
         const Lfo1Settings lfo1Settings { lfoAmplitude(depth1),
-                                          lfoPeriodSamples(morph(&CLayer::Lfo1_Rate), layer.Lfo1_Sync != 0, rate, tempo),
-                                          rate };
+                                          lfoPeriodSamples(morph(&CLayer::Lfo1_Rate), sync, rate, tempo), rate };
         runLfo1(layer, lfo1Settings, lfo1, n, processRandom());
     }
 
@@ -158,25 +161,26 @@ void LayerEngine::renderEffects(const LayerBlock& block, CLayer& layer, int laye
 {
     const float rate = block.sampleRate;
     const double tempo = block.tempo;
-    const float wheel = block.globals->modWheel;
+    const float wheel = loadRelaxed(block.globals->modWheel);
     const uint8_t fxBypass = block.fxBypass;
     auto morph = [&](const MorphPair CLayer::*pair) {
         return evaluateLayerPair(layer, pair, block.lastVelocity, wheel, block.aftertouch);
     };
     const size_t l = size_t(layerIndex);
 
-    if (layer.Amp_Limiter != 0)
+    if (loadRelaxed(layer.Amp_Limiter) != 0)
     {
         limiters[l].process(left, n, rate);
         limiters[4 + l].process(right, n, rate);
     }
-    if ((layer.Misc_Unison & misc_unison::kPhaser) != 0 && (fxBypass & fx_bypass::kPhaser) == 0)
+    const uint8_t unison = loadRelaxed(layer.Misc_Unison);
+    if ((unison & misc_unison::kPhaser) != 0 && (fxBypass & fx_bypass::kPhaser) == 0)
     {
         processPhaser(phaserStates[l], left, n, rate);
         processPhaser(phaserStates[4 + l], right, n, rate);
     }
 
-    const bool chorusOn = (layer.Misc_Unison & misc_unison::kChorus) != 0 && (fxBypass & fx_bypass::kChorus) == 0;
+    const bool chorusOn = (unison & misc_unison::kChorus) != 0 && (fxBypass & fx_bypass::kChorus) == 0;
     if (chorusOn && block.globals->classicChorus == 0)
     {
         modChoruses[2 * l + 1]->process(stereo ? right : left, right, n);
@@ -185,23 +189,25 @@ void LayerEngine::renderEffects(const LayerBlock& block, CLayer& layer, int laye
     else
         choruses[l].process(left, stereo ? right : nullptr, left, right, n, rate, chorusOn);
 
-    if (layer.Soft_Filter != 0)
+    if (loadRelaxed(layer.Soft_Filter) != 0)
     {
         processSoftFilter(softFilterStates[2 * l], left, n);
         processSoftFilter(softFilterStates[2 * l + 1], right, n);
     }
 
     const float panAmount = morph(&CLayer::Pan_Lfo_Amt);
+    const bool panSync = loadRelaxed(layer.Pad_Mode_Sync) != 0;
     const AutoPanSettings pan { 2.0f * morph(&CLayer::Pan_Position), lfoAmplitude(panAmount),
-                                lfoPeriodSamples(morph(&CLayer::Pan_Lfo_Rate), layer.Pad_Mode_Sync != 0, rate, tempo),
-                                rate, (fxBypass & fx_bypass::kAutoPan) != 0 };
+                                lfoPeriodSamples(morph(&CLayer::Pan_Lfo_Rate), panSync, rate, tempo), rate,
+                                (fxBypass & fx_bypass::kAutoPan) != 0 };
     runAutoPan(layer, pan, left, right, n);
 
+    const bool delaySync = loadRelaxed(layer.Delay_Sync) != 0;
     const StereoDelaySettings delay { morph(&CLayer::Dly_Level),
                                       0.99f * morph(&CLayer::L_Dly_Fdbck),
                                       0.99f * morph(&CLayer::R_Dly_Fdbck),
-                                      delaySamples(morph(&CLayer::L_Dly_Time), layer.Delay_Sync != 0, rate, tempo),
-                                      delaySamples(morph(&CLayer::R_Dly_Time), layer.Delay_Sync != 0, rate, tempo),
-                                      layer.Delay_Cross != 0, (fxBypass & fx_bypass::kDelay) != 0 };
+                                      delaySamples(morph(&CLayer::L_Dly_Time), delaySync, rate, tempo),
+                                      delaySamples(morph(&CLayer::R_Dly_Time), delaySync, rate, tempo),
+                                      loadRelaxed(layer.Delay_Cross) != 0, (fxBypass & fx_bypass::kDelay) != 0 };
     runStereoDelay(layerDelays[layerIndex], delay, left, right, n);
 }

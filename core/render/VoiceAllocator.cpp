@@ -6,6 +6,7 @@
 #include "core/bank/LayerFields.h"
 #include "core/render/LayerLfos.h"
 #include "core/unison/UnisonSet.h"
+#include "core/util/RelaxedAtomic.h"
 #include "core/voice/MorphPair.h"
 
 #include <algorithm>
@@ -69,7 +70,7 @@ void VoiceAllocator::noteOn(const NoteContext& context, int note, int velocity)
         if (!keyInLayerRange(program, note, k))
             continue;
         CLayer& layer = program.layers[k];
-        if (layer.Lfo2_Arp_Hold != 0)
+        if (loadRelaxed(layer.Lfo2_Arp_Hold) != 0)
         {
             // The arpeggiator plays the held keys; the first key starts it from the beginning.
             if (!othersHeld)
@@ -88,7 +89,7 @@ void VoiceAllocator::restartLfo1(const NoteContext& context, CLayer& layer, int 
     const float wheel = context.modWheel;
     float a = evaluateMorphPair(layer.Lfo1_Amt, uint8_t(velocity), wheel, layer,
                                 layer.Aftertouch_Sense[lfo1AmountSlot()], context.aftertouch);
-    if (layer.Misc_Wheel_Mode == 3)
+    if (loadRelaxed(layer.Misc_Wheel_Mode) == 3)
         a += wheel * wheel;
     ::restartLfo1(layer, lfoAmplitude(std::min(a, 1.0f)));
 }
@@ -108,13 +109,15 @@ void VoiceAllocator::startVoice(const NoteContext& context, int note, int veloci
     if (layer < 0 || layer >= kNumLayers)
         return;
     CLayer& record = context.program->layers[layer];
-    if (record.Layer_Active == 0)
+    if (loadRelaxed(record.Layer_Active) == 0)
         return;
-    if (record.Lfo1_Waveform > 4)
+    if (loadRelaxed(record.Lfo1_Waveform) > 4)
         restartLfo1(context, record, velocity);
 
-    const UnisonSet set = unisonSetFor(record);
-    const bool poly = record.Misc_Playmode == kPlaymodePoly;
+    // The host may store the play mode meanwhile: the voices' count and their handling agree on one value.
+    const uint8_t playmode = loadRelaxed(record.Misc_Playmode);
+    const UnisonSet set = unisonSetFor(loadRelaxed(record.Misc_Unison), playmode);
+    const bool poly = playmode == kPlaymodePoly;
     const int limit = std::clamp(context.polyphony, 0, kNumVoices);
     const auto sameMember = [layer](const CVoice& v, const UnisonMember& m) {
         return v.layerIndex == layer && v.side == m.side && v.detune == m.detune;
@@ -199,7 +202,7 @@ void VoiceAllocator::noteOff(const NoteContext& context, int note)
         if (voice.ampEnv.stage == 0 || voice.layer == nullptr)
             continue;
         const int layer = voice.layerIndex & 3;
-        if (voice.layer->Lfo2_Arp_Hold != 0)
+        if (loadRelaxed(voice.layer->Lfo2_Arp_Hold) != 0)
         {
             if (!stillHeld[size_t(layer)])
                 releaseVoice(voice);
@@ -207,7 +210,7 @@ void VoiceAllocator::noteOff(const NoteContext& context, int note)
         }
         if (voice.note != note)
             continue;
-        if (voice.layer->Misc_Playmode == kPlaymodePoly)
+        if (loadRelaxed(voice.layer->Misc_Playmode) == kPlaymodePoly)
         {
             releaseVoice(voice);
             continue;

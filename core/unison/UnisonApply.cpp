@@ -1,15 +1,19 @@
 #include "core/unison/UnisonApply.h"
 
+#include "core/bank/SharedRecordCopy.h"
+#include "core/util/RelaxedAtomic.h"
+
 #include <algorithm>
 
 namespace
 {
+// The program may be the live one, whose parameter fields a host stores into without a lock.
 void setStackValues(CLayer& layer, const CUnisonPreset& preset, int k)
 {
-    layer.Amp_Gain.value = preset.gain[k];
-    layer.Pan_Position.value = preset.pan[k];
-    layer.Octave_Shift = uint8_t(std::clamp(preset.octave[k], int32_t(-2), int32_t(2)) + 2);
-    layer.Osc2_Finetune.value = preset.fine[k];
+    storeRelaxed(layer.Amp_Gain.value, preset.gain[k]);
+    storeRelaxed(layer.Pan_Position.value, preset.pan[k]);
+    storeRelaxed(layer.Octave_Shift, uint8_t(std::clamp(preset.octave[k], int32_t(-2), int32_t(2)) + 2));
+    storeRelaxed(layer.Osc2_Finetune.value, preset.fine[k]);
 }
 } // namespace
 
@@ -21,7 +25,7 @@ void applyUnisonPreset(CProgram& program, const CUnisonPreset& preset)
         CLayer& layer = program.layers[k];
         if (preset.layerOn[k] != 0)
         {
-            layer = a;
+            copySharedLayer(layer, a);
             layer.Layer_Active = 1;
         }
         else

@@ -23,10 +23,10 @@ constexpr float kUnisonDetuneWide = 7.0f / 1200.0f;
 constexpr float kUnisonDetuneNarrow = 1.0f / 1200.0f;
 constexpr uint8_t kPlaymodePoly = 2;
 
-constexpr UnisonSet unisonSetFor(const CLayer& layer)
+constexpr UnisonSet unisonSetFor(uint8_t miscUnison, uint8_t playmode)
 {
-    const bool unison = (layer.Misc_Unison & misc_unison::kUnison) != 0;
-    if (layer.Misc_Playmode == kPlaymodePoly)
+    const bool unison = (miscUnison & misc_unison::kUnison) != 0;
+    if (playmode == kPlaymodePoly)
     {
         if (!unison)
             return { 1, { { { 0.0f, -1 } } } };

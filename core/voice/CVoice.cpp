@@ -3,6 +3,7 @@
 #include "core/engine/EngineData.h"
 #include "core/tables/LookupTables.h"
 #include "core/util/Random15.h"
+#include "core/util/RelaxedAtomic.h"
 #include "core/util/SafeClamp.h"
 #include "core/voice/MorphPair.h"
 #include "core/voice/VoiceSettings.h"
@@ -37,7 +38,7 @@ float CVoice::morph(const MorphPair CLayer::*pair, float aftertouch) const
 
 float CVoice::getPitchBendOffset() const
 {
-    const float position = pitchBend ? clampOrLow(*pitchBend, 0.0f, 1.0f) : 0.5f;
+    const float position = pitchBend ? clampOrLow(loadRelaxed(*pitchBend), 0.0f, 1.0f) : 0.5f;
     const float b = 2.0f * position - 1.0f;
     const auto s = readVoiceSettings(*layer);
     const int range = (s.bendDown != 0 && b < 0.0f) ? s.bendDown : s.bendUp;
@@ -94,9 +95,9 @@ void CVoice::noteOn(const NoteStart& start)
     if (layer == nullptr)
         return;
     CLayer& l = *layer;
-    if (l.Osc_Enable == 2)
+    if (loadRelaxed(l.Osc_Enable) == 2)
         osc1Phase = osc2Phase = 0.0f;
-    if (l.Layer_Active == 0)
+    if (loadRelaxed(l.Layer_Active) == 0)
         return;
 
     if (!retrigger)
@@ -106,7 +107,7 @@ void CVoice::noteOn(const NoteStart& start)
     }
 
     const float portTime = morph(&CLayer::Port_Time, aftertouch);
-    const bool glideFromLast = portTime > 0.0f && (l.Misc_Portamento_Auto == 0 || legato);
+    const bool glideFromLast = portTime > 0.0f && (loadRelaxed(l.Misc_Portamento_Auto) == 0 || legato);
     const int source = glideFromLast ? std::min<int>(l.Last_Note, 127) : note;
     glideSpan = float(std::abs(int(note) - source) + 1);
     const auto pitches = computePitches(l, source, sampleRate, aftertouch);
@@ -131,7 +132,7 @@ void CVoice::noteOn(const NoteStart& start)
     if (retrigger)
     {
         latchGain = 0;
-        if (l.Misc_Playmode == 1 && legato)
+        if (loadRelaxed(l.Misc_Playmode) == 1 && legato)
         {
             if (modEnv.stage == CEnvelope::Release)
                 modEnv.start(modA, modD, 0.0f, 0.0f, sampleRate, true, 0);

@@ -5,6 +5,7 @@
 
 #include "core/bank/ProgramBank.h"
 #include "core/engine/EngineData.h"
+#include "core/util/RelaxedAtomic.h"
 #include "core/util/SafeClamp.h"
 #include "core/voice/CEnvelope.h"
 #include "core/voice/VoiceFilters.h"
@@ -135,7 +136,7 @@ struct CVoice
     static void renderVoices(CVoice* const* voices, float* const* outs, int count, const VoiceBlockInputs& inputs);
 
     // The wheel position (0..1), 0 while the voice is not wired to a bank.
-    float wheel() const { return modWheel ? clampOrLow(*modWheel, 0.0f, 1.0f) : 0.0f; }
+    float wheel() const { return modWheel ? clampOrLow(loadRelaxed(*modWheel), 0.0f, 1.0f) : 0.0f; }
 
 private:
     friend struct VoiceBlock;

@@ -1,6 +1,7 @@
 #include "core/voice/MorphPair.h"
 
 #include "core/bank/LayerFields.h"
+#include "core/util/RelaxedAtomic.h"
 
 #include <array>
 #include <cmath>
@@ -25,10 +26,11 @@ const std::array<int8_t, sizeof(CLayer)>& aftertouchSlots()
 float evaluateMorphPair(const MorphPair& pair, uint8_t velocity, float modWheel, const CLayer& layer,
                         int8_t aftertouchAmount, float aftertouch)
 {
-    float source = layer.Midi2Velocity_Mode != 0 ? 0.0f : float(velocity) / 127.0f;
-    if (layer.Misc_Wheel_Mode == 4)
+    // The pair and the two modes may be written by the host meanwhile: each is read once, atomically.
+    float source = loadRelaxed(layer.Midi2Velocity_Mode) != 0 ? 0.0f : float(velocity) / 127.0f;
+    if (loadRelaxed(layer.Misc_Wheel_Mode) == 4)
         source += modWheel;
-    float v = pair.value + pair.depth * source;
+    float v = loadRelaxed(pair.value) + loadRelaxed(pair.depth) * source;
     v = float(double(v) + double(aftertouchAmount) / 127.0 * double(aftertouch));
     if (!(v > 0.0f))
         return 0.0f;  // also a NaN from a damaged file

@@ -26,6 +26,10 @@ void renderUntil(CHalvexa& synth, const std::atomic<bool>& stop)
         juce::MidiBuffer midi;
         const int note = 48 + block % 24;
         midi.addEvent(juce::MidiMessage::noteOn(1, note, uint8_t(100)), 0);
+        // Controllers store into the same parameter fields as the host's threads: the mod wheel,
+        // filter cutoff, LFO 1 rate and the arpeggiator choice.
+        for (const int controller : { 1, 74, 19, 24 })
+            midi.addEvent(juce::MidiMessage::controllerEvent(1, controller, (block * 7 + controller) % 9), 8);
         midi.addEvent(juce::MidiMessage::noteOff(1, note), kBlock / 2);
         synth.processBlock(buffer, midi);
         ++block;

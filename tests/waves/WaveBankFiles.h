@@ -51,8 +51,10 @@ inline void write(const juce::File& file, const riff::Bytes& bytes)
 inline void writeZip(const juce::File& file, const std::vector<std::pair<juce::String, riff::Bytes>>& entries)
 {
     juce::ZipFile::Builder builder;
+    // ZIP dates start in 1980: an earlier one (such as a default Time, 1970) shifts a negative year.
+    const juce::Time date(2020, 0, 1, 0, 0);
     for (const auto& [name, bytes] : entries)
-        builder.addEntry(new juce::MemoryInputStream(bytes.data(), bytes.size(), true), 6, name, juce::Time());
+        builder.addEntry(new juce::MemoryInputStream(bytes.data(), bytes.size(), true), 6, name, date);
     file.getParentDirectory().createDirectory();
     file.deleteFile();
     juce::FileOutputStream out(file);

@@ -235,7 +235,8 @@ TEST(HostileInput, ConfigXmlNamesOnlyPlainMapsInsideMidi)
     for (int i = 0; i < 50000; ++i)
         deep += "<a>";
     ASSERT_TRUE(midi.getChildFile("Deep.xml").replaceWithText("<Data mod_wheel=\"60\">" + juce::String(deep) + "</Data>"));
-    ASSERT_TRUE(midi.getChildFile("Utf8.xml").replaceWithData("<Data mod_wheel=\"70\" x=\"\xF0\"/>", 30));
+    const char badUtf8Map[] = "<Data mod_wheel=\"70\" x=\"\xF0\"/>";  // a lone lead byte, then the end
+    ASSERT_TRUE(midi.getChildFile("Utf8.xml").replaceWithData(badUtf8Map, sizeof(badUtf8Map) - 1));
     // A map far larger than any real one (one long attribute) stalled start-up.
     ASSERT_TRUE(midi.getChildFile("Big.xml").replaceWithText("<Data mod_wheel=\"80\" x=\""
                                                               + juce::String::repeatedString("y", 300000) + "\"/>"));

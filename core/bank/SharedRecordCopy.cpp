@@ -1,0 +1,65 @@
+#include "core/bank/SharedRecordCopy.h"
+
+#include "core/bank/LayerFields.h"
+#include "core/util/RelaxedAtomic.h"
+
+#include <cstddef>
+#include <cstring>
+
+namespace
+{
+template <typename T>
+void copyRelaxed(uint8_t* to, const uint8_t* from)
+{
+    // The fields sit at their natural alignment in the record (the layout's static_asserts).
+    storeRelaxed(*reinterpret_cast<T*>(to), loadRelaxed(*reinterpret_cast<const T*>(from)));
+}
+} // namespace
+
+void copySharedLayer(CLayer& to, const CLayer& from)
+{
+    for (const auto& f : kLayerFields)
+    {
+        uint8_t* t = fieldBytes(to, f);
+        const uint8_t* s = fieldBytes(from, f);
+        switch (f.kind)
+        {
+            case FieldKind::Pair:
+                copyRelaxed<float>(t, s);
+                copyRelaxed<float>(t + sizeof(float), s + sizeof(float));
+                break;
+            case FieldKind::Byte: copyRelaxed<uint8_t>(t, s); break;
+            case FieldKind::Float: copyRelaxed<float>(t, s); break;
+            case FieldKind::Int32: copyRelaxed<int32_t>(t, s); break;
+            case FieldKind::ByteArray:
+            case FieldKind::SignedArray:
+            case FieldKind::FloatArray:
+            case FieldKind::Text:
+            case FieldKind::Reserved: std::memcpy(t, s, f.size); break;
+        }
+    }
+}
+
+void copySharedProgram(CProgram& to, const CProgram& from)
+{
+    std::memcpy(to.name, from.name, sizeof(to.name));
+    for (int layer = 0; layer < kNumLayers; ++layer)
+        copySharedLayer(to.layers[layer], from.layers[layer]);
+}
+
+void copySharedBank(CProgramBank& to, const CProgramBank& from)
+{
+    for (int program = 0; program < kNumPrograms; ++program)
+        copySharedProgram(to.programs[program], from.programs[program]);
+    // The wheels are host parameters of layer A; the rest of the globals only change under the lock.
+    CBankGlobals& g = to.globals;
+    const CBankGlobals& s = from.globals;
+    static_assert(offsetof(CBankGlobals, pitchBend) == sizeof(float)
+                  && offsetof(CBankGlobals, modWheel) == 2 * sizeof(float));
+    g.masterVolume = s.masterVolume;
+    storeRelaxed(g.pitchBend, loadRelaxed(s.pitchBend));
+    storeRelaxed(g.modWheel, loadRelaxed(s.modWheel));
+    constexpr size_t rest = offsetof(CBankGlobals, modWheel) + sizeof(float);
+    std::memcpy(reinterpret_cast<uint8_t*>(&g) + rest, reinterpret_cast<const uint8_t*>(&s) + rest,
+                sizeof(CBankGlobals) - rest);
+}
