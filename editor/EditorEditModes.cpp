@@ -8,9 +8,9 @@
 // auditioned layer in the program of the entry.
 
 #include "editor/CHalvexaEditor.h"
+#include "core/bank/SharedRecordCopy.h"
 #include "core/processor/ProcessWide.h"
 
-#include <cstring>
 
 namespace
 {
@@ -78,13 +78,13 @@ void CHalvexaEditor::setQuickStackEditMode(bool on)
         stackSavedProgram = synth.currentProgram;
         stackSavedBank = synth.currentBank;
         stackLayer = bank.globals.editLayer & 3;
-        stackProgram = synth.getCurrentProgramRecord();
+        copySharedProgram(stackProgram, synth.getCurrentProgramRecord());
         stackSavedMasterVolume = bank.globals.masterVolume;
         stackBackupValid = false;
         stackedBank = -1;
         stackedProgram = -1;
         stackBankSnapshot = std::make_unique<CProgramBank>();
-        std::memcpy(stackBankSnapshot.get(), &bank, sizeof(CProgramBank));
+        copySharedBank(*stackBankSnapshot, bank);
         stackSavedBankName = processWide().currentBankName.get();
         stackStateLoadTime = synth.stateLoadTime;
         blinkEditedLayer(*this);
@@ -108,7 +108,7 @@ void CHalvexaEditor::restoreQuickStackProgram()
         setQuickStackEditMode(false);
         return;
     }
-    stackPreviousProgram = synth.getCurrentProgramRecord();
+    copySharedProgram(stackPreviousProgram, synth.getCurrentProgramRecord());
     if (!stackBackupValid)
         return;
     stackBackupValid = false;
@@ -117,7 +117,7 @@ void CHalvexaEditor::restoreQuickStackProgram()
     if (int(synth.currentBank) != stackedBank || int(synth.currentProgram) != stackedProgram)
         return;
     const juce::ScopedLock lock(synth.getRenderLock());
-    synth.getCurrentProgramRecord() = stackProgramBackup;
+    copySharedProgram(synth.getCurrentProgramRecord(), stackProgramBackup);
 }
 
 void CHalvexaEditor::applyQuickStackToProgram()
@@ -130,7 +130,7 @@ void CHalvexaEditor::applyQuickStackToProgram()
         const juce::ScopedLock lock(synth.getRenderLock());
         bank.globals.editLayer = uint8_t(stackLayer);
         auto& program = synth.getCurrentProgramRecord();
-        stackProgramBackup = program;
+        copySharedProgram(stackProgramBackup, program);
         stackBackupValid = true;
         stackedBank = synth.currentBank;
         stackedProgram = synth.currentProgram;
@@ -138,12 +138,12 @@ void CHalvexaEditor::applyQuickStackToProgram()
         const int k = stackLayer;
         if (k != 0)
         {
-            program.layers[k] = program.layers[0];
-            program.layers[0] = stackProgram.layers[0];
+            copySharedLayer(program.layers[k], program.layers[0]);
+            copySharedLayer(program.layers[0], stackProgram.layers[0]);
         }
         for (int l = 1; l < kNumLayers; ++l)
             if (l != k)
-                program.layers[l] = stackProgram.layers[l];
+                copySharedLayer(program.layers[l], stackProgram.layers[l]);
         // Key ranges and the split edited in the mode carry over from program to program.
         for (int l = 0; l < kNumLayers; ++l)
         {
@@ -173,20 +173,21 @@ void CHalvexaEditor::leaveQuickStackEditMode()
                                          ? int(synth.currentBank) == stackedBank && int(synth.currentProgram) == stackedProgram
                                          : int(synth.currentBank) == stackSavedBank
                                                && int(synth.currentProgram) == stackSavedProgram;
-    const CLayer kept = stackedStillCurrent ? synth.getCurrentProgramRecord().layers[stackLayer]
-                                            : stackProgram.layers[stackLayer];
+    CLayer kept {};
+    copySharedLayer(kept, stackedStillCurrent ? synth.getCurrentProgramRecord().layers[stackLayer]
+                                              : stackProgram.layers[stackLayer]);
     {
         const juce::ScopedLock lock(synth.getRenderLock());
         auto& bank = synth.getBank();
         // The layer being edited stays; a Shift-click on a layer button may just have chosen it.
         const uint8_t editLayer = bank.globals.editLayer;
-        std::memcpy(&bank, snapshot.get(), sizeof(CProgramBank));
+        copySharedBank(bank, *snapshot);
         bank.globals.editLayer = editLayer;
         synth.currentBank = uint8_t(stackSavedBank);
         synth.currentProgram = uint8_t(stackSavedProgram);
         auto& program = synth.getCurrentProgramRecord();
-        program = stackProgram;
-        program.layers[stackLayer] = kept;
+        copySharedProgram(program, stackProgram);
+        copySharedLayer(program.layers[stackLayer], kept);
     }
     processWide().currentBankName = stackSavedBankName;
     synth.loadProgramWaves();
