@@ -6,6 +6,7 @@
 #include "core/bank/ProgramBank.h"
 #include "core/processor/HostParameterTable.h"
 #include "editor/EditorLayout.h"
+#include "support/HostEventSpy.h"
 #include "support/PluginHost.h"
 #include "support/TestHome.h"
 
@@ -18,7 +19,7 @@
 
 #include <cstddef>
 #include <cstdlib>
-#include <map>
+#include <string>
 #include <vector>
 
 namespace
@@ -131,45 +132,6 @@ private:
 };
 const auto* const privateDisplay = ::testing::AddGlobalTestEnvironment(new PrivateDisplay);
 
-struct HostEvent
-{
-    char kind; // 'b' begin, 's' set, 'e' end
-    int index;
-    float value;
-};
-
-// What the host hears from the plug-in, for the plug-in's own 456 parameters.
-struct HostRecorder final : juce::AudioProcessorListener
-{
-    std::vector<HostEvent> events;
-    void record(char kind, int index, float value)
-    {
-        if (isHostParameterIndex(index))
-            events.push_back({ kind, index, value });
-    }
-    void audioProcessorParameterChanged(juce::AudioProcessor*, int index, float value) override { record('s', index, value); }
-    void audioProcessorChanged(juce::AudioProcessor*, const ChangeDetails&) override {}
-    void audioProcessorParameterChangeGestureBegin(juce::AudioProcessor*, int index) override { record('b', index, 0); }
-    void audioProcessorParameterChangeGestureEnd(juce::AudioProcessor*, int index) override { record('e', index, 0); }
-
-    std::vector<int> indicesOf(char kind) const
-    {
-        std::vector<int> out;
-        for (const auto& e : events)
-            if (e.kind == kind)
-                out.push_back(e.index);
-        return out;
-    }
-    std::vector<float> valuesAt(int index) const
-    {
-        std::vector<float> out;
-        for (const auto& e : events)
-            if (e.kind == 's' && e.index == index)
-                out.push_back(e.value);
-        return out;
-    }
-};
-
 void pump(int ms)
 {
     juce::MessageManager::getInstance()->runDispatchLoopUntil(ms);
@@ -181,7 +143,7 @@ struct HostedEditor : ::testing::Test
     FakePointer pointer;
     std::unique_ptr<juce::AudioPluginInstance> plugin;
     std::unique_ptr<juce::AudioProcessorEditor> editor;
-    HostRecorder host;
+    hosttest::HostEventSpy host { isHostParameterIndex }; // the plug-in's own 456 parameters
 
     void SetUp() override
     {
@@ -265,23 +227,7 @@ struct HostedEditor : ::testing::Test
     }
 
     // Every begin has one end, in order, per index.
-    void expectPaired() const
-    {
-        std::map<int, int> open;
-        for (const auto& e : host.events)
-        {
-            if (e.kind == 'b')
-            {
-                EXPECT_EQ(open[e.index]++, 0) << "begun twice: " << e.index;
-            }
-            if (e.kind == 'e')
-            {
-                EXPECT_EQ(open[e.index]--, 1) << "ended without a begin: " << e.index;
-            }
-        }
-        for (const auto& [index, n] : open)
-            EXPECT_EQ(n, 0) << "left open: " << index;
-    }
+    void expectPaired() const { EXPECT_EQ(host.pairingFaults(), std::vector<std::string>()); }
 };
 } // namespace
 

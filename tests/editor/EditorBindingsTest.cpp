@@ -7,6 +7,7 @@
 #include "editor/DisplayValue.h"
 #include "editor/KnobBindings.h"
 #include "core/processor/HostParameterTable.h"
+#include "support/HostEventSpy.h"
 
 #include <gtest/gtest.h>
 
@@ -14,48 +15,10 @@
 #include <random>
 
 using editortest::Rig;
+using hosttest::HostEventSpy;
 
 namespace
 {
-struct HostEvent
-{
-    char kind; // 'b' begin, 's' set, 'e' end
-    int index;
-    float value;
-};
-
-// What a host hears from the processor.
-struct HostSpy final : juce::AudioProcessorListener
-{
-    std::vector<HostEvent> events;
-    void audioProcessorParameterChanged(juce::AudioProcessor*, int index, float value) override
-    {
-        events.push_back({ 's', index, value });
-    }
-    void audioProcessorChanged(juce::AudioProcessor*, const ChangeDetails&) override {}
-    void audioProcessorParameterChangeGestureBegin(juce::AudioProcessor*, int index) override
-    {
-        events.push_back({ 'b', index, 0.0f });
-    }
-    void audioProcessorParameterChangeGestureEnd(juce::AudioProcessor*, int index) override
-    {
-        events.push_back({ 'e', index, 0.0f });
-    }
-
-    // "b188 s188 e188" without values.
-    std::string trace() const
-    {
-        std::string out;
-        for (const auto& e : events)
-            out += (out.empty() ? "" : " ") + std::string(1, e.kind) + std::to_string(e.index);
-        return out;
-    }
-    int count(char kind) const
-    {
-        return int(std::count_if(events.begin(), events.end(), [kind](const HostEvent& e) { return e.kind == kind; }));
-    }
-};
-
 constexpr int left = juce::ModifierKeys::leftButtonModifier;
 constexpr int right = juce::ModifierKeys::rightButtonModifier;
 constexpr int alt = juce::ModifierKeys::altModifier;
@@ -79,7 +42,7 @@ juce::MouseWheelDetails wheelUp(float deltaY = 0.05f)
 struct Bindings : ::testing::Test
 {
     Rig rig;
-    HostSpy host;
+    HostEventSpy host; // what a host hears from the processor
     CHalvexa& synth = *rig.synth;
     CHalvexaEditor& editor = *rig.editor;
 
@@ -309,20 +272,7 @@ TEST_F(Bindings, ReleaseEndsWhatTheTouchBeganAfterALayerChange)
     EXPECT_TRUE(editor.getOpenGestures(&k).isEmpty());
 
     // Every index's begins and ends alternate and close.
-    std::map<int, int> open;
-    for (const auto& e : host.events)
-    {
-        if (e.kind == 'b')
-        {
-            EXPECT_EQ(open[e.index]++, 0) << e.index;
-        }
-        if (e.kind == 'e')
-        {
-            EXPECT_EQ(open[e.index]--, 1) << e.index;
-        }
-    }
-    for (const auto& [index, n] : open)
-        EXPECT_EQ(n, 0) << index;
+    EXPECT_EQ(host.pairingFaults(), std::vector<std::string>());
     EXPECT_EQ(host.count('b'), 5);
     EXPECT_EQ(host.count('e'), 5);
 }

@@ -384,7 +384,7 @@ TEST(EditorChangeRefresh, NoRefreshNotifiesAControlOrTheHost)
     EXPECT_EQ(spy.buttonMessages, 0);
     EXPECT_EQ(spy.knobMessages, 0);
     EXPECT_EQ(spy.stepMessages, 0);
-    EXPECT_EQ(spy.hostMessages, 0);
+    EXPECT_EQ(spy.hostMessages(), 0) << spy.hostEvents.trace();
     // The panel did change: the refreshes ran.
     EXPECT_TRUE(e.oscEnableLed->isRedState());
     EXPECT_TRUE(e.morphAssignLed->getToggleState());

@@ -145,7 +145,7 @@ TEST_F(PanelButtons, EachSwitchChangesItsByteAsOneGestureTheHostHears)
             click(c.control);
             EXPECT_EQ(int(layer(edited).*c.field), c.after) << c.control << " from " << c.before;
             EXPECT_TRUE(sameExceptField(program(), before, edited, offsetOfField(c.field))) << c.control;
-            EXPECT_EQ(host.events, gesture(edited, c.item)) << c.control;
+            EXPECT_EQ(host.words(), gesture(edited, c.item)) << c.control;
             if (c.readoutName != nullptr)
             {
                 EXPECT_EQ(readoutName(), c.readoutName) << c.control;
@@ -160,7 +160,7 @@ TEST_F(PanelButtons, ModDestinationSetsTheStepEditorsFineDragOnlyForSemitones)
     layer(0).mod_dst = 1;
     click("modDestinationArea1");
     EXPECT_EQ(layer(0).mod_dst, 0);
-    EXPECT_EQ(host.events, gesture(0, 29));
+    EXPECT_EQ(host.words(), gesture(0, 29));
 }
 
 TEST_F(PanelButtons, Lfo2SwitchesAreOneOrTwoGestures)
@@ -203,7 +203,7 @@ TEST_F(PanelButtons, Lfo2SwitchesAreOneOrTwoGestures)
         for (int item : c.items)
             for (auto& e : gesture(2, item))
                 expected.push_back(e);
-        EXPECT_EQ(host.events, expected) << c.control;
+        EXPECT_EQ(host.words(), expected) << c.control;
     }
 }
 
@@ -282,7 +282,7 @@ TEST_F(PanelButtons, FilterTypeMenuSetsTheChosenTypeAsAGesture)
     editor->answers = { 12 };
     click("filterTypeText");
     EXPECT_EQ(layer(3).Filter_Type, 11);
-    EXPECT_EQ(host.events, gesture(3, 23));
+    EXPECT_EQ(host.words(), gesture(3, 23));
 }
 
 TEST_F(PanelButtons, LayerButtonsSelectToggleAndSoloWithAlt)
@@ -620,7 +620,7 @@ TEST_F(PanelButtons, MidiButtonCodesClickTheirButtons)
     EXPECT_EQ(layer(0).Misc_Playmode, 1);
     editor->clickButtonFromMidi(38);  // no button
     editor->clickButtonFromMidi(99);
-    EXPECT_EQ(host.events, gesture(0, 9));
+    EXPECT_EQ(host.words(), gesture(0, 9));
 }
 
 TEST_F(PanelButtons, AMidiPressOfALayerButtonIsAPlainClick)

@@ -6,6 +6,7 @@
 #include "editor/CHalvexaEditor.h"
 #include "core/processor/ProcessWide.h"
 #include "patches/ProgramFiles.h"
+#include "support/HostEventSpy.h"
 #include "support/RandomBytes.h"
 #include "support/TestHome.h"
 
@@ -42,26 +43,7 @@ public:
     }
 };
 
-// "begin i", "set i", "end i" in the order the host hears them.
-struct HostSpy : juce::AudioProcessorListener
-{
-    std::vector<std::string> events;
-    void audioProcessorParameterChanged(juce::AudioProcessor*, int index, float) override
-    {
-        events.push_back("set " + std::to_string(index));
-    }
-    void audioProcessorChanged(juce::AudioProcessor*, const ChangeDetails&) override {}
-    void audioProcessorParameterChangeGestureBegin(juce::AudioProcessor*, int index) override
-    {
-        events.push_back("begin " + std::to_string(index));
-    }
-    void audioProcessorParameterChangeGestureEnd(juce::AudioProcessor*, int index) override
-    {
-        events.push_back("end " + std::to_string(index));
-    }
-};
-
-// The three events of one discrete gesture on item k of a layer.
+// The three events of one discrete gesture on item k of a layer, as HostEventSpy::words() gives them.
 inline std::vector<std::string> gesture(int layer, int item)
 {
     const auto index = std::to_string(296 + 40 * layer + item);
@@ -108,7 +90,7 @@ protected:
     ScopedTestHome home;
     std::unique_ptr<CHalvexa> synth = std::make_unique<CHalvexa>();
     std::unique_ptr<ScriptedMenuEditor> editor = std::make_unique<ScriptedMenuEditor>(*synth);
-    HostSpy host;
+    hosttest::HostEventSpy host;
 
     void SetUp() override { synth->juce::AudioProcessor::addListener(&host); }
     void TearDown() override

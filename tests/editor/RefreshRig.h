@@ -5,6 +5,7 @@
 
 #include "editor/CHalvexaEditor.h"
 #include "core/processor/ProcessWide.h"
+#include "support/HostEventSpy.h"
 #include "support/TestHome.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -84,14 +85,13 @@ inline juce::MouseEvent pressOn(juce::Component& component)
 class NotificationSpy : public juce::Button::Listener,
                         public HalvexaAfterTouchSenseKnob::Listener,
                         public HalvexaImageKnob::Listener,
-                        public HalvexaGateComponent::Listener,
-                        public juce::AudioProcessorListener
+                        public HalvexaGateComponent::Listener
 {
 public:
     int buttonMessages = 0;
     int knobMessages = 0;
     int stepMessages = 0;
-    int hostMessages = 0;
+    hosttest::HostEventSpy hostEvents;
 
     // Listens to every control of the editor and to the processor's host side.
     void attach(CHalvexaEditor& editor, CHalvexa& synth)
@@ -107,17 +107,18 @@ public:
             if (auto* steps = dynamic_cast<HalvexaGateComponent*>(child))
                 steps->addListener(this);
         }
-        synth.addListener(static_cast<juce::AudioProcessorListener*>(this));
+        synth.addListener(&hostEvents);
         host = &synth;
     }
 
     ~NotificationSpy() override
     {
         if (host != nullptr)
-            host->removeListener(static_cast<juce::AudioProcessorListener*>(this));
+            host->removeListener(&hostEvents);
     }
 
-    int total() const { return buttonMessages + knobMessages + stepMessages + hostMessages; }
+    int hostMessages() const { return int(hostEvents.events.size()); }
+    int total() const { return buttonMessages + knobMessages + stepMessages + hostMessages(); }
 
     void buttonClicked(juce::Button*) override { ++buttonMessages; }
     void buttonStateChanged(juce::Button*) override { ++buttonMessages; }
@@ -125,10 +126,6 @@ public:
     void imageKnobValueChanged(HalvexaImageKnob*) override { ++knobMessages; }
     void gateStepChanged(HalvexaGateComponent*, int) override { ++stepMessages; }
     void gateStepHovered(HalvexaGateComponent*, int) override {}
-    void audioProcessorParameterChanged(juce::AudioProcessor*, int, float) override { ++hostMessages; }
-    void audioProcessorChanged(juce::AudioProcessor*, const ChangeDetails&) override {}
-    void audioProcessorParameterChangeGestureBegin(juce::AudioProcessor*, int) override { ++hostMessages; }
-    void audioProcessorParameterChangeGestureEnd(juce::AudioProcessor*, int) override { ++hostMessages; }
 
 private:
     CHalvexa* host = nullptr;

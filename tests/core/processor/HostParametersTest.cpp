@@ -3,6 +3,7 @@
 
 #include "core/processor/CHalvexa.h"
 #include "core/processor/HostParameterTable.h"
+#include "support/HostEventSpy.h"
 #include "support/TestHome.h"
 
 #include <gtest/gtest.h>
@@ -46,24 +47,6 @@ struct RecordingListener final : CHalvexa::Listener
     void padModeChanged() override { log.push_back(tag + ":pad"); }
     void octaveShiftChanged() override { log.push_back(tag + ":octave"); }
     void layerActivationChanged() override { log.push_back(tag + ":layers"); }
-};
-
-struct GestureRecorder final : juce::AudioProcessorListener
-{
-    std::vector<std::string> events;
-    void audioProcessorParameterChanged(juce::AudioProcessor*, int index, float value) override
-    {
-        events.push_back("set " + std::to_string(index) + " " + juce::String(value).toStdString());
-    }
-    void audioProcessorChanged(juce::AudioProcessor*, const ChangeDetails&) override {}
-    void audioProcessorParameterChangeGestureBegin(juce::AudioProcessor*, int index) override
-    {
-        events.push_back("begin " + std::to_string(index));
-    }
-    void audioProcessorParameterChangeGestureEnd(juce::AudioProcessor*, int index) override
-    {
-        events.push_back("end " + std::to_string(index));
-    }
 };
 
 std::vector<std::vector<uint8_t>> controllerMessages(const juce::MidiBuffer& buffer)
@@ -224,7 +207,7 @@ TEST_F(HostParameters, ListenersInRegistrationOrderWithoutDuplicates)
 
 TEST_F(HostParameters, GesturesBracketTheValueHalfOrTheDiscreteItem)
 {
-    GestureRecorder host;
+    hosttest::HostEventSpy host;
     synth.addListener(&host);
     struct Case { int layer, item; bool discrete; int index; };
     const Case cases[] = { { 0, 0, false, 0 }, { 1, 20, false, 114 }, { 3, 36, false, 294 },
@@ -235,7 +218,7 @@ TEST_F(HostParameters, GesturesBracketTheValueHalfOrTheDiscreteItem)
         synth.beginParameterGesture(c.layer, c.item, c.discrete);
         synth.endParameterGesture(c.layer, c.item, c.discrete);
         const auto value = juce::String(juce::jlimit(0.0f, 1.0f, synth.getParameter(c.index))).toStdString();
-        EXPECT_EQ(host.events, (std::vector<std::string> { "begin " + std::to_string(c.index),
+        EXPECT_EQ(host.words(true), (std::vector<std::string> { "begin " + std::to_string(c.index),
                                                             "set " + std::to_string(c.index) + " " + value,
                                                             "end " + std::to_string(c.index) }));
     }
