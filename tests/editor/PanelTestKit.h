@@ -8,6 +8,7 @@
 #include "patches/ProgramFiles.h"
 #include "support/HostEventSpy.h"
 #include "support/RandomBytes.h"
+#include "support/ScriptedDialogs.h"
 #include "support/TestHome.h"
 
 #include <gtest/gtest.h>
@@ -32,12 +33,7 @@ public:
     void showPopupMenu(juce::PopupMenu menu, std::function<void(int)> done) override
     {
         shown.push_back(menu);
-        int answer = 0;
-        if (!answers.empty())
-        {
-            answer = answers.front();
-            answers.pop_front();
-        }
+        const int answer = nextAnswer(answers, 0);
         if (done)
             done(answer);
     }

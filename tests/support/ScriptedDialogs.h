@@ -5,7 +5,19 @@
 #include "controls/DialogRunner.h"
 
 #include <deque>
+#include <utility>
 #include <vector>
+
+// The next scripted answer, taken off the queue; `fallback` once the script has run out.
+template <typename Answer>
+Answer nextAnswer(std::deque<Answer>& script, Answer fallback)
+{
+    if (script.empty())
+        return fallback;
+    Answer answer = std::move(script.front());
+    script.pop_front();
+    return answer;
+}
 
 class ScriptedDialogs : public halvexa::DialogRunner
 {
@@ -22,12 +34,7 @@ public:
     void showMessage(const halvexa::MessageRequest& request, std::function<void(int)> done = {}) override
     {
         messages.push_back(request);
-        int answer = 0;
-        if (!buttonAnswers.empty())
-        {
-            answer = buttonAnswers.front();
-            buttonAnswers.pop_front();
-        }
+        const int answer = nextAnswer(buttonAnswers, 0);
         if (done)
             done(answer);
     }
@@ -35,12 +42,7 @@ public:
     void askText(const halvexa::TextRequest& request, std::function<void(bool, juce::String)> done) override
     {
         prompts.push_back(request);
-        std::pair<bool, juce::String> answer { true, request.initialText };
-        if (!textAnswers.empty())
-        {
-            answer = textAnswers.front();
-            textAnswers.pop_front();
-        }
+        const auto answer = nextAnswer(textAnswers, std::pair<bool, juce::String> { true, request.initialText });
         if (done)
             done(answer.first, answer.second);
     }
@@ -48,12 +50,7 @@ public:
     void chooseFiles(const halvexa::FileRequest& request, std::function<void(juce::Array<juce::File>)> done) override
     {
         fileRequests.push_back(request);
-        juce::Array<juce::File> answer;
-        if (!fileAnswers.empty())
-        {
-            answer = fileAnswers.front();
-            fileAnswers.pop_front();
-        }
+        const auto answer = nextAnswer(fileAnswers, juce::Array<juce::File> {});
         if (done)
             done(answer);
     }
