@@ -5,6 +5,7 @@
 
 #include "editor/CHalvexaEditor.h"
 #include "editor/KnobBindings.h"
+#include "core/processor/HostParameterTable.h"
 #include "core/processor/ProcessWide.h"
 #include "core/util/FixedName.h"
 
@@ -72,9 +73,7 @@ constexpr std::array<const char*, 12> filterNames { "[01] LowPass 12", "[02] Low
                                                      "[10] XFilter 24", "[11] YFilter 12", "[12] YFilter 24" };
 
 constexpr int kMinBendRange = 1, kMaxBendRange = 48;
-constexpr int kFirstDiscreteIndex = 296;
-constexpr int kContinuousPerLayer = 74;
-constexpr int kDiscretePerLayer = 40;
+constexpr int kContinuousPerLayer = 2 * kNumContinuousItems;
 constexpr int kOsc2CoarseItem = 7, kWaveSemitonesItem = 35;
 } // namespace
 
@@ -390,14 +389,52 @@ void refreshContinuousParameter(CHalvexaEditor& editor, int index, float v, int 
         editor.refreshWaveOctaveLed();
 }
 
+// The refresh of each discrete host item k below the wheels, in item order; the wheel mode also
+// decides what the bend range display shows.
+using Refresher = void (CHalvexaEditor::*)();
+constexpr std::array<std::array<Refresher, 2>, kPitchBendItem> discreteRefreshers { {
+    { &CHalvexaEditor::refreshLfo1Sync },
+    { &CHalvexaEditor::refreshLfo1Waveform },
+    { &CHalvexaEditor::refreshLfo1Destination },
+    { &CHalvexaEditor::refreshLfo2Sync },
+    { &CHalvexaEditor::refreshLfo2Mode },  // Lfo2_Destination
+    { &CHalvexaEditor::refreshLfo2Mode },  // Lfo2_Arp_Mode
+    { &CHalvexaEditor::refreshLfo2Mode },  // Lfo2_Arp_Hold
+    { &CHalvexaEditor::refreshModEnvDestination },
+    { &CHalvexaEditor::refreshUnisonSwitches },
+    { &CHalvexaEditor::refreshPlayMode },
+    { &CHalvexaEditor::refreshPortamentoAuto },
+    { &CHalvexaEditor::refreshWheelMode, &CHalvexaEditor::refreshBendRange },
+    { &CHalvexaEditor::refreshVelocityToMorph },
+    { &CHalvexaEditor::refreshOctaveShift },
+    { &CHalvexaEditor::refreshOsc1Waveform },
+    { &CHalvexaEditor::refreshOsc2Waveform },
+    { &CHalvexaEditor::refreshOsc2KbdTrack },
+    { &CHalvexaEditor::refreshOscEnable },
+    { &CHalvexaEditor::refreshOscMode },
+    { &CHalvexaEditor::refreshPanSync },
+    { &CHalvexaEditor::refreshAmpShapes },
+    { &CHalvexaEditor::refreshAmpLimiter },
+    { &CHalvexaEditor::refreshSoftFilter },
+    { &CHalvexaEditor::refreshFilterName },
+    { &CHalvexaEditor::refreshFilterVelocity },
+    { &CHalvexaEditor::refreshFilterKbdTrack },
+    { &CHalvexaEditor::refreshFilterDistortion },
+    { &CHalvexaEditor::refreshDelaySync },
+    { &CHalvexaEditor::refreshDelayCross },
+    { &CHalvexaEditor::refreshModDestination },
+    { &CHalvexaEditor::refreshWaveMode },
+    { &CHalvexaEditor::refreshWaveKbdTrack },
+} };
+
 void refreshDiscreteParameter(CHalvexaEditor& editor, int index, float v, int edited)
 {
-    const int layer = (index - kFirstDiscreteIndex) / kDiscretePerLayer;
-    const int k = (index - kFirstDiscreteIndex) % kDiscretePerLayer;
+    const int layer = (index - kFirstDiscreteParameter) / kNumDiscreteItems;
+    const int k = (index - kFirstDiscreteParameter) % kNumDiscreteItems;
     // The wheels are the bank's, so layer A's items move them whichever layer is edited.
-    if (k == 32 || k == 33)
+    if (k == kPitchBendItem || k == kModWheelItem)
     {
-        if (layer == 0 && k == 32)
+        if (layer == 0 && k == kPitchBendItem)
             editor.pitchWheelKnob->setValue(double(v), false);
         else if (layer == 0)
             editor.modWheelKnob->setValue(double(v), false);
@@ -405,49 +442,18 @@ void refreshDiscreteParameter(CHalvexaEditor& editor, int index, float v, int ed
     }
     if (layer != edited)
         return;
-    switch (k)
+    if (k < kPitchBendItem)
     {
-        case 0: editor.refreshLfo1Sync(); break;
-        case 1: editor.refreshLfo1Waveform(); break;
-        case 2: editor.refreshLfo1Destination(); break;
-        case 3: editor.refreshLfo2Sync(); break;
-        case 4:
-        case 5:
-        case 6: editor.refreshLfo2Mode(); break;
-        case 7: editor.refreshModEnvDestination(); break;
-        case 8: editor.refreshUnisonSwitches(); break;
-        case 9: editor.refreshPlayMode(); break;
-        case 10: editor.refreshPortamentoAuto(); break;
-        case 11:
-            editor.refreshWheelMode();
-            editor.refreshBendRange();
-            break;
-        case 12: editor.refreshVelocityToMorph(); break;
-        case 13: editor.refreshOctaveShift(); break;
-        case 14: editor.refreshOsc1Waveform(); break;
-        case 15: editor.refreshOsc2Waveform(); break;
-        case 16: editor.refreshOsc2KbdTrack(); break;
-        case 17: editor.refreshOscEnable(); break;
-        case 18: editor.refreshOscMode(); break;
-        case 19: editor.refreshPanSync(); break;
-        case 20: editor.refreshAmpShapes(); break;
-        case 21: editor.refreshAmpLimiter(); break;
-        case 22: editor.refreshSoftFilter(); break;
-        case 23: editor.refreshFilterName(); break;
-        case 24: editor.refreshFilterVelocity(); break;
-        case 25: editor.refreshFilterKbdTrack(); break;
-        case 26: editor.refreshFilterDistortion(); break;
-        case 27: editor.refreshDelaySync(); break;
-        case 28: editor.refreshDelayCross(); break;
-        case 29: editor.refreshModDestination(); break;
-        case 30: editor.refreshWaveMode(); break;
-        case 31: editor.refreshWaveKbdTrack(); break;
-        // The modulation-envelope amount is shown even while held: the host sees it as a discrete
-        // pair, outside the knobs' gestures.
-        case 34: editor.modEnvAmountKnob->setValue(double(v), false); break;
-        case 35: editor.modEnvAmountKnob->setSense(double(v), false); break;
-        default: break;
+        for (auto refresh : discreteRefreshers[size_t(k)])
+            if (refresh != nullptr)
+                (editor.*refresh)();
     }
+    // The modulation-envelope amount is shown even while held: the host sees it as a discrete
+    // pair, outside the knobs' gestures.
+    else if (k == kModEnvAmountDepthItem - 1)
+        editor.modEnvAmountKnob->setValue(double(v), false);
+    else if (k == kModEnvAmountDepthItem)
+        editor.modEnvAmountKnob->setSense(double(v), false);
 }
 } // namespace
 
@@ -461,7 +467,7 @@ void CHalvexaEditor::refreshDirtyParameters()
         if (dirtyParameters[size_t(i)].exchange(0, std::memory_order_acq_rel) == 0)
             continue;
         const float v = synth.getParameter(i);
-        if (i < kFirstDiscreteIndex)
+        if (i < kFirstDiscreteParameter)
             refreshContinuousParameter(*this, i, v, edited);
         else
             refreshDiscreteParameter(*this, i, v, edited);

@@ -20,6 +20,12 @@ constexpr int kFirstDiscreteParameter = 2 * kNumContinuousItems * kNumLayers;
 static_assert(kFirstDiscreteParameter == 296);
 static_assert(kFirstDiscreteParameter + kNumDiscreteItems * kNumLayers == kNumHostParameters);
 
+// Discrete items that are not layer bytes: the wheels, and the modulation-envelope amount pair
+// (value at kModEnvAmountDepthItem - 1).
+constexpr int kPitchBendItem = 32;
+constexpr int kModWheelItem = 33;
+constexpr int kModEnvAmountDepthItem = 35;
+
 // Where a parameter's value lives.
 enum class HostSlot : uint8_t
 {
@@ -84,9 +90,6 @@ constexpr HostParameterInfo continuousInfo(int layer, int j, bool depth)
     return p;
 }
 
-constexpr int kPitchBendItem = 32;
-constexpr int kModWheelItem = 33;
-constexpr int kModEnvAmountDepthItem = 35;
 
 constexpr HostParameterInfo discreteInfo(int layer, int k)
 {
@@ -154,7 +157,6 @@ static_assert(kHostParameters[359].layer == 1 && kHostParameters[359].byteScale 
 static_assert(kHostParameters[328].automatable && !kHostParameters[368].automatable
               && !kHostParameters[455].automatable && kHostParameters[368].defaultValue == 0.5f);
 // The pitch wheel is discrete item 32 of layer A (host parameter 328).
-constexpr int kPitchBendItem = 32;
 constexpr int kPitchBendParameter = kFirstDiscreteParameter + kPitchBendItem;
 static_assert(kPitchBendParameter == 328);
 static_assert(kHostParameters[kPitchBendParameter].slot == HostSlot::PitchBend
