@@ -6,7 +6,7 @@
 #include "core/processor/ProcessWide.h"
 #include "editor/MainMenuCommands.h"
 #include "editor/MainMenuModel.h"
-#include "support/ScriptedDialogs.h"
+#include "support/ScriptedProcessorTest.h"
 #include "support/TestHome.h"
 
 #include <gtest/gtest.h>
@@ -88,18 +88,12 @@ struct ChangeSpy : juce::ChangeListener
     }
 };
 
-class MainMenuFixture : public ::testing::Test
+class MainMenuFixture : public ScriptedProcessorTest
 {
 protected:
-    ScopedTestHome home;
-    std::unique_ptr<CHalvexa> synth = std::make_unique<CHalvexa>(juce::AudioProcessor::wrapperType_VST3,
-                                                                 juce::PluginHostType::UnknownHost);
-    ScriptedDialogs dialogs;
     RecordingMenuEditor editor;
     MainMenuEditorState state;
 
-    void SetUp() override { synth->setDialogRunner(&dialogs); }
-    void TearDown() override { synth->setDialogRunner(nullptr); }
 
     juce::File data() const { return home.dataFolder(); }
     CProgram& program() { return synth->getCurrentProgramRecord(); }

@@ -5,7 +5,7 @@
 #include "editor/SectionMenuModel.h"
 #include "patches/PresetManager.h"
 #include "patches/SectionPresetKinds.h"
-#include "support/ScriptedDialogs.h"
+#include "support/ScriptedProcessorTest.h"
 #include "support/TestHome.h"
 
 #include <gtest/gtest.h>
@@ -83,21 +83,11 @@ float roundedThroughText(float v)
     return float(std::strtod(text, nullptr));
 }
 
-class SectionMenuTest : public ::testing::Test
+class SectionMenuTest : public ScriptedProcessorTest
 {
 protected:
-    ScopedTestHome home;
-    std::unique_ptr<CHalvexa> synth = std::make_unique<CHalvexa>(juce::AudioProcessor::wrapperType_VST3,
-                                                                 juce::PluginHostType::UnknownHost);
-    ScriptedDialogs dialogs;
     juce::File presets = home.dataFolder().getChildFile("Presets");
 
-    void SetUp() override { synth->setDialogRunner(&dialogs); }
-    void TearDown() override
-    {
-        if (synth != nullptr)
-            synth->setDialogRunner(nullptr);
-    }
 
     PresetManager& manager() { return synth->getPresetManager(); }
     CProgram& program() { return synth->getCurrentProgramRecord(); }

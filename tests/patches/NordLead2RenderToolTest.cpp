@@ -2,6 +2,7 @@
 // semitones above the key, through the open filter.
 
 #include "support/NordLead2Files.h"
+#include "support/RenderToolRun.h"
 #include "support/TestHome.h"
 #include "support/ToneMeasure.h"
 
@@ -44,23 +45,15 @@ TEST(NordLead2RenderTool, PlaysAnImportedProgramAtItsPitch)
     ASSERT_TRUE(dump.replaceWithData(bytes.data(), bytes.size()));
     const auto wav = home.home().getChildFile("out.wav");
 
-    juce::ChildProcess tool;
-    ASSERT_TRUE(tool.start(juce::StringArray { HALVEXA_RENDER_TOOL, "--out", wav.getFullPathName(), "--sysex",
-                                               dump.getFullPathName(), "--program-index", "1", "--note", "57",
-                                               "--length", "1.5", "--seconds", "1.5" }));
-    const auto output = tool.readAllProcessOutput();
-    ASSERT_EQ(tool.getExitCode(), 0u) << output;
-
-    juce::WavAudioFormat format;
-    std::unique_ptr<juce::AudioFormatReader> reader(format.createReaderFor(wav.createInputStream().release(), true));
-    ASSERT_NE(reader, nullptr);
-    juce::AudioBuffer<float> audio(int(reader->numChannels), int(reader->lengthInSamples));
-    ASSERT_TRUE(reader->read(&audio, 0, audio.getNumSamples(), 0, true, true));
-    const float* left = audio.getReadPointer(0);
+    const auto rendered = runRenderTool({ "--sysex", dump.getFullPathName(), "--program-index", "1", "--note", "57",
+                                          "--length", "1.5", "--seconds", "1.5" },
+                                        wav);
+    ASSERT_TRUE(rendered.ok) << rendered.error;
+    const float* left = rendered.audio.getReadPointer(0);
     std::vector<float> samples(left + 4410, left + 44100 + 4410);
 
     // Key 57 is 220 Hz; plus three semitones and the fine tune's 4/127 of a semitone.
     const double expected = 220.0 * std::pow(2.0, (3.0 + (64.0 / 127.0 - 0.5)) / 12.0);
-    EXPECT_NEAR(measureFrequency(samples, reader->sampleRate), expected, 0.3);
+    EXPECT_NEAR(measureFrequency(samples, rendered.sampleRate), expected, 0.3);
     EXPECT_GT(rms(samples, 0, int(samples.size())), 0.05);
 }

@@ -6,7 +6,7 @@
 #include "patches/PresetFile.h"
 #include "patches/PresetManager.h"
 #include "patches/SectionPresetKinds.h"
-#include "support/ScriptedDialogs.h"
+#include "support/ScriptedProcessorTest.h"
 #include "support/TestHome.h"
 
 #include <gtest/gtest.h>
@@ -16,17 +16,11 @@
 
 namespace
 {
-class PresetManagerTest : public ::testing::Test
+class PresetManagerTest : public ScriptedProcessorTest
 {
 protected:
-    ScopedTestHome home;
-    std::unique_ptr<CHalvexa> synth = std::make_unique<CHalvexa>(juce::AudioProcessor::wrapperType_VST3,
-                                                                 juce::PluginHostType::UnknownHost);
-    ScriptedDialogs dialogs;
     juce::File presets = home.dataFolder().getChildFile("Presets");
 
-    void SetUp() override { synth->setDialogRunner(&dialogs); }
-    void TearDown() override { synth->setDialogRunner(nullptr); }
 
     PresetManager& manager() { return synth->getPresetManager(); }
     juce::File zone(const char* kind) { return presets.getChildFile("Zone").getChildFile(kind); }

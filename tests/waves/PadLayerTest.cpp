@@ -5,6 +5,7 @@
 #include "core/engine/EngineData.h"
 #include "core/processor/CHalvexa.h"
 #include "patches/StarterContent.h"
+#include "support/RenderToolRun.h"
 #include "support/TestHome.h"
 #include "support/ToneMeasure.h"
 #include "tools/OfflineRender.h"
@@ -73,19 +74,12 @@ TEST(PadLayer, RenderToolWaitsForTheSetAndPlaysIt)
     ASSERT_TRUE(bank.existsAsFile());
     const auto wav = home.home().getChildFile("pad.wav");
 
-    juce::ChildProcess tool;
-    ASSERT_TRUE(tool.start(juce::StringArray { HALVEXA_RENDER_TOOL, "--out", wav.getFullPathName(), "--bank",
-                                               bank.getFullPathName(), "--program-index",
-                                               juce::String(kPadOrganProgram), "--note", "57", "--length", "2",
-                                               "--seconds", "2" }));
-    const auto output = tool.readAllProcessOutput();
-    ASSERT_EQ(tool.getExitCode(), 0u) << output;
-
-    juce::WavAudioFormat format;
-    std::unique_ptr<juce::AudioFormatReader> reader(format.createReaderFor(wav.createInputStream().release(), true));
-    ASSERT_NE(reader, nullptr);
-    juce::AudioBuffer<float> audio(int(reader->numChannels), int(reader->lengthInSamples));
-    ASSERT_TRUE(reader->read(&audio, 0, audio.getNumSamples(), 0, true, true));
-    const float* left = audio.getReadPointer(0);
-    expectPitch({ left + int(reader->sampleRate * 0.5), left + audio.getNumSamples() }, reader->sampleRate, 220.0);
+    const auto rendered = runRenderTool({ "--bank", bank.getFullPathName(), "--program-index",
+                                          juce::String(kPadOrganProgram), "--note", "57", "--length", "2", "--seconds",
+                                          "2" },
+                                        wav);
+    ASSERT_TRUE(rendered.ok) << rendered.error;
+    const float* left = rendered.audio.getReadPointer(0);
+    expectPitch({ left + int(rendered.sampleRate * 0.5), left + rendered.audio.getNumSamples() }, rendered.sampleRate,
+                220.0);
 }

@@ -6,7 +6,7 @@
 #include "core/processor/ProcessWide.h"
 #include "core/util/FixedName.h"
 #include "patches/ProgramFiles.h"
-#include "support/ScriptedDialogs.h"
+#include "support/ScriptedProcessorTest.h"
 #include "support/TestHome.h"
 #include "waves/WaveBankList.h"
 
@@ -24,13 +24,9 @@ public:
     void changeListenerCallback(juce::ChangeBroadcaster*) override { ++count; }
 };
 
-class InstallAndDialogs : public ::testing::Test
+class InstallAndDialogs : public ScriptedProcessorTest
 {
 protected:
-    ScopedTestHome home;
-    ScriptedDialogs dialogs;
-    std::unique_ptr<CHalvexa> synth = std::make_unique<CHalvexa>(juce::AudioProcessor::wrapperType_VST3,
-                                                                 juce::PluginHostType::UnknownHost);
     juce::File files = home.home().getChildFile("files");
     juce::File data = home.dataFolder();
     juce::File documents = juce::File::getSpecialLocation(juce::File::userDocumentsDirectory);
@@ -39,7 +35,6 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(files.createDirectory());
-        synth->setDialogRunner(&dialogs);
         synth->dispatchPendingMessages();
         synth->addChangeListener(&changes);
     }

@@ -6,7 +6,7 @@
 #include "core/bank/ProgramBankOps.h"
 #include "patches/NordLead2Sysex.h"
 #include "support/NordLead2Files.h"
-#include "support/ScriptedDialogs.h"
+#include "support/ScriptedProcessorTest.h"
 
 #include <cstring>
 
@@ -26,21 +26,13 @@ struct CountingChangeListener : juce::ChangeListener
     void changeListenerCallback(juce::ChangeBroadcaster*) override { ++changes; }
 };
 
-class NordLead2Commands : public ::testing::Test
+class NordLead2Commands : public ScriptedProcessorTest
 {
 protected:
-    ScopedTestHome home;
-    std::unique_ptr<CHalvexa> synth = std::make_unique<CHalvexa>(juce::AudioProcessor::wrapperType_VST3,
-                                                                 juce::PluginHostType::UnknownHost);
-    ScriptedDialogs dialogs;
     juce::File files = home.home().getChildFile("files");
     juce::File documents = juce::File::getSpecialLocation(juce::File::userDocumentsDirectory);
 
-    void SetUp() override
-    {
-        ASSERT_TRUE(files.createDirectory());
-        synth->setDialogRunner(&dialogs);
-    }
+    void SetUp() override { ASSERT_TRUE(files.createDirectory()); }
 
     juce::File write(const char* name, const std::vector<uint8_t>& bytes)
     {
