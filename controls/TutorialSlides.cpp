@@ -77,6 +77,8 @@ void drawIntroduction(juce::Graphics& g, int count)
         "",
         "MIDI Learn (in the main menu) assigns another controller: choose it, move the control",
         "on screen, then move the controller. The assignment is kept in the controller map.",
+        "",
+        "With panel button mode on (CC 71), the buttons' controllers press the panel buttons.",
     };
     g.setColour(kText);
     g.setFont(font(32.0f));

@@ -107,7 +107,7 @@ inline constexpr ButtonName kButtonNames[] = {
     { 15, "lfo1WaveformButton", "LFO 1 waveform button" },
     { 16, "lfo1DestinationButton", "LFO 1 destination button" },
     { 17, "lfo2ArpButton", "LFO 2 / arpeggiator button" },
-    { 18, "lfo2DestinationButton", "LFO 2 destination / arpeggiator pattern button" },
+    { 18, "lfo2DestinationButton", "LFO 2 destination / pattern button" },
     { 19, "modEnvDestinationButton", "Mod envelope destination button" },
     { 20, "osc1WaveformButton", "Oscillator 1 waveform button" },
     { 21, "osc2WaveformButton", "Oscillator 2 waveform button" },
@@ -175,7 +175,7 @@ inline std::string controlText(int id)
         case ControlAction::BankSelect: return "Bank select";
         case ControlAction::LayerWave: return "Wave of the layer";
         case ControlAction::LayerWaveBank: return "Wave bank of the layer";
-        case ControlAction::ButtonMode: return "Button mode: CC 14-45 press the panel buttons";
+        case ControlAction::ButtonMode: return "Panel button mode on/off";
         case ControlAction::LayerActive: return std::string("Layer ") + char('A' + row->arg) + " on/off";
         case ControlAction::PadMode: return "PAD mode on/off";
         case ControlAction::PairValue:
