@@ -255,12 +255,11 @@ void openOrExplain(Context& c, const juce::String& what, const juce::File& file,
     auto explain = [window, hasWindow, processor = &c.processor, what, path] {
         if (!hasWindow || window != nullptr)
         {
-            const bool exists = juce::File(path).exists();
-            processor->getDialogRunner().showMessage({ halvexa::DialogIcon::warning, "Cannot Open",
-                                  exists ? what + " could not be opened: no program to open it was found, or it "
-                                                  "failed.\n\nIt is at:\n" + path
-                                         : what + " does not exist. It was looked for at:\n" + path,
-                                  {} });
+            const auto text = juce::File(path).exists()
+                                  ? what + " could not be opened: no program to open it was found, or it failed."
+                                        + "\n\nIt is at:\n" + path
+                                  : what + " does not exist. It was looked for at:\n" + path;
+            processor->getDialogRunner().showMessage({ halvexa::DialogIcon::warning, "Cannot Open", text, {} });
         }
     };
     if (asText)
