@@ -241,21 +241,24 @@ Ending done(std::function<void()> fn)
 
 // ---- opening files and folders -----------------------------------------------------------------
 
-juce::File usersManual() { return dataFolder().getChildFile("Help").getChildFile("Halvexa Pro Users Manual.pdf"); }
+juce::String usersManual()
+{
+    return dataFolder().getChildFile("Help").getChildFile("Halvexa Pro Users Manual.pdf").getFullPathName();
+}
 
 // Opens a file or folder in the desktop's application for it. When that does not happen (no
 // xdg-open, or it failed) a message says what could not be opened and where it is, so the user can
 // open it by hand. The message comes later, on the message thread, and only while the editor that
 // asked is still open (the processor, whose dialogs show it, outlives its editor).
-void openOrExplain(Context& c, const juce::String& what, const juce::File& file, bool asText = false)
+void openOrExplain(Context& c, const juce::String& what, const juce::String& path, bool asText = false)
 {
     juce::Component::SafePointer<juce::Component> window(dynamic_cast<juce::Component*>(&c.editor));
     const bool hasWindow = window != nullptr;
-    const auto path = file.getFullPathName();
     auto explain = [window, hasWindow, processor = &c.processor, what, path] {
         if (!hasWindow || window != nullptr)
         {
-            const auto text = juce::File(path).exists()
+            const bool isPage = path.startsWith("https://");
+            const auto text = isPage || juce::File(path).exists()
                                   ? what + " could not be opened: no program to open it was found, or it failed."
                                         + "\n\nIt is at:\n" + path
                                   : what + " does not exist. It was looked for at:\n" + path;
@@ -276,13 +279,17 @@ const std::map<int, Command>& fixedCommands()
 
         // File
         add("dp", [](Context& c) {
-            return done([&c] { openOrExplain(c, "The Presets folder", dataFolder().getChildFile("Presets")); });
+            return done([&c] {
+                openOrExplain(c, "The Presets folder", dataFolder().getChildFile("Presets").getFullPathName());
+            });
         });
-        add("da", [](Context& c) { return done([&c] { openOrExplain(c, "The data folder", dataFolder()); }); });
+        add("da", [](Context& c) {
+            return done([&c] { openOrExplain(c, "The data folder", dataFolder().getFullPathName()); });
+        });
         add("un", [](Context& c) {
             return done([&c] {
-                openOrExplain(c, "The unison configuration", dataFolder().getChildFile("Config").getChildFile("Unison.txt"),
-                              true);
+                const auto unison = dataFolder().getChildFile("Config").getChildFile("Unison.txt");
+                openOrExplain(c, "The unison configuration", unison.getFullPathName(), true);
             });
         });
         add("sx", [](Context& c) { return done([&c] { c.processor.importNordLead2(); }); });
@@ -536,7 +543,7 @@ const std::map<int, Command>& fixedCommands()
         add("tu", [](Context& c) {
             return done([&c] {
                 if (shell::isAllowedAddress(HALVEXA_HELP_URL))
-                    shellOpen(HALVEXA_HELP_URL);
+                    openOrExplain(c, "The Basic Concepts page", HALVEXA_HELP_URL);
                 else
                     openOrExplain(c, "The users manual", usersManual());
             });

@@ -291,8 +291,9 @@ TEST(PanelLegend, MarksAndNamesSitClearOfControlsAndBorders)
         {
             // "gui" meets the controls outside the lower panels, a lower panel's picture its own.
             const bool onLowerPanel = legend::contains(legend::lowerPanelBox, legend::boundsOf(c.name));
-            const bool sameSheet = print.sheet == legend::mainPanel ? !onLowerPanel
-                                                                    : onLowerPanel && legend::sheetOf(c.name) == print.sheet;
+            const bool sameSheet = print.sheet == legend::mainPanel
+                                       ? !onLowerPanel
+                                       : onLowerPanel && legend::sheetOf(c.name) == print.sheet;
             if (drawsItself(c.kind) && sameSheet)
             {
                 EXPECT_FALSE(legend::intersects(print.box, legend::boundsOf(c.name)))
