@@ -182,7 +182,8 @@ target_link_libraries(HalvexaPro
         PkgConfig::FFTW3)
 
 # The version text and the addresses of the maker's pages are build settings. The update check is
-# off (it reports a server error) while its address is empty, and only https pages are ever opened.
+# off (it says so) while its address is empty, "Basic Concepts" then opens the users manual, and
+# only https pages are ever opened.
 set(HALVEXA_UPDATE_URL "" CACHE STRING "https address of the update document")
 set(HALVEXA_DOWNLOAD_URL "" CACHE STRING "https address of the download page")
 set(HALVEXA_HELP_URL "" CACHE STRING "https address of the help pages")

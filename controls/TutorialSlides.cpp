@@ -2,6 +2,7 @@
 
 #include "controls/HalvexaLookAndFeel.h"
 #include "core/midi/MidiMapNames.h"
+#include "core/processor/ControllerHelp.h"
 
 namespace halvexa::tutorial
 {
@@ -23,6 +24,7 @@ struct Page
     const MidiMapName* names;
     int first, count;
     const char* title;
+    bool buttons;
 };
 
 // Controls first, then panel buttons, each split into pages of kRowsPerSlide.
@@ -30,19 +32,22 @@ juce::Array<Page> tablePages()
 {
     juce::Array<Page> pages;
     for (int i = 0; i < kNumMidiControlNames; i += kRowsPerSlide)
-        pages.add({kMidiControlNames, i, juce::jmin(kRowsPerSlide, kNumMidiControlNames - i), "Controls and their controllers"});
+        pages.add({kMidiControlNames, i, juce::jmin(kRowsPerSlide, kNumMidiControlNames - i), "Controls and their controllers", false});
     for (int i = 0; i < kNumMidiButtonNames; i += kRowsPerSlide)
-        pages.add({kMidiButtonNames, i, juce::jmin(kRowsPerSlide, kNumMidiButtonNames - i), "Panel buttons and their controllers"});
+        pages.add({kMidiButtonNames, i, juce::jmin(kRowsPerSlide, kNumMidiButtonNames - i), "Panel buttons and their controllers", true});
     return pages;
 }
 
-// "lfo1_rate" reads "Lfo1 rate"; the map's own spellings stay recognisable.
-juce::String readableName(const char* key)
+} // namespace
+
+// What an entry of a page does, from the tables the processor and the editor act on.
+juce::String entryText(const MidiMapName& entry, bool button)
 {
-    auto text = juce::String(key).replaceCharacter('_', ' ');
-    return text.substring(0, 1).toUpperCase() + text.substring(1);
+    return juce::String(button ? controller_help::buttonText(entry.id) : controller_help::controlText(entry.id));
 }
 
+namespace
+{
 juce::Font font(float height, bool bold = false)
 {
     return juce::Font(HalvexaLookAndFeel::arialTypefaceName(), height, bold ? juce::Font::bold : juce::Font::plain);
@@ -72,6 +77,8 @@ void drawIntroduction(juce::Graphics& g, int count)
         "",
         "MIDI Learn (in the main menu) assigns another controller: choose it, move the control",
         "on screen, then move the controller. The assignment is kept in the controller map.",
+        "",
+        "With panel button mode on (CC 71), the buttons' controllers press the panel buttons.",
     };
     g.setColour(kText);
     g.setFont(font(32.0f));
@@ -97,7 +104,7 @@ void drawTable(juce::Graphics& g, const Page& page, int index, int count)
         g.drawText("CC " + juce::String(entry.id), x, y, 100, 36, juce::Justification::centredLeft);
         g.setColour(kText);
         g.setFont(font(28.0f));
-        g.drawFittedText(readableName(entry.name), x + 110, y, columnWidth - 130, 36, juce::Justification::centredLeft, 1);
+        g.drawFittedText(entryText(entry, page.buttons), x + 110, y, columnWidth - 130, 36, juce::Justification::centredLeft, 1);
     }
 }
 } // namespace

@@ -3,6 +3,8 @@
 // built-in controller map: an introduction, then every control and panel button with its default
 // controller number. Installed when the folder holds no slide, so edited slides are kept.
 
+#include "core/midi/MidiMapNames.h"
+
 #include <juce_graphics/juce_graphics.h>
 
 namespace halvexa::tutorial
@@ -12,6 +14,9 @@ constexpr int kSlideWidth = 1780;
 constexpr int kSlideHeight = 800;
 
 int controllerSlideCount();
+// The text a slide shows for an entry of the built-in controller map (a control, or a panel
+// button when button is true).
+juce::String entryText(const MidiMapName& entry, bool button);
 juce::Image renderControllerSlide(int index);
 
 // Writes the controller slides into folder ("01.png" ...) unless it already holds a PNG file.

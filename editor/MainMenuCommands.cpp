@@ -239,6 +239,38 @@ Ending done(std::function<void()> fn)
     return Ending::done;
 }
 
+// ---- opening files and folders -----------------------------------------------------------------
+
+juce::String usersManual()
+{
+    return dataFolder().getChildFile("Help").getChildFile("Halvexa Pro Users Manual.pdf").getFullPathName();
+}
+
+// Opens a file or folder in the desktop's application for it. When that does not happen (no
+// xdg-open, or it failed) a message says what could not be opened and where it is, so the user can
+// open it by hand. The message comes later, on the message thread, and only while the editor that
+// asked is still open (the processor, whose dialogs show it, outlives its editor).
+void openOrExplain(Context& c, const juce::String& what, const juce::String& path, bool asText = false)
+{
+    juce::Component::SafePointer<juce::Component> window(dynamic_cast<juce::Component*>(&c.editor));
+    const bool hasWindow = window != nullptr;
+    auto explain = [window, hasWindow, processor = &c.processor, what, path] {
+        if (!hasWindow || window != nullptr)
+        {
+            const bool isPage = path.startsWith("https://");
+            const auto text = isPage || juce::File(path).exists()
+                                  ? what + " could not be opened: no program to open it was found, or it failed."
+                                        + "\n\nIt is at:\n" + path
+                                  : what + " does not exist. It was looked for at:\n" + path;
+            processor->getDialogRunner().showMessage({ halvexa::DialogIcon::warning, "Cannot Open", text, {} });
+        }
+    };
+    if (asText)
+        openInNotepad(path, explain);
+    else
+        shellOpen(path, explain);
+}
+
 const std::map<int, Command>& fixedCommands()
 {
     static const std::map<int, Command> commands = [] {
@@ -246,10 +278,19 @@ const std::map<int, Command>& fixedCommands()
         const auto add = [&m](std::string_view letters, Command command) { m[menuId(letters)] = std::move(command); };
 
         // File
-        add("dp", [](Context&) { return done([] { shellOpen(dataFolder().getChildFile("Presets").getFullPathName()); }); });
-        add("da", [](Context&) { return done([] { shellOpen(dataFolder().getFullPathName()); }); });
-        add("un", [](Context&) {
-            return done([] { openInNotepad(dataFolder().getChildFile("Config").getChildFile("Unison.txt").getFullPathName()); });
+        add("dp", [](Context& c) {
+            return done([&c] {
+                openOrExplain(c, "The Presets folder", dataFolder().getChildFile("Presets").getFullPathName());
+            });
+        });
+        add("da", [](Context& c) {
+            return done([&c] { openOrExplain(c, "The data folder", dataFolder().getFullPathName()); });
+        });
+        add("un", [](Context& c) {
+            return done([&c] {
+                const auto unison = dataFolder().getChildFile("Config").getChildFile("Unison.txt");
+                openOrExplain(c, "The unison configuration", unison.getFullPathName(), true);
+            });
         });
         add("sx", [](Context& c) { return done([&c] { c.processor.importNordLead2(); }); });
         add("xp", [](Context& c) { return done([&c] { c.processor.importProgram(); }); });
@@ -497,12 +538,16 @@ const std::map<int, Command>& fixedCommands()
         add("mo", [](Context& c) { return done([&c] { c.processor.midiOut = c.processor.midiOut == 0 ? 1 : 0; }); });
 
         // Help
-        add("ma", [](Context&) {
-            return done([] {
-                shellOpen(dataFolder().getChildFile("Help").getChildFile("Halvexa Pro Users Manual.pdf").getFullPathName());
+        add("ma", [](Context& c) { return done([&c] { openOrExplain(c, "The users manual", usersManual()); }); });
+        // Without a help address in the build, the basic concepts are those of our own manual.
+        add("tu", [](Context& c) {
+            return done([&c] {
+                if (shell::isAllowedAddress(HALVEXA_HELP_URL))
+                    openOrExplain(c, "The Basic Concepts page", HALVEXA_HELP_URL);
+                else
+                    openOrExplain(c, "The users manual", usersManual());
             });
         });
-        add("tu", [](Context&) { return done([] { shellOpen(HALVEXA_HELP_URL); }); });
         add("c1", [](Context& c) { return done([&c] { c.editor.startTutorial("CC"); }); });
         add("upd", [](Context& c) { return done([&c] { c.editor.checkForUpdates(); }); });
         return m;

@@ -78,10 +78,21 @@ inline constexpr Title titles[] = {
     { "AMPLIFIER", 800, 16, mainPanel },
 };
 inline constexpr Title looseLabels[] = {
-    { "RNG", 181, 364, mainPanel },   // the bend range
-    { "SEMI", 745, 311, 3 },          // the wave pitch knobs, between their step areas
-    { "FINE", 790, 311, 3 },
+    { "RNG", 115, 364, mainPanel },   // the bend range, before its window
+    { "SEMI", 742, 322, 3 },          // the wave pitch knobs, under their step signs
+    { "FINE", 787, 322, 3 },
 };
+
+// The product name, in the panel's lettering enlarged size times, in the bare strip under the
+// lower panels.
+struct Name
+{
+    const char* text;
+    int x, y;
+    int size;
+    int sheet;
+};
+inline constexpr Name productName { "Halvexa Pro", 598, 358, 3, mainPanel };
 
 inline constexpr Window windows[] = {
     { 74, 248, 48, 32, 2, mainPanel },    // program number
@@ -96,11 +107,21 @@ inline constexpr Window windows[] = {
     { 671, 285, 192, 23, 2, 2 },          // modulation steps
 };
 
-// The section-preset buttons get a small menu mark.
-inline constexpr const char* presetMarks[] = {
-    "lfo1PresetButton", "lfo2PresetButton", "modEnvPresetButton", "oscPresetButton",   "panPresetButton",
-    "ampPresetButton",  "filterPresetButton", "delayPresetButton", "gatePresetButton", "modGatePresetButton",
-    "waveGatePresetButton",
+// The section-preset buttons get a small menu mark, 12 units square, 4 units in from the button's
+// top left and moved by dx, dy where that would cross a frame's border. The lower panels' marks
+// cross the top edge of their picture: the part above is printed on "gui", the rest on the
+// picture, so the mark shows whole whichever panel is up.
+struct PresetMark
+{
+    const char* control;
+    int dx, dy;
+};
+inline constexpr int presetMarkSize = 12;
+inline constexpr PresetMark presetMarks[] = {
+    { "lfo1PresetButton", 0, 0 },   { "lfo2PresetButton", 0, 3 },   { "modEnvPresetButton", 0, 4 },
+    { "oscPresetButton", 0, 0 },    { "panPresetButton", 0, 0 },    { "ampPresetButton", 0, 0 },
+    { "filterPresetButton", 0, 0 }, { "delayPresetButton", 0, 0 },  { "gatePresetButton", 0, 0 },
+    { "modGatePresetButton", 0, 0 }, { "waveGatePresetButton", 0, 0 },
 };
 
 // clang-format off
@@ -109,8 +130,8 @@ inline constexpr Label labels[] = {
     { "masterVolumeKnob", Place::below, "VOLUME" },
     { "morphAssignLed", Place::right, "MORPH" },
     { "morphAssignButton", Place::below, "ASSIGN" },
-    { "panicButton", Place::above, "PANIC" },
-    { "menuButton", Place::above, "MENU" },
+    { "panicButton", Place::below, "PANIC" },
+    { "menuButton", Place::below, "MENU" },
     { "programUpButton", Place::above, "PROGRAM" },
 
     // Layers, octave, displays
@@ -194,7 +215,7 @@ inline constexpr Label labels[] = {
     // Modulation envelope: destinations FM, pulse width, oscillator 2, oscillator 2 and wave.
     { "modEnvAttackKnob", Place::below, "ATTACK" },
     { "modEnvDecayKnob", Place::below, "DECAY" },
-    { "modEnvDestinationButton", Place::below, "DEST" },
+    { "modEnvDestinationButton", Place::below, "DST" },
     { "modEnvDestinationArea1", Place::insideLeft, "FM" },
     { "modEnvDestinationArea2", Place::insideLeft, "PW" },
     { "modEnvDestinationArea3", Place::insideLeft, "O2" },
@@ -367,14 +388,40 @@ constexpr Box labelBox(const Label& label)
     return { r.x, r.y, width, capitalHeight };
 }
 
+// The box of a preset mark.
+constexpr Box markBox(const PresetMark& mark)
+{
+    const Box r = boundsOf(mark.control);
+    return { r.x + 4 + mark.dx, r.y + 4 + mark.dy, presetMarkSize, presetMarkSize };
+}
+
+// Whether a preset mark is printed on a sheet: every mark on "gui", and a lower panel's mark also
+// on that panel's picture where it reaches onto it.
+constexpr bool markPrintedOn(const PresetMark& mark, int sheet)
+{
+    if (sheet == mainPanel)
+        return true;
+    const int row = layout::indexOf(mark.control);
+    for (const auto& panel : layout::lowerPanels)
+        if (panel.page == sheet && row == panel.presetButtonRow)
+            return intersects(lowerPanelBox, markBox(mark));
+    return false;
+}
+
+// The product name's box: glyph cells of 6 × 9 units times its size, less the last blank column.
+constexpr Box nameBox(const Name& name)
+{
+    return { name.x, name.y, textWidth(name.text) * name.size, 9 * name.size };
+}
+
 // Every label names a control of the layout.
 constexpr bool allLabelsNameControls()
 {
     for (const auto& label : labels)
         if (layout::indexOf(label.control) < 0)
             return false;
-    for (const char* mark : presetMarks)
-        if (layout::indexOf(mark) < 0)
+    for (const auto& mark : presetMarks)
+        if (layout::indexOf(mark.control) < 0)
             return false;
     return true;
 }

@@ -1,5 +1,7 @@
 #include "editor/ShellOpen.h"
 
+#include <juce_events/juce_events.h>
+
 #include <spawn.h>
 #include <sys/wait.h>
 
@@ -15,7 +17,8 @@ juce::String opener()
     return "xdg-open";
 }
 
-bool startDetached(const juce::String& program, const juce::StringArray& arguments)
+bool startDetached(const juce::String& program, const juce::StringArray& arguments,
+                   std::function<void(bool succeeded)> onExit)
 {
     std::vector<std::string> storage;
     storage.push_back(program.toStdString());
@@ -30,11 +33,14 @@ bool startDetached(const juce::String& program, const juce::StringArray& argumen
     if (posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0)
         return false;
     // xdg-open hands the file to the desktop and ends; wait for it so no zombie stays behind.
-    std::thread([pid] {
+    std::thread([pid, onExit = std::move(onExit)] {
         int status = 0;
-        while (waitpid(pid, &status, 0) < 0 && errno == EINTR)
+        int waited = 0;
+        while ((waited = waitpid(pid, &status, 0)) < 0 && errno == EINTR)
         {
         }
+        if (onExit)
+            onExit(waited == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0);
     }).detach();
     return true;
 }
@@ -60,20 +66,39 @@ bool isExistingPath(const juce::String& path)
 {
     return juce::File::isAbsolutePath(path) && juce::File(path).exists();
 }
-} // namespace
 
-bool shellOpen(const juce::String& path)
+void reportLater(const OpenFailed& onFailure)
 {
-    if (!isExistingPath(path) && !shell::isAllowedAddress(path))
-        return false;
-    // A leading "-" could read as an option of the opener; absolute paths and https addresses never
-    // start with one.
-    return shell::startDetached(shell::opener(), { path });
+    if (onFailure)
+        juce::MessageManager::callAsync(onFailure);
 }
 
-bool openInNotepad(const juce::String& path)
+// Starts the opener on path; a refusal, a failed start and a failed end all reach onFailure.
+bool startOpener(const juce::String& path, bool allowed, const OpenFailed& onFailure)
 {
-    if (!isExistingPath(path) || !juce::File(path).existsAsFile())
+    if (!allowed)
+    {
+        reportLater(onFailure);
         return false;
-    return shell::startDetached(shell::opener(), { path });
+    }
+    // A leading "-" could read as an option of the opener; absolute paths and https addresses never
+    // start with one.
+    const bool started = shell::startDetached(shell::opener(), { path }, [onFailure](bool succeeded) {
+        if (!succeeded)
+            reportLater(onFailure);
+    });
+    if (!started)
+        reportLater(onFailure);
+    return started;
+}
+} // namespace
+
+bool shellOpen(const juce::String& path, OpenFailed onFailure)
+{
+    return startOpener(path, isExistingPath(path) || shell::isAllowedAddress(path), onFailure);
+}
+
+bool openInNotepad(const juce::String& path, OpenFailed onFailure)
+{
+    return startOpener(path, isExistingPath(path) && juce::File(path).existsAsFile(), onFailure);
 }

@@ -101,6 +101,13 @@ UpdateChecker::~UpdateChecker()
 
 void UpdateChecker::checkForUpdates()
 {
+    // A build without an update address has nothing to ask; say so instead of reporting a server
+    // that was never contacted.
+    if (address.isEmpty())
+    {
+        dialogs.showMessage({ halvexa::DialogIcon::info, "Check Updates", "This build does not check for updates.", {} });
+        return;
+    }
     if (shared->running.exchange(true))
         return;
     std::thread([state = shared, fetch = fetcher, where = address, self = this] {

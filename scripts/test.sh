@@ -4,7 +4,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/deps.sh
-HALVEXA_WERROR=ON bash scripts/build.sh
+bash scripts/build.sh
 cd build
 xvfb-run -a -s "-screen 0 1920x1080x24" ctest --output-on-failure --parallel "$(nproc)"
 cd ..

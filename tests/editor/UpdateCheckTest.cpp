@@ -83,7 +83,7 @@ TEST(UpdateCheck, OutcomesShowTheirMessages)
     }
 }
 
-TEST(UpdateCheck, AnEmptyAddressReportsAServerErrorWithoutFetching)
+TEST(UpdateCheck, WithoutAnAddressItSaysTheBuildDoesNotCheck)
 {
     ScriptedDialogs dialogs;
     bool fetched = false;
@@ -91,8 +91,9 @@ TEST(UpdateCheck, AnEmptyAddressReportsAServerErrorWithoutFetching)
     checker.checkForUpdates();
     ASSERT_TRUE(waitForMessage(dialogs));
     EXPECT_FALSE(fetched);
-    EXPECT_EQ(dialogs.messages[0].title, "Server Error");
-    EXPECT_EQ(dialogs.messages[0].text, "Unable to retrieve latest version information.");
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_EQ(dialogs.messages[0].title, "Check Updates");
+    EXPECT_EQ(dialogs.messages[0].text, "This build does not check for updates.");
 }
 
 TEST(UpdateCheck, ACheckerDestroyedBeforeTheAnswerShowsNothing)

@@ -107,7 +107,8 @@ void paintKeySplitCustomNotes(juce::Graphics& g, int, float)
         g.setColour(palette::recessEdge);
         g.drawRoundedRectangle(box.reduced(0.5f), 2.0f, 1.0f);
         g.setColour(palette::printDim);
-        g.fillRect(span.getStart() + 14.0f, 7.0f, 3.0f, 1.0f);
+        // The dash sits in the middle of the 5 blank units between the two notes' glyphs.
+        g.fillRect(span.getStart() + 13.0f, 7.0f, 3.0f, 1.0f);
     }
     drawCustomBrackets(g, 24.0f);
 }

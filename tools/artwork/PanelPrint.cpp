@@ -14,12 +14,6 @@ namespace
 namespace layout = halvexa::layout;
 namespace legend = halvexa::legend;
 
-juce::Rectangle<int> boundsOf(const char* control)
-{
-    const auto b = legend::boundsOf(control);
-    return { b.x, b.y, b.width, b.height };
-}
-
 void drawFrame(juce::Graphics& g, const legend::Frame& frame)
 {
     const juce::Rectangle<float> area(float(frame.x), float(frame.y), float(frame.width), float(frame.height));
@@ -42,14 +36,22 @@ void drawWindow(juce::Graphics& g, const legend::Window& window)
     g.fillRoundedRectangle(area.reduced(1.0f), 2.0f);
 }
 
-void drawPresetMark(juce::Graphics& g, juce::Rectangle<int> bounds)
+void drawPresetMark(juce::Graphics& g, const legend::Box& mark)
 {
-    const auto box = bounds.toFloat().reduced(4.0f);
+    const auto box = juce::Rectangle<int>(mark.x, mark.y, mark.width, mark.height).toFloat();
     g.setColour(palette::plateEdge);
     g.fillRoundedRectangle(box, 2.0f);
     g.setColour(palette::printDim);
     for (int i = 0; i < 3; ++i)
         g.fillRect(box.getX() + 3.0f, box.getY() + 3.0f + float(i) * 3.0f, box.getWidth() - 6.0f, 1.0f);
+}
+
+// The product name: the pixel font with each unit grown to size × size.
+void drawName(juce::Graphics& g, const legend::Name& name)
+{
+    const juce::Graphics::ScopedSaveState state(g);
+    g.addTransform(juce::AffineTransform::scale(float(name.size)).translated(float(name.x), float(name.y)));
+    drawPixelText(g, name.text, 0.0f, 0.0f, palette::printDim);
 }
 
 // Everything of one sheet: the main panel (page −1) or one lower panel, in editor units.
@@ -61,9 +63,9 @@ void printSheet(juce::Graphics& g, int page)
     for (const auto& window : legend::windows)
         if (window.sheet == page)
             drawWindow(g, window);
-    for (const char* mark : legend::presetMarks)
-        if (legend::sheetOf(mark) == page)
-            drawPresetMark(g, boundsOf(mark));
+    for (const auto& mark : legend::presetMarks)
+        if (legend::markPrintedOn(mark, page))
+            drawPresetMark(g, legend::markBox(mark));
     for (const auto& title : legend::titles)
         if (title.sheet == page)
             drawPixelText(g, title.text, float(title.x), float(title.y), palette::accentBright);
@@ -76,6 +78,8 @@ void printSheet(juce::Graphics& g, int page)
     for (const auto& loose : legend::looseLabels)
         if (loose.sheet == page)
             drawPixelText(g, loose.text, float(loose.x), float(loose.y), palette::print);
+    if (legend::productName.sheet == page)
+        drawName(g, legend::productName);
 }
 } // namespace
 
