@@ -127,8 +127,11 @@ int main(int argc, char** argv)
     {
         if (programIndex < 0 || programIndex >= kNumPrograms)
             return fail("--program-index takes 0..127");
-        if (processor.importNordLead2File(sysexFile, 0) == 0)
+        const int imported = processor.importNordLead2File(sysexFile, 0);
+        if (imported == 0)
             return fail("no Nord Lead 2 program in " + sysexFile.getFullPathName());
+        std::cerr << "halvexa_render_tool: imported " << imported << (imported == 1 ? " program" : " programs")
+                  << " from " << sysexFile.getFullPathName() << "\n";
         processor.setCurrentProgram(programIndex);
     }
     if (programFile != juce::File() && processor.loadProgramFileIntoCurrent(programFile) != PatchFileResult::ok)
