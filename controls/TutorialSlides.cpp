@@ -1,8 +1,8 @@
 #include "controls/TutorialSlides.h"
 
 #include "controls/HalvexaLookAndFeel.h"
-#include "core/util/ChildFile.h"
 #include "core/midi/MidiMapNames.h"
+#include "core/util/ChildFile.h"
 
 namespace halvexa::tutorial
 {
