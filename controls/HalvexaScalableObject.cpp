@@ -1,5 +1,7 @@
 #include "controls/HalvexaScalableObject.h"
 
+#include "core/util/ChildFile.h"
+
 void HalvexaScalableObject::setScale(float newScale, bool newHiRes)
 {
     if (newScale == scale && newHiRes == hiRes)
@@ -31,9 +33,9 @@ juce::Image HalvexaScalableObject::loadImage(const juce::String& name, float ima
     const int step = sizeStep(imageScale, imageHiRes);
     if (const auto folder = skinFolder(); folder != juce::File())
     {
-        auto file = folder.getChildFile(name + juce::String::formatted("_%dx.png", step));
+        auto file = plainChildFile(folder, name + juce::String::formatted("_%dx.png", step));
         if (!file.existsAsFile())
-            file = folder.getChildFile(name + "_20x.png");
+            file = plainChildFile(folder, name + "_20x.png");
         if (file.existsAsFile())
         {
             // A skin file that does not decode falls back to the embedded image.
@@ -55,5 +57,5 @@ bool HalvexaScalableObject::hasHiResSkinImage(const juce::String& name) const
     const auto folder = skinFolder();
     if (folder == juce::File())
         return true;
-    return folder.getChildFile(name + "_40x.png").existsAsFile();
+    return plainChildFile(folder, name + "_40x.png").existsAsFile();
 }

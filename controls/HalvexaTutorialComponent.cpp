@@ -2,6 +2,7 @@
 
 #include "controls/TutorialSlides.h"
 #include "core/processor/DataFolder.h"
+#include "core/util/ChildFile.h"
 
 HalvexaTutorialComponent::HalvexaTutorialComponent(HalvexaWidgetOwner* widgetOwner)
     : HalvexaScalableObject(widgetOwner)
@@ -22,7 +23,7 @@ HalvexaTutorialComponent::~HalvexaTutorialComponent()
 
 juce::File HalvexaTutorialComponent::slideFolder(const juce::String& folderName)
 {
-    return getUserDataFolder().getChildFile("Help").getChildFile(folderName);
+    return plainChildFile(getUserDataFolder().getChildFile("Help"), folderName);
 }
 
 void HalvexaTutorialComponent::start(const juce::String& folderName)

@@ -3,6 +3,7 @@
 #include "controls/HalvexaLookAndFeel.h"
 #include "core/midi/MidiMapNames.h"
 #include "core/processor/ControllerHelp.h"
+#include "core/util/ChildFile.h"
 
 namespace halvexa::tutorial
 {
@@ -137,7 +138,7 @@ bool installControllerSlides(const juce::File& folder)
         juce::MemoryOutputStream png;
         if (!juce::PNGImageFormat().writeImageToStream(renderControllerSlide(i), png))
             return false;
-        const auto file = folder.getChildFile(juce::String(i + 1).paddedLeft('0', 2) + ".png");
+        const auto file = plainChildFile(folder, juce::String(i + 1).paddedLeft('0', 2) + ".png");
         if (!file.replaceWithData(png.getData(), png.getDataSize()))
             return false;
     }

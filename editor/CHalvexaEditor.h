@@ -153,6 +153,10 @@ public:
     void refreshEditLayerButtons();
     void refreshLayerActiveLeds();
     void refreshMorphAssignLed();
+    // A parameter knob shows its pair and aftertouch amount in the edited layer, unless it is held
+    // (the portamento knob follows even then).
+    void refreshParameterKnob(HalvexaAfterTouchSenseKnob* knob);
+    void refreshParameterKnobs();
     void refreshDirtyParameters();
 
     // ---- Key split (EditorKeySplit.cpp) ----

@@ -138,19 +138,22 @@ void CHalvexaEditor::handleControlTouch(bool touched, int allLayers, juce::Compo
                 readout->setPinned(touched);
     }
 
+    if (!touched)
+    {
+        // The release ends what this touch began, not what the edited layer would give now.
+        touches.endGestures(control);
+        // A held knob kept its value through program and layer changes; let go, it shows the
+        // program and layer now edited again, so its next movement starts from there.
+        refreshParameterKnobs();
+        return;
+    }
+
     const auto row = std::find(parameterKnobs.begin(), parameterKnobs.end(), control) - parameterKnobs.begin();
     if (control == nullptr || row >= std::ptrdiff_t(parameterKnobs.size()))
         return;
     const auto& binding = halvexa::knobBindings[size_t(row)];
     if (!binding.hasGestures())
         return;
-
-    // The release ends what this touch began, not what the edited layer would give now.
-    if (!touched)
-    {
-        touches.endGestures(control);
-        return;
-    }
     if (allLayers != 0 && allLayers != 1)
         return;
     const auto indices = indicesOf(binding, false, allLayers == 1, editLayerOf(synth));

@@ -41,15 +41,9 @@ void CHalvexaEditor::changeListenerCallback(juce::ChangeBroadcaster*)
     const int layerIndex = juce::jlimit(0, kNumLayers - 1, int(bank.globals.editLayer));
     const CLayer& layer = synth.getCurrentProgramRecord().layers[layerIndex];
 
-    // A held knob keeps what the hand gives it; the portamento knob follows the program even then.
-    const auto updateKnob = [&](HalvexaAfterTouchSenseKnob* knob) {
-        if (knob->isTouched() && knob != portamentoKnob)
-            return;
-        const auto row = std::find(parameterKnobs.begin(), parameterKnobs.end(), knob) - parameterKnobs.begin();
-        const auto& binding = halvexa::knobBindings[size_t(row)];
-        const auto& pair = layer.*(binding.pair);
-        knob->setValues(double(pair.value), double(pair.depth), juce::int8(layer.Aftertouch_Sense[binding.aftertouchIndex]));
-    };
+    // A held knob keeps what the hand gives it (its release shows the program again); the
+    // portamento knob follows the program even then.
+    const auto updateKnob = [&](HalvexaAfterTouchSenseKnob* knob) { refreshParameterKnob(knob); };
     const auto updateKnobs = [&](std::initializer_list<HalvexaAfterTouchSenseKnob*> knobs) {
         for (auto* knob : knobs)
             updateKnob(knob);

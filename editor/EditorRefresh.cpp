@@ -9,6 +9,7 @@
 #include "core/processor/ProcessWide.h"
 #include "core/util/FixedName.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 
@@ -359,6 +360,26 @@ void CHalvexaEditor::refreshPanelPageLeds()
 void CHalvexaEditor::refreshMorphAssignLed()
 {
     show(morphAssignLed, synth.morphAssign != 0);
+}
+
+void CHalvexaEditor::refreshParameterKnob(HalvexaAfterTouchSenseKnob* knob)
+{
+    // A held knob keeps what the hand gives it; the portamento knob follows the program even then.
+    if (knob == nullptr || (knob->isTouched() && knob != portamentoKnob))
+        return;
+    const auto row = std::find(parameterKnobs.begin(), parameterKnobs.end(), knob) - parameterKnobs.begin();
+    if (row >= std::ptrdiff_t(parameterKnobs.size()))
+        return;
+    const auto& layer = editedLayerOf(synth);
+    const auto& binding = halvexa::knobBindings[size_t(row)];
+    const auto& pair = layer.*(binding.pair);
+    knob->setValues(double(pair.value), double(pair.depth), juce::int8(layer.Aftertouch_Sense[binding.aftertouchIndex]));
+}
+
+void CHalvexaEditor::refreshParameterKnobs()
+{
+    for (auto* knob : parameterKnobs)
+        refreshParameterKnob(knob);
 }
 
 // ---- Host parameters changed elsewhere (host automation, MIDI controllers) ----

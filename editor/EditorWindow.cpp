@@ -8,6 +8,7 @@
 #include "controls/RoundHalfEven.h"
 #include "core/processor/DataFolder.h"
 #include "core/processor/ProcessWide.h"
+#include "core/util/ChildFile.h"
 
 namespace
 {
@@ -168,9 +169,9 @@ int CHalvexaEditor::loadedStepOf(const juce::String& name, float imageScale, boo
     if (path.isEmpty() || !juce::File::isAbsolutePath(path))
         return step;
     const juce::File folder(path);
-    if (!folder.isDirectory() || folder.getChildFile(name + juce::String::formatted("_%dx.png", step)).existsAsFile())
+    if (!folder.isDirectory() || plainChildFile(folder, name + juce::String::formatted("_%dx.png", step)).existsAsFile())
         return step;
-    return folder.getChildFile(name + "_20x.png").existsAsFile() ? 20 : step;
+    return plainChildFile(folder, name + "_20x.png").existsAsFile() ? 20 : step;
 }
 
 juce::Rectangle<int> CHalvexaEditor::logicalSizeOf(const juce::Image& image, int step, float imageScale)

@@ -4,6 +4,7 @@
 #include "core/processor/CHalvexa.h"
 #include "core/processor/DataFolder.h"
 #include "core/processor/ProcessWide.h"
+#include "core/util/ChildFile.h"
 #include "core/util/Random15.h"
 #include "editor/ShellOpen.h"
 #include "patches/ProgramFiles.h"
@@ -62,7 +63,7 @@ bool randomProgramFromDisk(CProgram& out)
         return false;
     const int b = draw() % banks;
     auto scratch = std::make_unique<CProgramBank>();
-    const auto file = dataFolder().getChildFile("Banks").getChildFile(pw.bankNames[size_t(b)]);
+    const auto file = plainChildFile(dataFolder().getChildFile("Banks"), pw.bankNames[size_t(b)]);
     if (readBankFile(file, *scratch) != PatchFileResult::ok)
         return false;
     out = scratch->programs[draw() % kNumPrograms];

@@ -3,6 +3,7 @@
 #include "core/processor/CHalvexa.h"
 #include "core/processor/DataFolder.h"
 #include "core/processor/ProcessWide.h"
+#include "core/util/ChildFile.h"
 #include "core/util/FixedName.h"
 #include "editor/Version.h"
 
@@ -272,8 +273,8 @@ Menu midiMenu(CHalvexa& processor, juce::StringArray& midiMapFiles)
     };
     const auto folder = getUserDataFolder().getChildFile("MIDI");
     for (const char* fixed : { "Default.xml", "Custom.xml" })
-        if (folder.getChildFile(fixed).existsAsFile())
-            add(folder.getChildFile(fixed));
+        if (plainChildFile(folder, fixed).existsAsFile())
+            add(plainChildFile(folder, fixed));
     for (const auto& file : filesUnder(folder, "*.xml"))
     {
         const auto name = menuFileName(file.getFullPathName());

@@ -1,6 +1,7 @@
 #include "patches/DefaultSectionPresets.h"
 
 #include "core/bank/ProgramBankOps.h"
+#include "core/util/ChildFile.h"
 #include "patches/PresetFile.h"
 #include "patches/SectionPresetKinds.h"
 
@@ -21,7 +22,7 @@ void installDefaultSectionPresets(const juce::File& presetsFolder)
         return;
     for (int kind = 0; kind < kNumPresetKinds; ++kind)
     {
-        const auto file = layerFolder.getChildFile(createSectionPreset(kind)->getName() + ".xml");
+        const auto file = plainChildFile(layerFolder, createSectionPreset(kind)->getName() + ".xml");
         if (!file.exists())
             if (const auto element = makeDefaultSectionPreset(kind))
                 writePresetFile(file, *element);

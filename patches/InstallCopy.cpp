@@ -14,9 +14,9 @@ bool copyTree(const juce::File& source, const juce::File& target, bool replaceFi
     for (const auto& entry : juce::RangedDirectoryIterator(source, false, "*", juce::File::findFilesAndDirectories))
     {
         const auto file = entry.getFile();
-        if (file.isSymbolicLink() || !isPlainFileName(file.getFileName()))
+        const auto destination = plainChildFile(target, file.getFileName());
+        if (file.isSymbolicLink() || destination == juce::File())
             continue;
-        const auto destination = target.getChildFile(file.getFileName());
         if (file.isDirectory())
         {
             if (!copyTree(file, destination, replaceFiles, depth + 1))

@@ -318,19 +318,28 @@ std::vector<Message> findMessages(const uint8_t* data, size_t size)
             ++i;  // not a program message: it uses no program, and the next F0 may start one
             continue;
         }
+        // The message ends at its F7 or where the next one starts, whichever comes first.
+        size_t end = header + 3;
+        while (end < size && data[end] != kSysexEnd && data[end] != kSysexStart)
+            ++end;
+        const size_t body = header + 3;
+        const bool complete = end - body >= size_t(2 + 2 * kNumValues);
+        i = end;
+        // A damaged message that ends early is no program; only the end of the data may cut one short.
+        if (!complete && end < size)
+            continue;
         Message m;
-        size_t p = header + 3;
-        if (p < size)
+        size_t p = body;
+        if (p < end)
             m.type = data[p++];
-        if (p < size)
+        if (p < end)
             m.program = data[p++];
-        while (m.count < kNumValues && p + 1 < size)
+        while (m.count < kNumValues && p + 1 < end)
         {
             m.values[size_t(m.count++)] = uint8_t((data[p + 1] << 4) + data[p]);
             p += 2;
         }
         messages.push_back(m);
-        i = std::min(p, size);
     }
     return messages;
 }

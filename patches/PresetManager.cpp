@@ -2,6 +2,7 @@
 
 #include "core/processor/CHalvexa.h"
 #include "core/processor/DataFolder.h"
+#include "core/util/ChildFile.h"
 #include "patches/DefaultSectionPresets.h"
 #include "patches/PresetFile.h"
 #include "patches/SectionPresetKinds.h"
@@ -73,7 +74,7 @@ std::unique_ptr<AbstractPreset> PresetManager::createPreset(int kind)
 
 juce::File PresetManager::kindFolder(const juce::String& kindName) const
 {
-    return zoneFolder.getChildFile(kindName);
+    return plainChildFile(zoneFolder, kindName);
 }
 
 void PresetManager::scanPresets()
@@ -91,7 +92,7 @@ void PresetManager::scanPresets()
         folder.createDirectory();
 
         juce::Array<juce::File> files;
-        const auto defaultFile = layerFolder.getChildFile(kindName + ".xml");
+        const auto defaultFile = plainChildFile(layerFolder, kindName + ".xml");
         if (defaultFile.existsAsFile())
             files.add(defaultFile);
         files.addArray(listPresetFiles(folder));

@@ -7,6 +7,8 @@
 // pixel scale above 1). The program and the user data folder are those of $HOME.
 
 #include "core/processor/ProcessWide.h"
+#include "core/util/ChildFile.h"
+#include "core/util/StdFile.h"
 #include "editor/CHalvexaEditor.h"
 
 #include <juce_events/juce_events.h>
@@ -66,7 +68,7 @@ int run(const juce::StringArray& args)
             return 0;
         }
         if (a == "--out-dir" && next.isNotEmpty())
-            outDir = juce::File::getCurrentWorkingDirectory().getChildFile(next);
+            outDir = commandLineFile(next);
         else if (a == "--program" && parseInt(next, 0, 127, program)) {}
         else if (a == "--page" && parseInt(next, 0, 3, page)) {}
         else if (a == "--pixel-scale" && parseInt(next, 1, 2, pixelScale)) {}
@@ -99,11 +101,12 @@ int run(const juce::StringArray& args)
         processWide().settings.guiScale = uint8_t(guiScale);
         auto editor = std::make_unique<CHalvexaEditor>(*synth);
         const auto image = render(*editor, float(pixelScale));
-        const auto file = outDir.getChildFile(fileNameOf(guiScale, float(pixelScale)));
-        file.deleteFile();
-        juce::FileOutputStream out(file);
-        if (!out.openedOk() || !juce::PNGImageFormat().writeImageToStream(image, out))
-            return fail("cannot write " + file.getFullPathName());
+        const auto file = plainChildFile(outDir, fileNameOf(guiScale, float(pixelScale)));
+        juce::MemoryOutputStream png;
+        juce::String whyNot;
+        if (!juce::PNGImageFormat().writeImageToStream(image, png)
+            || !replaceFileAtomically(file, png.getData(), png.getDataSize(), &whyNot))
+            return fail("cannot write " + file.getFullPathName() + (whyNot.isEmpty() ? "" : ": " + whyNot));
         std::cout << file.getFullPathName() << " " << editor->getWidth() << "x" << editor->getHeight() << "\n";
     }
     return 0;

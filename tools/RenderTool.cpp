@@ -8,6 +8,8 @@
 //
 // Renders last at most ten minutes (kMaxRenderSeconds); a longer MIDI file or --seconds is refused.
 
+#include "core/util/ChildFile.h"
+#include "core/util/StdFile.h"
 #include "patches/ProgramFiles.h"
 #include "tools/MidiFileInput.h"
 #include "tools/OfflineRender.h"
@@ -30,6 +32,7 @@ constexpr const char* kUsage =
     "                           [--param INDEX=VALUE ...] [--all-outputs]\n"
     "  --sysex imports the Nord Lead 2 programs of a .syx, .ngf or .mid file into programs 0, 1, ...\n"
     "  and plays program --program-index (0 when not given).\n"
+    "  --out - writes the WAV file to standard output.\n"
     "renders last at most 600 s (and 28,800,000 frames); the rate must lie in 1000..800000 Hz\n";
 
 int fail(const juce::String& message)
@@ -47,6 +50,7 @@ int main(int argc, char** argv)
     setPadProgressWindowEnabled(false);
     RenderRequest request;
     juce::File outFile, midiFile, bankFile, programFile, sysexFile;
+    juce::String outPath;
     int programIndex = 0;
     int note = 69, velocity = 100;
     double noteLength = 1.0;
@@ -63,11 +67,11 @@ int main(int argc, char** argv)
             std::cout << kUsage;
             return 0;
         }
-        if (arg == "--out" && hasValue) outFile = juce::File::getCurrentWorkingDirectory().getChildFile(take());
-        else if (arg == "--midi" && hasValue) midiFile = juce::File::getCurrentWorkingDirectory().getChildFile(take());
-        else if (arg == "--bank" && hasValue) bankFile = juce::File::getCurrentWorkingDirectory().getChildFile(take());
-        else if (arg == "--program" && hasValue) programFile = juce::File::getCurrentWorkingDirectory().getChildFile(take());
-        else if (arg == "--sysex" && hasValue) sysexFile = juce::File::getCurrentWorkingDirectory().getChildFile(take());
+        if (arg == "--out" && hasValue) { outPath = take(); outFile = commandLineFile(outPath); }
+        else if (arg == "--midi" && hasValue) midiFile = commandLineFile(take());
+        else if (arg == "--bank" && hasValue) bankFile = commandLineFile(take());
+        else if (arg == "--program" && hasValue) programFile = commandLineFile(take());
+        else if (arg == "--sysex" && hasValue) sysexFile = commandLineFile(take());
         else if (arg == "--program-index" && hasValue) programIndex = take().getIntValue();
         else if (arg == "--note" && hasValue) note = take().getIntValue();
         else if (arg == "--velocity" && hasValue) velocity = take().getIntValue();
@@ -87,7 +91,7 @@ int main(int argc, char** argv)
         else if (arg == "--all-outputs") allOutputs = true;
         else return fail("unknown or incomplete option " + arg);
     }
-    if (outFile == juce::File())
+    if (outPath.isEmpty())
         return fail("--out is required");
     if (note < 0 || note > 127 || velocity < 1 || velocity > 127)
         return fail("--note takes 0..127 and --velocity 1..127");
@@ -123,8 +127,11 @@ int main(int argc, char** argv)
     {
         if (programIndex < 0 || programIndex >= kNumPrograms)
             return fail("--program-index takes 0..127");
-        if (processor.importNordLead2File(sysexFile, 0) == 0)
+        const int imported = processor.importNordLead2File(sysexFile, 0);
+        if (imported == 0)
             return fail("no Nord Lead 2 program in " + sysexFile.getFullPathName());
+        std::cerr << "halvexa_render_tool: imported " << imported << (imported == 1 ? " program" : " programs")
+                  << " from " << sysexFile.getFullPathName() << "\n";
         processor.setCurrentProgram(programIndex);
     }
     if (programFile != juce::File() && processor.loadProgramFileIntoCurrent(programFile) != PatchFileResult::ok)
@@ -135,17 +142,29 @@ int main(int argc, char** argv)
         return fail(result.error);
 
     const int channels = allOutputs ? result.audio.getNumChannels() : std::min(2, result.audio.getNumChannels());
-    outFile.deleteFile();
-    std::unique_ptr<juce::OutputStream> stream(outFile.createOutputStream().release());
-    if (stream == nullptr)
-        return fail("cannot write " + outFile.getFullPathName());
-    juce::WavAudioFormat wav;
-    std::unique_ptr<juce::AudioFormatWriter> writer(
-        wav.createWriterFor(stream.get(), request.sampleRate, unsigned(channels), 32, {}, 0));
-    if (writer == nullptr)
-        return fail("cannot write a WAV file with these settings");
-    stream.release();   // the writer owns it now
-    if (!writer->writeFromAudioSampleBuffer(result.audio, 0, result.audio.getNumSamples()))
-        return fail("write failed");
+    // The whole file is made in memory first: the WAV header is completed last, and the target is
+    // then written as any file the user names is (see replaceFileAtomically), or to standard output.
+    juce::MemoryBlock wavBytes;
+    {
+        auto stream = std::make_unique<juce::MemoryOutputStream>(wavBytes, false);
+        juce::WavAudioFormat wav;
+        std::unique_ptr<juce::AudioFormatWriter> writer(
+            wav.createWriterFor(stream.get(), request.sampleRate, unsigned(channels), 32, {}, 0));
+        if (writer == nullptr)
+            return fail("cannot write a WAV file with these settings");
+        stream.release();   // the writer owns it now
+        if (!writer->writeFromAudioSampleBuffer(result.audio, 0, result.audio.getNumSamples()))
+            return fail("write failed");
+    }
+    if (outPath == "-")
+    {
+        if (std::fwrite(wavBytes.getData(), 1, wavBytes.getSize(), stdout) != wavBytes.getSize()
+            || std::fflush(stdout) != 0)
+            return fail("cannot write to standard output");
+        return 0;
+    }
+    juce::String whyNot;
+    if (!replaceFileAtomically(outFile, wavBytes.getData(), wavBytes.getSize(), &whyNot))
+        return fail("cannot write " + outFile.getFullPathName() + ": " + whyNot);
     return 0;
 }

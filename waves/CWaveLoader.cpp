@@ -1,6 +1,7 @@
 #include "waves/CWaveLoader.h"
 
 #include "core/engine/EngineData.h"
+#include "core/util/ChildFile.h"
 #include "waves/CInputStream.h"
 #include "waves/PadWaveProvider.h"
 #include "waves/WaveBankList.h"
@@ -45,8 +46,8 @@ void CWaveLoader::selectBankNamed(const juce::String& name, int index)
     bool listed = false;
     if (index > 0 && name.isNotEmpty())
     {
-        const auto hwb = wavesFolder().getChildFile(name + ".hwb");
-        const auto sf2 = wavesFolder().getChildFile(name + ".sf2");
+        const auto hwb = plainChildFile(wavesFolder(), name + ".hwb");
+        const auto sf2 = plainChildFile(wavesFolder(), name + ".sf2");
         std::vector<WaveEntry> found;
         if (hwb.isDirectory())
         {
@@ -117,7 +118,7 @@ std::unique_ptr<CWaveSet> CWaveLoader::buildSet(const WaveEntry& entry, int inde
     }
     if (name.isEmpty())
         return nullptr;
-    const auto base = wavesFolder().getChildFile(name);
+    const auto base = plainChildFile(wavesFolder(), name);
 
     if (kind == BankKind::soundFont)
     {
@@ -131,12 +132,12 @@ std::unique_ptr<CWaveSet> CWaveLoader::buildSet(const WaveEntry& entry, int inde
     std::unique_ptr<CInputStream> stream;
     if (kind == BankKind::folder)
     {
-        const auto file = wavesFolder().getChildFile(name + ".hwb").getChildFile(entry.storedName);
+        const auto file = plainChildFile(plainChildFile(wavesFolder(), name + ".hwb"), entry.storedName);
         stream = CStdFileInputStream::open(file.getFullPathName());
     }
     else
     {
-        juce::ZipFile archive(wavesFolder().getChildFile(name + ".hwb"));
+        juce::ZipFile archive(plainChildFile(wavesFolder(), name + ".hwb"));
         stream = readArchiveEntry(archive, entry.storedName);
     }
     if (stream == nullptr)
@@ -150,12 +151,12 @@ std::unique_ptr<CWaveSet> CWaveLoader::buildSet(const WaveEntry& entry, int inde
             auto wave = std::make_unique<Wave>();
             if (!wave->loadWav(*stream))
                 return nullptr;
-            const auto cacheRoot = dataFolder.getChildFile("Cache").getChildFile(
-                engineData().settings.padEcoMode != 0 ? "PADCacheEco" : "PADCache");
+            const auto cacheRoot = plainChildFile(dataFolder.getChildFile("Cache"),
+                                                  engineData().settings.padEcoMode != 0 ? "PADCacheEco" : "PADCache");
             if (padMode)
                 cacheRoot.createDirectory();
             // entry.name passed isAcceptableWaveName (archives) or is a file's own name (folders).
-            set = padWaveProvider().loadPadWaves(std::move(wave), cacheRoot.getChildFile(name), entry.name, padMode);
+            set = padWaveProvider().loadPadWaves(std::move(wave), plainChildFile(cacheRoot, name), entry.name, padMode);
             break;
         }
         case WaveEntryType::archivedSoundFont:
@@ -166,7 +167,7 @@ std::unique_ptr<CWaveSet> CWaveLoader::buildSet(const WaveEntry& entry, int inde
         case WaveEntryType::sampleMap:
             set = std::make_unique<CWaveSet>();
             // The samples of a folder bank's maps lie in a folder of the bank's name without ".hwb".
-            if (!set->loadSfz(*stream, wavesFolder().getChildFile(name).getFullPathName()
+            if (!set->loadSfz(*stream, plainChildFile(wavesFolder(), name).getFullPathName()
                                            + juce::File::getSeparatorString()))
                 return nullptr;
             break;

@@ -1,5 +1,7 @@
 #include "waves/HalvexaWaveBank.h"
 
+#include "core/util/ChildFile.h"
+
 #include <cmath>
 #include <functional>
 
@@ -175,7 +177,7 @@ juce::MemoryBlock makeHalvexaWaveBank()
 
 bool installHalvexaWaveBank(const juce::File& wavesFolder)
 {
-    const auto target = wavesFolder.getChildFile(juce::String(kHalvexaWaveBankName) + ".hwb");
+    const auto target = plainChildFile(wavesFolder, juce::String(kHalvexaWaveBankName) + ".hwb");
     if (target.exists())
         return true;
     if (!wavesFolder.isDirectory())

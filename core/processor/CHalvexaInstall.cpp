@@ -26,8 +26,8 @@ bool installSiblingWaveBank(const juce::File& source, const juce::File& wavesFol
 {
     if (!source.exists() || source.isSymbolicLink())
         return true;
-    const auto destination = wavesFolder.getChildFile(source.getFileName());
-    if (isOccupied(destination))
+    const auto destination = plainChildFile(wavesFolder, source.getFileName());
+    if (destination == juce::File() || isOccupied(destination))
         return true;
     return source.isDirectory() ? copyFolderTree(source, destination, false) : copyToNewFile(source, destination);
 }
@@ -38,10 +38,10 @@ void CHalvexa::installBank(const juce::File& bankFile)
     auto& runner = getDialogRunner();
     const auto name = bankFile.getFileName();
     const auto data = getUserDataFolder();
-    const auto target = data.getChildFile("Banks").getChildFile(name);
+    const auto target = plainChildFile(data.getChildFile("Banks"), name);
 
     // An empty path has no name; checking it first keeps it from naming the "Banks" folder itself.
-    const bool named = bankFile != juce::File() && isPlainFileName(name);
+    const bool named = bankFile != juce::File() && target != juce::File();
     if (named && isOccupied(target))
     {
         runner.showMessage(errorMessage("Error", "Another Bank has the same name"));
@@ -59,7 +59,7 @@ void CHalvexa::installBank(const juce::File& bankFile)
     }
 
     const auto folder = bankFile.getParentDirectory();
-    const auto waveBank = folder.getChildFile(bankFile.getFileNameWithoutExtension() + ".hwb");
+    const auto waveBank = plainChildFile(folder, bankFile.getFileNameWithoutExtension() + ".hwb");
     if (!installSiblingWaveBank(waveBank, data.getChildFile("Waves")))
     {
         runner.showMessage(errorMessage("Error", "Error copying wave bank file"));
@@ -118,12 +118,12 @@ void CHalvexa::continueUserWaveInstall(std::shared_ptr<UserWaveInstall> job)
     {
         const auto& file = job->files.getReference(job->next++);
         const auto name = file.getFileName();
-        if (!isPlainFileName(name))
+        const auto destination = plainChildFile(job->folder, name);
+        if (destination == juce::File())
         {
             job->failed = true;
             continue;
         }
-        const auto destination = job->folder.getChildFile(name);
         if (isOccupied(destination))
         {
             job->conflict = true;

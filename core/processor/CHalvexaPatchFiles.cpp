@@ -7,6 +7,7 @@
 #include "core/processor/DataFolder.h"
 #include "core/processor/PatchDialogFolders.h"
 #include "core/processor/ProcessWide.h"
+#include "core/util/ChildFile.h"
 #include "patches/PatchFileNames.h"
 
 #include <cstring>
@@ -20,7 +21,7 @@ juce::File activeBankFile()
     const juce::String name = processWide().currentBankName;
     if (findListedBank(name) < 0)
         return {};
-    return getUserDataFolder().getChildFile("Banks").getChildFile(name);
+    return plainChildFile(getUserDataFolder().getChildFile("Banks"), name);
 }
 
 PatchFileResult readActiveBank(juce::File& file, CProgramBank& image)

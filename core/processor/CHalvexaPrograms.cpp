@@ -6,6 +6,7 @@
 #include "core/bank/SharedRecordCopy.h"
 #include "core/processor/DataFolder.h"
 #include "core/processor/ProcessWide.h"
+#include "core/util/ChildFile.h"
 #include "core/util/FixedName.h"
 #include "core/util/Utf8Prefix.h"
 #include "core/util/Utf8Text.h"
@@ -112,7 +113,7 @@ void CHalvexa::loadBank(int index)
         return;
     index = index < 0 ? pw.numBanks - 1 : (index >= pw.numBanks ? 0 : index);
     const auto name = listedBankName(index);
-    const auto file = getUserDataFolder().getChildFile("Banks").getChildFile(name);
+    const auto file = plainChildFile(getUserDataFolder().getChildFile("Banks"), name);
 
     auto image = std::make_unique<CProgramBank>();
     if (readBankFile(file, *image) == PatchFileResult::ok)

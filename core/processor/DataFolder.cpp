@@ -3,6 +3,7 @@
 
 #include "core/processor/ProcessWide.h"
 #include "core/processor/UserManual.h"
+#include "core/util/ChildFile.h"
 #include "patches/StarterContent.h"
 #include "waves/WaveBankList.h"
 
@@ -59,7 +60,7 @@ void scanDataFolders(bool force)
         data.createDirectory();
     for (const char* sub : { "Banks", "Cache", "Config", "Help", "MIDI", "Presets", "Waves" })
     {
-        const auto child = data.getChildFile(sub);
+        const auto child = plainChildFile(data, sub);
         if (!child.isDirectory())
             child.createDirectory();
     }

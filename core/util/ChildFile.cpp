@@ -16,3 +16,13 @@ juce::File plainChildFile(const juce::File& folder, const juce::String& name)
         return {};
     return juce::File(folder.getFullPathName() + juce::File::getSeparatorString() + name);
 }
+
+juce::File commandLineFile(const juce::String& path)
+{
+    if (path.isEmpty())
+        return {};
+    if (path.startsWith(juce::File::getSeparatorString()))
+        return juce::File(path);
+    return juce::File(juce::File::getCurrentWorkingDirectory().getFullPathName() + juce::File::getSeparatorString()
+                      + path);
+}

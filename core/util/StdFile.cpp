@@ -2,7 +2,15 @@
 
 #include "core/util/RegularFile.h"
 
+#include <cerrno>
+#include <climits>
 #include <cstring>
+#include <string>
+#include <vector>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 FILE* openStdFile(const juce::String& path, const char* mode)
 {
@@ -15,18 +23,113 @@ FILE* openStdFile(const juce::String& path, const char* mode)
     return std::fopen(path.toRawUTF8(), mode);
 }
 
-bool replaceFileAtomically(const juce::File& target, const void* data, size_t size)
+namespace
+{
+constexpr int kMaxLinks = 40;
+
+bool failWith(juce::String* whyNot, const juce::String& reason)
+{
+    if (whyNot != nullptr)
+        *whyNot = reason;
+    return false;
+}
+
+// The path a write to path reaches: path itself, or for a symbolic link the path that the chain
+// of links finally names (which need not exist). Empty for a loop or an unreadable link.
+std::string followLinks(std::string path)
+{
+    for (int hops = 0; hops <= kMaxLinks; ++hops)
+    {
+        struct stat info {};
+        if (::lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode))
+            return path;
+        std::vector<char> buffer(size_t(PATH_MAX) + 1);
+        const ssize_t length = ::readlink(path.c_str(), buffer.data(), buffer.size());
+        if (length <= 0 || size_t(length) >= buffer.size())
+            return {};
+        std::string next(buffer.data(), size_t(length));
+        if (next[0] != '/')
+            next = path.substr(0, path.find_last_of('/') + 1) + next;
+        path = std::move(next);
+    }
+    return {};
+}
+
+// A character device or FIFO, opened without creating or truncating anything. Non-blocking, so a
+// FIFO without a reader fails at once instead of waiting.
+bool writeInPlace(const std::string& path, const void* data, size_t size, juce::String* whyNot)
+{
+    const int fd = ::open(path.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0)
+        return failWith(whyNot, errno == ENXIO ? juce::String("no program reads the FIFO")
+                                               : juce::String(std::strerror(errno)));
+    struct stat info {};
+    const int flags = ::fcntl(fd, F_GETFL);
+    bool ok = ::fstat(fd, &info) == 0 && (S_ISCHR(info.st_mode) || S_ISFIFO(info.st_mode)) && flags >= 0
+              && ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) == 0;
+    if (!ok)
+    {
+        ::close(fd);
+        return failWith(whyNot, "it changed while it was opened");
+    }
+    const auto* bytes = static_cast<const char*>(data);
+    for (size_t done = 0; ok && done < size;)
+    {
+        const ssize_t n = ::write(fd, bytes + done, size - done);
+        if (n > 0)
+            done += size_t(n);
+        else if (n < 0 && errno == EINTR)
+            continue;
+        else
+        {
+            failWith(whyNot, n < 0 ? juce::String(std::strerror(errno)) : juce::String("nothing was written"));
+            ok = false;
+        }
+    }
+    if (::close(fd) != 0 && ok)
+        return failWith(whyNot, std::strerror(errno));
+    return ok;
+}
+
+bool replaceRegularFile(const juce::File& target, const void* data, size_t size, juce::String* whyNot)
 {
     if (!target.getParentDirectory().isDirectory())
-        return false;
+        return failWith(whyNot, "its folder does not exist");
     juce::TemporaryFile temp(target, juce::TemporaryFile::useHiddenFile);
     {
         juce::FileOutputStream out(temp.getFile());
-        if (!out.openedOk() || !out.write(data, size))
-            return false;
+        if (!out.openedOk())
+            return failWith(whyNot, out.getStatus().getErrorMessage());
+        if (!out.write(data, size))
+            return failWith(whyNot, "the write failed");
         out.flush();
         if (out.getStatus().failed())
-            return false;
+            return failWith(whyNot, out.getStatus().getErrorMessage());
     }
-    return temp.overwriteTargetFileWithTemporary();
+    if (!temp.overwriteTargetFileWithTemporary())
+        return failWith(whyNot, "the new file could not take its place");
+    return true;
+}
+} // namespace
+
+bool replaceFileAtomically(const juce::File& target, const void* data, size_t size, juce::String* whyNot)
+{
+    if (target == juce::File())
+        return failWith(whyNot, "no file named");
+    const auto path = followLinks(target.getFullPathName().toStdString());
+    if (path.empty())
+        return failWith(whyNot, "its symbolic links do not end in a file");
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0)
+    {
+        if (errno != ENOENT)
+            return failWith(whyNot, std::strerror(errno));
+    }
+    else if (S_ISCHR(info.st_mode) || S_ISFIFO(info.st_mode))
+        return writeInPlace(path, data, size, whyNot);
+    else if (S_ISDIR(info.st_mode))
+        return failWith(whyNot, "it is a folder");
+    else if (!S_ISREG(info.st_mode))
+        return failWith(whyNot, "it is neither a file, a character device nor a FIFO");
+    return replaceRegularFile(juce::File(juce::String::fromUTF8(path.c_str())), data, size, whyNot);
 }

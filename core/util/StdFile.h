@@ -17,6 +17,14 @@ struct StdFileCloser
 };
 using StdFilePtr = std::unique_ptr<FILE, StdFileCloser>;
 
-// Writes the bytes to a temporary beside target and renames it over target. False (and target
-// untouched) when anything fails.
-bool replaceFileAtomically(const juce::File& target, const void* data, size_t size);
+// Writes the bytes to target, which nothing but this write ever removes or replaces by something
+// else:
+// - a regular file, or nothing: the bytes go to a temporary beside it, renamed over it at the end;
+// - a symbolic link: the file it names (through any chain of links) is written as above, and the
+//   link stays;
+// - a character device or a FIFO: written in place. A FIFO that no program reads is refused
+//   instead of waiting for one;
+// - anything else (a folder, a block device, a socket) is refused.
+// False when anything fails, with target untouched unless it is a device or FIFO; whyNot (when
+// given) then says why.
+bool replaceFileAtomically(const juce::File& target, const void* data, size_t size, juce::String* whyNot = nullptr);

@@ -1,11 +1,12 @@
 // The knobs' bindings on a real editor: which host parameters a touch brackets with a gesture and
 // which ones each movement sets (as a host listener sees them), the aftertouch amounts, the
-// readout texts, the pinning of the readouts, and begin/end pairing whatever the mouse, the wheel,
-// the edited layer and the editor's lifetime do.
+// readout texts, the pinning of the readouts, begin/end pairing whatever the mouse, the wheel,
+// the edited layer and the editor's lifetime do, and what a knob shows once let go.
 
 #include "editor/EditorRig.h"
 #include "editor/DisplayValue.h"
 #include "editor/KnobBindings.h"
+#include "controls/KnobGesture.h"
 #include "core/processor/HostParameterTable.h"
 #include "support/HostEventSpy.h"
 
@@ -30,6 +31,20 @@ juce::MouseEvent mouseAt(juce::Component& c, float y, int flags, juce::int64 tim
     return juce::MouseEvent(juce::Desktop::getInstance().getMainMouseSource(), position, juce::ModifierKeys(flags),
                             juce::MouseInputSource::defaultPressure, 0.0f, 0.0f, 0.0f, 0.0f, &c, &c, time, position,
                             time, 1, false);
+}
+
+// A press and release on a button through the framework's own button handling.
+void clickButton(juce::Button& button)
+{
+    const juce::Point<float> centre(button.getWidth() / 2.0f, button.getHeight() / 2.0f);
+    const auto event = [&](int flags) {
+        return juce::MouseEvent(juce::Desktop::getInstance().getMainMouseSource(), centre, juce::ModifierKeys(flags),
+                                juce::MouseInputSource::defaultPressure, 0.0f, 0.0f, 0.0f, 0.0f, &button, &button,
+                                juce::Time(1000), centre, juce::Time(1000), 1, false);
+    };
+    juce::Component& component = button;
+    component.mouseDown(event(juce::ModifierKeys::leftButtonModifier));
+    component.mouseUp(event(0));
 }
 
 juce::MouseWheelDetails wheelUp(float deltaY = 0.05f)
@@ -127,6 +142,7 @@ TEST_F(Bindings, ModulationEnvelopeAmountSetsItsDiscretePairWithoutGestures)
 {
     setEditLayer(1);
     auto& k = knob("modEnvAmountKnob");
+    layer(1).ModEnd_Amount = { 0.5f, 0.0f };  // what the knob shows: a release shows the program again
     k.setValues(0.5, 0.0, 0);
     drag(k, left, { 90 });
     drag(k, right, { 90 });
@@ -275,6 +291,54 @@ TEST_F(Bindings, ReleaseEndsWhatTheTouchBeganAfterALayerChange)
     EXPECT_EQ(host.pairingFaults(), std::vector<std::string>());
     EXPECT_EQ(host.count('b'), 5);
     EXPECT_EQ(host.count('e'), 5);
+}
+
+TEST_F(Bindings, AKnobHeldThroughAProgramChangeShowsTheNewProgramOnceLetGo)
+{
+    auto& bank = synth.getBank();
+    synth.setCurrentProgram(1);
+    bank.programs[1].layers[2].Fil_Freq = { 0.8f, 0.0f };
+    bank.programs[2].layers[0].Fil_Freq = { 0.35f, 0.25f };
+    bank.programs[2].layers[0].Aftertouch_Sense[21] = -40;
+    setEditLayer(2);
+    synth.dispatchPendingMessages();
+    editor.changeListenerCallback(&synth);
+    auto& k = knob("filterFreqKnob");
+    ASSERT_EQ(k.getValue(), double(0.8f));
+
+    // Program 2, layer C: hold the cutoff and drag; the next program comes while it is held.
+    k.mouseDown(mouseAt(k, 100, left));
+    k.mouseDrag(mouseAt(k, 90, left));
+    EXPECT_FLOAT_EQ(bank.programs[1].layers[2].Fil_Freq.value, 0.84f);
+    clickButton(*editor.programUpButton);
+    synth.dispatchPendingMessages();
+    ASSERT_EQ(synth.getCurrentProgram(), 2);
+    ASSERT_EQ(bank.globals.editLayer, 0);
+    EXPECT_FLOAT_EQ(float(k.getValue()), 0.84f) << "held, it keeps what the hand gave it";
+
+    // Let go: every knob shows program 3's layer A, and nothing stale was written.
+    k.mouseUp(mouseAt(k, 90, 0));
+    const CLayer& shown = bank.programs[2].layers[0];
+    for (size_t row = 0; row < halvexa::knobBindings.size(); ++row)
+    {
+        const auto* knob = editor.getParameterKnobs()[row];
+        const auto& binding = halvexa::knobBindings[row];
+        EXPECT_EQ(knob->getValue(), double((shown.*(binding.pair)).value)) << row;
+        EXPECT_EQ(knob->getSense(), double((shown.*(binding.pair)).depth)) << row;
+        EXPECT_EQ(knob->getIntValue(), shown.Aftertouch_Sense[binding.aftertouchIndex]) << row;
+    }
+    EXPECT_EQ(k.getValue(), double(0.35f));
+    EXPECT_EQ(shown.Fil_Freq.value, 0.35f);
+    EXPECT_FLOAT_EQ(bank.programs[1].layers[2].Fil_Freq.value, 0.84f);
+
+    // The next wheel notch moves program 3's value from where it was.
+    k.mouseWheelMove(mouseAt(k, 10, 0, 9000), wheelUp());
+    const double notch = knobs::dragStep(knobs::wheelPixels(wheelUp()), false);
+    EXPECT_FLOAT_EQ(shown.Fil_Freq.value, float(double(0.35f) + notch));
+    EXPECT_FLOAT_EQ(bank.programs[1].layers[2].Fil_Freq.value, 0.84f);
+    k.setClock([] { return juce::int64(9500); });
+    k.timerCallback();  // the wheel touch ends
+    EXPECT_EQ(host.pairingFaults(), std::vector<std::string>());
 }
 
 TEST_F(Bindings, WheelTouchBeginsOnceAndEndsAfterTheQuietSpell)

@@ -169,6 +169,7 @@ TEST_F(FileDropEditor, FolderNamedLikeAProgramIsRefused)
     ASSERT_TRUE(folder.createDirectory());
     EXPECT_FALSE(editor.isInterestedInFileDrag({ folder.getFullPathName() }));
     EXPECT_FALSE(editor.isInterestedInFileDrag({ files.getChildFile("Missing.fxp").getFullPathName() }));
+    ASSERT_TRUE(folder.deleteFile());  // writing a program never removes a folder in its way
     EXPECT_TRUE(editor.isInterestedInFileDrag({ writeProgram("Pads").getFullPathName() }));
 }
 

@@ -1,6 +1,6 @@
 // Nord Lead 2 SysEx import: any bytes (raw SysEx, MIDI files, anything else) import without a
-// fault, use at most one program per F0, and what an import makes exports as well-formed messages
-// that import to the same layer again.
+// fault, use at most one program per F0 and none for a message cut short by F7 or F0, and what an
+// import makes exports as well-formed messages that import to the same layer again.
 #include "core/bank/ProgramBankOps.h"
 #include "patches/NordLead2Sysex.h"
 
@@ -17,9 +17,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const auto messages = nl2::findMessages(data, size);
     if (messages.size() > starts)
         __builtin_trap();
-    for (const auto& m : messages)
+    for (size_t n = 0; n < messages.size(); ++n)
+    {
+        const auto& m = messages[n];
         if (m.count < 0 || m.count > nl2::kNumValues)
             __builtin_trap();
+        // A damaged message takes no program: only the end of the data cuts the last one short.
+        if (m.count < nl2::kNumValues && n + 1 != messages.size())
+            __builtin_trap();
+    }
 
     // One bank for every input: the checks below only read programs this input wrote.
     static const auto bank = [] {

@@ -1,5 +1,5 @@
 // The render tool plays a Nord Lead 2 program from a SysEx file: oscillator 2 alone, three
-// semitones above the key, through the open filter.
+// semitones above the key, through the open filter; and it says how many programs it imported.
 
 #include "support/NordLead2Files.h"
 #include "support/RenderToolRun.h"
@@ -9,7 +9,9 @@
 #include <gtest/gtest.h>
 #include <juce_audio_formats/juce_audio_formats.h>
 
+#include <cmath>
 #include <memory>
+#include <vector>
 
 namespace
 {
@@ -56,4 +58,36 @@ TEST(NordLead2RenderTool, PlaysAnImportedProgramAtItsPitch)
     const double expected = 220.0 * std::pow(2.0, (3.0 + (64.0 / 127.0 - 0.5)) / 12.0);
     EXPECT_NEAR(measureFrequency(samples, rendered.sampleRate), expected, 0.3);
     EXPECT_GT(rms(samples, 0, int(samples.size())), 0.05);
+}
+
+TEST(NordLead2RenderTool, SaysHowManyProgramsItTookAndSkipsADamagedMessage)
+{
+    ScopedTestHome home;
+    const auto dump = home.home().getChildFile("Damaged.syx");
+    // A message broken off after 100 bytes comes first: it takes no program, so the good one is
+    // program 0.
+    std::vector<uint8_t> bytes = nl2_files::singleDump(nl2_files::hardwareValues(1));
+    bytes.resize(99);
+    bytes.push_back(0xF7);
+    nl2_files::appendMessage(bytes, 0, 0, triangleThreeSemitonesUp());
+    ASSERT_TRUE(dump.replaceWithData(bytes.data(), bytes.size()));
+    const auto wav = home.home().getChildFile("out.wav");
+
+    juce::ChildProcess tool;
+    ASSERT_TRUE(tool.start({ HALVEXA_RENDER_TOOL, "--out", wav.getFullPathName(), "--sysex", dump.getFullPathName(),
+                             "--note", "57", "--length", "1.5", "--seconds", "1.5" },
+                           juce::ChildProcess::wantStdErr));
+    const auto said = tool.readAllProcessOutput();
+    ASSERT_EQ(tool.getExitCode(), 0u) << said;
+    EXPECT_TRUE(said.contains("imported 1 program from " + dump.getFullPathName())) << said;
+
+    juce::WavAudioFormat format;
+    std::unique_ptr<juce::AudioFormatReader> reader(format.createReaderFor(wav.createInputStream().release(), true));
+    ASSERT_NE(reader, nullptr);
+    juce::AudioBuffer<float> audio(int(reader->numChannels), int(reader->lengthInSamples));
+    ASSERT_TRUE(reader->read(&audio, 0, audio.getNumSamples(), 0, true, true));
+    const float* left = audio.getReadPointer(0);
+    std::vector<float> samples(left + 4410, left + 44100 + 4410);
+    const double expected = 220.0 * std::pow(2.0, (3.0 + (64.0 / 127.0 - 0.5)) / 12.0);
+    EXPECT_NEAR(measureFrequency(samples, reader->sampleRate), expected, 0.3);
 }

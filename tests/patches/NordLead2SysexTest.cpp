@@ -457,3 +457,60 @@ TEST(NordLead2Sysex, ImportThenExportGivesTheSameData)
         EXPECT_EQ(dataOf(nl2::encodeProgram(imported(v))), expected) << seed;
     }
 }
+
+TEST(NordLead2Sysex, AMessageEndsAtItsF7OrTheNextF0)
+{
+    const Values a = nl2_files::hardwareValues(31), b = nl2_files::hardwareValues(32);
+    const auto good = nl2_files::singleDump(a), next = nl2_files::singleDump(b);
+    const auto cut = [](const std::vector<uint8_t>& message, size_t keep) {
+        return std::vector<uint8_t>(message.begin(), message.begin() + std::ptrdiff_t(keep));
+    };
+    const auto closed = [&](std::vector<uint8_t> bytes) {
+        bytes.push_back(nl2::kSysexEnd);
+        return bytes;
+    };
+    const auto join = [](std::initializer_list<std::vector<uint8_t>> parts) {
+        std::vector<uint8_t> out;
+        for (const auto& p : parts)
+            out.insert(out.end(), p.begin(), p.end());
+        return out;
+    };
+
+    struct Case
+    {
+        const char* what;
+        std::vector<uint8_t> bytes;
+        std::vector<Values> programs;  // what the file imports, in order
+    };
+    const Case cases[] = {
+        { "a 100-byte message closed by F7, then a good one", join({ closed(cut(good, 99)), next }), { b } },
+        { "a message cut off by the next F0", join({ cut(good, 60), next }), { b } },
+        { "a header closed at once", join({ closed(cut(good, 6)), next }), { b } },
+        { "a good one, a damaged one, a good one", join({ good, closed(cut(good, 100)), next }), { a, b } },
+        { "the last value pair closed early", join({ closed(cut(good, 137)), next, good }), { b, a } },
+    };
+    for (const auto& c : cases)
+    {
+        const auto found = nl2::findMessages(c.bytes.data(), c.bytes.size());
+        ASSERT_EQ(found.size(), c.programs.size()) << c.what;
+        for (size_t i = 0; i < found.size(); ++i)
+        {
+            EXPECT_EQ(found[i].count, nl2::kNumValues) << c.what;
+            EXPECT_EQ(found[i].values, c.programs[i]) << c.what << " " << i;
+        }
+
+        // The programs taken are consecutive, and the one after them is left as it was.
+        auto bank = std::make_unique<CProgramBank>();
+        initBank(*bank);
+        const auto untouched = bank->programs[12];
+        EXPECT_EQ(nl2::importData(*bank, 1, c.bytes.data(), c.bytes.size(), 10, "file"), int(c.programs.size()))
+            << c.what;
+        for (size_t i = 0; i < c.programs.size(); ++i)
+        {
+            const CLayer& layer = bank->programs[10 + i].layers[1];
+            const CLayer expected = imported(c.programs[i], layer.Layer_Active);
+            EXPECT_TRUE(sameBytes(&layer, &expected, sizeof expected)) << c.what << " " << i;
+        }
+        EXPECT_TRUE(sameBytes(&bank->programs[10 + c.programs.size()], &untouched, sizeof(CProgram))) << c.what;
+    }
+}

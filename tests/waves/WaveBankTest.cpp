@@ -162,6 +162,20 @@ TEST_F(WaveBanks, FallbacksSilenceTheLayer)
     }
 }
 
+TEST_F(WaveBanks, ABankNameBeginningWithATildeIsAName)
+{
+    // Built as text: "~" is part of the name here, never the home folder.
+    const juce::File bank(waves.getFullPathName() + "/~Mine.hwb");
+    write(juce::File(bank.getFullPathName() + "/w.wav"), sineCycle(100));
+    write(juce::File(waves.getFullPathName() + "/~Keys.hwb"), { 1 });  // an archive that is none
+    EXPECT_EQ(bankList(), juce::StringArray({ "---", "~Keys", "~Mine" }));
+    loader.loadWave("~Mine", "w", 44100, renderLock, false);
+    EXPECT_EQ(loader.getBankIndex(), 2);
+    EXPECT_EQ(loader.getBankKind(), BankKind::folder);
+    EXPECT_EQ(loader.getWaveIndex(), 1);
+    EXPECT_NE(loader.getWaveSet(), nullptr);
+}
+
 TEST_F(WaveBanks, LayerKeepsItsBankWhenARescanShiftsTheList)
 {
     write(waves.getChildFile("Pads.hwb").getChildFile("soft.wav"), sineCycle(100));

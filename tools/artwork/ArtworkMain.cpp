@@ -6,6 +6,7 @@
 // The PNG files go to <output folder>/images (named as in a skin folder, "knob_10x.png", and the
 // icons as "icon.png" and "icon_mac.png"), the source to <output folder>/EmbeddedImageData.cpp.
 
+#include "core/util/ChildFile.h"
 #include "tools/artwork/Artwork.h"
 #include "tools/artwork/Preview.h"
 #include "tools/artwork/ResourceSource.h"
@@ -66,7 +67,7 @@ int main(int argc, char** argv)
         std::cerr << "usage: halvexa_artwork <output folder>\n";
         return 2;
     }
-    const juce::File outputFolder = juce::File::getCurrentWorkingDirectory().getChildFile(argv[1]);
+    const juce::File outputFolder = commandLineFile(argv[1]);
     const juce::File imageFolder = outputFolder.getChildFile("images");
     if (!imageFolder.createDirectory())
     {
@@ -109,7 +110,7 @@ int main(int argc, char** argv)
             const auto image = jobs[i].render();
             juce::MemoryOutputStream png;
             juce::PNGImageFormat format;
-            const auto file = imageFolder.getChildFile(jobs[i].fileName);
+            const auto file = plainChildFile(imageFolder, jobs[i].fileName);
             if (!format.writeImageToStream(image, png) || !file.replaceWithData(png.getData(), png.getDataSize()))
             {
                 failed = true;
@@ -138,13 +139,13 @@ int main(int argc, char** argv)
                 auto& image = decoded[name];
                 if (!image.isValid())
                     image = juce::ImageFileFormat::loadFrom(
-                        imageFolder.getChildFile(name + "_" + juce::String(imageStep) + "x.png"));
+                        plainChildFile(imageFolder, name + "_" + juce::String(imageStep) + "x.png"));
                 return image;
             };
             const auto sheet = artwork::renderPreviewSheet(step, find);
             juce::MemoryOutputStream png;
             if (!juce::PNGImageFormat().writeImageToStream(sheet, png)
-                || !outputFolder.getChildFile("preview_" + juce::String(step) + "x.png")
+                || !plainChildFile(outputFolder, "preview_" + juce::String(step) + "x.png")
                         .replaceWithData(png.getData(), png.getDataSize()))
                 failed = true;
         });

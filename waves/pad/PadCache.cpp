@@ -1,5 +1,6 @@
 #include "waves/pad/PadCache.h"
 
+#include "core/util/ChildFile.h"
 #include "waves/CInputStream.h"
 #include "waves/pad/PadGenerator.h"
 
@@ -84,7 +85,7 @@ std::unique_ptr<CWaveSet> readMap(const juce::File& folder)
 
 juce::File padCacheRoot(const juce::File& dataFolder, bool eco)
 {
-    return dataFolder.getChildFile(kCacheFolder).getChildFile(eco ? kEcoRoot : kNormalRoot);
+    return plainChildFile(dataFolder.getChildFile(kCacheFolder), eco ? kEcoRoot : kNormalRoot);
 }
 
 bool isPadCacheLeafName(const juce::String& name)
@@ -97,7 +98,7 @@ juce::File padWaveFolder(const juce::File& bankCacheFolder, const juce::String& 
     const auto root = bankCacheFolder.getParentDirectory();
     if (!isCacheRoot(root) || !isPadCacheLeafName(bankCacheFolder.getFileName()) || !isPadCacheLeafName(waveName))
         return {};
-    const auto folder = bankCacheFolder.getChildFile(waveName);
+    const auto folder = plainChildFile(bankCacheFolder, waveName);
     if (folder.getParentDirectory() != bankCacheFolder || !folder.isAChildOf(root))
         return {};
     return folder;

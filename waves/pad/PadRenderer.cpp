@@ -1,5 +1,6 @@
 #include "waves/pad/PadRenderer.h"
 
+#include "core/util/ChildFile.h"
 #include "waves/pad/PadHarmonics.h"
 #include "waves/pad/PadBands.h"
 #include "waves/pad/PadWaveFile.h"
@@ -22,7 +23,7 @@ bool renderPadZone(PadZone& zone, const PadParams& params, const std::vector<flo
 {
     const auto samples = renderPadWave(zone.rootKey, params, harmonics, seed);
     const std::string name = std::to_string(zone.rootKey) + ".wav";
-    if (!writePadWav(params.folder.getChildFile(name), samples))
+    if (!writePadWav(plainChildFile(params.folder, name), samples))
         return false;
     zone.fileName = name;
     return true;

@@ -90,6 +90,27 @@ protected:
     juce::File userWaves() const { return data.getChildFile("Waves").getChildFile("User.hwb"); }
 };
 
+// folder/relative built as text, so that a "~" in it is a name and never the home folder.
+juce::File literal(const juce::File& folder, const char* relative)
+{
+    return juce::File(folder.getFullPathName() + "/" + relative);
+}
+
+// A working folder of its own for one test; the old one comes back afterwards.
+class ScopedWorkingFolder
+{
+public:
+    explicit ScopedWorkingFolder(const juce::File& folder)
+    {
+        EXPECT_TRUE(folder.createDirectory());
+        EXPECT_TRUE(folder.setAsCurrentWorkingDirectory());
+    }
+    ~ScopedWorkingFolder() { old.setAsCurrentWorkingDirectory(); }
+
+private:
+    juce::File old = juce::File::getCurrentWorkingDirectory();
+};
+
 using Texts = std::vector<juce::String>;
 } // namespace
 
@@ -213,6 +234,35 @@ TEST_F(InstallAndDialogs, UpperCaseBankExtensionInstallsAndLoads)
     EXPECT_TRUE(dialogs.messages.empty());
     EXPECT_EQ(processWide().currentBankName, "OLD.FXB");
     EXPECT_EQ(synth->getProgramName(0), "From elsewhere");
+}
+
+TEST_F(InstallAndDialogs, NamesBeginningWithATildeStayInsideTheDataFolder)
+{
+    const auto working = files.getChildFile("working");
+    const ScopedWorkingFolder inWorking(working);
+    const auto from = files.getChildFile("download");
+    const auto bankFile = writeBank(literal(from, "~Evil.fxb"), "Evil");
+    write(literal(from, "~Evil.hwb/Cello.wav"), "cello");
+    write(literal(from, "PADCache/~/victim.txt"), "victim");
+    write(literal(from, "PADCache/~sibling.txt"), "sibling");
+    write(literal(files, "~Kick.wav"), "kick");
+
+    synth->installBank(bankFile);
+    synth->installUserWaves({ literal(files, "~Kick.wav") });
+    EXPECT_TRUE(dialogs.messages.empty());
+
+    // Everything lands in the data folder under its own name.
+    EXPECT_EQ(literal(data, "Banks/~Evil.fxb").getSize(), bankFile.getSize());
+    EXPECT_EQ(literal(data, "Waves/~Evil.hwb/Cello.wav").loadFileAsString(), "cello");
+    EXPECT_EQ(literal(data, "Cache/PADCache/~/victim.txt").loadFileAsString(), "victim");
+    EXPECT_EQ(literal(data, "Cache/PADCache/~sibling.txt").loadFileAsString(), "sibling");
+    EXPECT_EQ(literal(userWaves(), "~Kick.wav").loadFileAsString(), "kick");
+    EXPECT_EQ(processWide().currentBankName, "~Evil.fxb");
+    EXPECT_EQ(synth->getProgramName(0), "Evil");
+
+    // Nothing reached the home folder or the working folder.
+    EXPECT_FALSE(literal(home.home(), "victim.txt").exists());
+    EXPECT_EQ(working.getNumberOfChildFiles(juce::File::findFilesAndDirectories), 0);
 }
 
 // ---- user waves ----------------------------------------------------------------------------

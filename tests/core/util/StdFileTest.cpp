@@ -1,0 +1,159 @@
+// Writing a file the user named: a regular file is replaced whole, a link is followed and stays,
+// a character device or FIFO is written in place, and nothing but a regular file is ever removed.
+
+#include "core/util/StdFile.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <string>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
+
+namespace
+{
+// What is at path, without following a link: 'f' file, 'l' link, 'p' FIFO, 'c' character device,
+// 'd' folder, '-' nothing.
+char kindAt(const juce::File& path)
+{
+    struct stat info {};
+    if (::lstat(path.getFullPathName().toRawUTF8(), &info) != 0)
+        return '-';
+    if (S_ISLNK(info.st_mode)) return 'l';
+    if (S_ISREG(info.st_mode)) return 'f';
+    if (S_ISFIFO(info.st_mode)) return 'p';
+    if (S_ISCHR(info.st_mode)) return 'c';
+    if (S_ISDIR(info.st_mode)) return 'd';
+    return '?';
+}
+
+bool write(const juce::File& target, const std::string& text, juce::String* whyNot = nullptr)
+{
+    return replaceFileAtomically(target, text.data(), text.size(), whyNot);
+}
+
+bool makeLink(const juce::File& link, const juce::String& to)
+{
+    return ::symlink(to.toRawUTF8(), link.getFullPathName().toRawUTF8()) == 0;
+}
+
+// Everything in a folder, links and FIFOs included, hidden names too.
+int entriesIn(const juce::File& folder)
+{
+    int n = 0;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(folder.getFullPathName().toStdString()))
+        ++n;
+    return n;
+}
+
+struct StdFileWrite : ::testing::Test
+{
+    juce::File folder = juce::File::getSpecialLocation(juce::File::tempDirectory)
+                            .getNonexistentChildFile("halvexa-std-file", "", false);
+    void SetUp() override { ASSERT_TRUE(folder.createDirectory()); }
+    void TearDown() override { folder.deleteRecursively(); }
+    juce::File at(const char* name) const { return juce::File(folder.getFullPathName() + "/" + name); }
+};
+} // namespace
+
+TEST_F(StdFileWrite, RegularFilesAndLinksToThem)
+{
+    ASSERT_TRUE(at("old.fxp").replaceWithText("old"));
+    ASSERT_TRUE(at("real").createDirectory());
+    ASSERT_TRUE(at("real/target.syx").replaceWithText("old"));
+    ASSERT_TRUE(makeLink(at("link.syx"), "real/target.syx"));           // relative
+    ASSERT_TRUE(makeLink(at("chain.syx"), at("link.syx").getFullPathName()));  // a link to a link
+    ASSERT_TRUE(makeLink(at("dangling.syx"), "real/new.syx"));
+
+    struct Case
+    {
+        const char* path;
+        const char* lands;  // where the bytes are read back
+        char kindAfter;
+    };
+    const Case cases[] = {
+        { "new.fxp", "new.fxp", 'f' },
+        { "old.fxp", "old.fxp", 'f' },
+        { "link.syx", "real/target.syx", 'l' },
+        { "chain.syx", "real/target.syx", 'l' },
+        { "dangling.syx", "real/new.syx", 'l' },
+    };
+    for (const auto& c : cases)
+    {
+        const std::string text = std::string("written to ") + c.path;
+        ASSERT_TRUE(write(at(c.path), text)) << c.path;
+        EXPECT_EQ(kindAt(at(c.path)), c.kindAfter) << c.path;
+        EXPECT_EQ(at(c.lands).loadFileAsString(), juce::String(text)) << c.path;
+    }
+    // No temporary file is left beside any of them.
+    EXPECT_EQ(entriesIn(folder), 6);
+    EXPECT_EQ(entriesIn(at("real")), 2);
+}
+
+TEST_F(StdFileWrite, WhatIsNoFileIsRefusedAndStays)
+{
+    ASSERT_TRUE(makeLink(at("loop-a"), "loop-b"));
+    ASSERT_TRUE(makeLink(at("loop-b"), "loop-a"));
+    ASSERT_TRUE(at("folder").createDirectory());
+    ASSERT_TRUE(makeLink(at("to-folder"), "folder"));
+    for (const char* name : { "loop-a", "folder", "to-folder", "missing/file.syx" })
+    {
+        juce::String whyNot;
+        EXPECT_FALSE(write(at(name), "bytes", &whyNot)) << name;
+        EXPECT_TRUE(whyNot.isNotEmpty()) << name;
+    }
+    EXPECT_EQ(kindAt(at("loop-a")), 'l');
+    EXPECT_EQ(kindAt(at("folder")), 'd');
+    EXPECT_EQ(kindAt(at("to-folder")), 'l');
+    EXPECT_EQ(entriesIn(folder), 4);
+}
+
+TEST_F(StdFileWrite, AFifoIsWrittenInPlaceOrRefusedWithoutWaiting)
+{
+    const auto fifo = at("out.fifo");
+    ASSERT_EQ(::mkfifo(fifo.getFullPathName().toRawUTF8(), 0600), 0) << std::strerror(errno);
+    ASSERT_TRUE(makeLink(at("to-fifo"), "out.fifo"));
+
+    // Nobody reads it: refused at once, and it stays a FIFO.
+    juce::String whyNot;
+    EXPECT_FALSE(write(fifo, "lost", &whyNot));
+    EXPECT_EQ(whyNot, "no program reads the FIFO");
+    EXPECT_EQ(kindAt(fifo), 'p');
+
+    // A reader gets the bytes, through the FIFO itself and through a link to it.
+    const int reader = ::open(fifo.getFullPathName().toRawUTF8(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
+    EXPECT_TRUE(write(fifo, "first "));
+    EXPECT_TRUE(write(at("to-fifo"), "second"));
+    char buffer[64] {};
+    const auto got = ::read(reader, buffer, sizeof buffer);
+    ::close(reader);
+    EXPECT_EQ(std::string(buffer, got > 0 ? size_t(got) : 0), "first second");
+    EXPECT_EQ(kindAt(fifo), 'p');
+    EXPECT_EQ(kindAt(at("to-fifo")), 'l');
+    EXPECT_EQ(entriesIn(folder), 2);
+}
+
+TEST_F(StdFileWrite, ACharacterDeviceIsWrittenInPlaceAndSurvives)
+{
+    const juce::File devNull("/dev/null");
+    ASSERT_EQ(kindAt(devNull), 'c');
+    // Through a link first: a writer that replaces what it is given loses the link here and never
+    // reaches the device itself.
+    const auto link = at("to-null");
+    ASSERT_TRUE(makeLink(link, "/dev/null"));
+    EXPECT_TRUE(write(link, "into the void"));
+    ASSERT_EQ(kindAt(link), 'l') << "the link was replaced: the device itself is not tried";
+    EXPECT_EQ(entriesIn(folder), 1);
+
+    EXPECT_TRUE(write(devNull, "into the void"));
+    EXPECT_EQ(kindAt(devNull), 'c');
+    struct stat info {};
+    ASSERT_EQ(::stat("/dev/null", &info), 0);
+    EXPECT_EQ(info.st_rdev, makedev(1, 3));
+}
