@@ -25,14 +25,15 @@ namespace
 float* allocateWaveTableImage()
 {
     constexpr size_t hugePage = size_t(2) << 20;
-    constexpr size_t bytes = (size_t(kWaveDatSize) + hugePage - 1) / hugePage * hugePage;
+    constexpr size_t bytes = size_t(kWaveDatSize);
     void* mapped = ::mmap(nullptr, bytes + hugePage, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (mapped == MAP_FAILED)
         return new float[kWaveImageFloats]();
     const auto aligned = (reinterpret_cast<uintptr_t>(mapped) + hugePage - 1) & ~uintptr_t(hugePage - 1);
     auto* image = reinterpret_cast<float*>(aligned);
 #ifdef MADV_HUGEPAGE
-    ::madvise(image, bytes, MADV_HUGEPAGE);  // a hint: without it the image is made of small pages
+    // Whole huge pages only: the 8 KiB past 32 MiB stay small, so nothing more is resident.
+    ::madvise(image, bytes / hugePage * hugePage, MADV_HUGEPAGE);  // a hint; small pages work too
 #endif
     return image;
 }
