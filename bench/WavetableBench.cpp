@@ -1,7 +1,10 @@
 // Generating the built-in wavetable image when "Wave.dat" is missing (it must stay well under a
 // second, since it runs while the first processor is built).
 
+#include "bench/BenchHome.h"
+#include "core/engine/EngineData.h"
 #include "core/tables/BuiltInWavetables.h"
+#include "core/tables/WavetableCacheStamp.h"
 
 #include <benchmark/benchmark.h>
 
@@ -21,3 +24,48 @@ void BM_GenerateBuiltInWavetables(benchmark::State& state)
 } // namespace
 
 BENCHMARK(BM_GenerateBuiltInWavetables)->Unit(benchmark::kMillisecond);
+
+namespace
+{
+// Checking a whole image for damage (what a start does after reading an unstamped file).
+void BM_CheckBuiltInWavetables(benchmark::State& state)
+{
+    std::vector<float> image(kWaveImageFloats);
+    generateBuiltInWavetables(image.data());
+    for (auto _ : state)
+        benchmark::DoNotOptimize(isPlausibleWavetableImage(image.data()));
+}
+
+void BM_HashBuiltInWavetables(benchmark::State& state)
+{
+    std::vector<float> image(kWaveImageFloats);
+    generateBuiltInWavetables(image.data());
+    for (auto _ : state)
+        benchmark::DoNotOptimize(wavetableImageHash(image.data()));
+}
+
+// Filling the process-wide image from an existing "Cache/Wave.dat" (the file cache warm): argument 0
+// reads and checks the file (no stamp), 1 computes the tables for a stamped file.
+void BM_FillBuiltInWavetablesFromTheCache(benchmark::State& state)
+{
+    TemporaryHome home;
+    const auto file = home.folder.getChildFile("Cache").getChildFile("Wave.dat");
+    fillBuiltInWavetables(file);
+    fillBuiltInWavetables(file);
+    const bool stamped = state.range(0) != 0;
+    for (auto _ : state)
+    {
+        if (!stamped)
+        {
+            state.PauseTiming();
+            wavetableStampFile(file).deleteFile();
+            state.ResumeTiming();
+        }
+        benchmark::DoNotOptimize(fillBuiltInWavetables(file));
+    }
+}
+} // namespace
+
+BENCHMARK(BM_CheckBuiltInWavetables)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HashBuiltInWavetables)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FillBuiltInWavetablesFromTheCache)->ArgNames({ "stamped" })->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);

@@ -1,9 +1,12 @@
 #include "core/tables/BuiltInWavetables.h"
 
 #include "core/engine/EngineData.h"
+#include "core/tables/WavetableCacheStamp.h"
 #include "core/util/StdFile.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 namespace
@@ -56,12 +59,64 @@ void generateBuiltInWavetables(float* image)
     }
 }
 
+namespace
+{
+constexpr size_t kCheckBlock = 1024;
+
+uint32_t magnitudeBits(float value)
+{
+    uint32_t bits;
+    std::memcpy(&bits, &value, sizeof(bits));
+    return bits & 0x7FFFFFFFu;
+}
+
+// The largest magnitude of a block as float bits (a NaN or infinity ranks above every number),
+// and whether it holds a denormal.
+struct BlockSummary
+{
+    uint32_t peakBits = 0;
+    bool denormal = false;
+};
+
+BlockSummary summarise(const float* block)
+{
+    uint32_t peak = 0;
+    uint32_t denormals = 0;
+    for (size_t i = 0; i < kCheckBlock; ++i)
+    {
+        const uint32_t m = magnitudeBits(block[i]);
+        peak = std::max(peak, m);
+        denormals |= uint32_t(m - 1u < 0x007FFFFFu);
+    }
+    return { peak, denormals != 0 };
+}
+
+bool isReadRegion(size_t block)
+{
+    constexpr size_t blocksPerLevel = kWaveCycle / kCheckBlock;
+    constexpr size_t singleCycleBlocks = kWaveCycle / kCheckBlock;
+    if (block < singleCycleBlocks)
+        return true;
+    const size_t level = ((block - singleCycleBlocks) / blocksPerLevel) % kWaveLevels;
+    return level != 0;
+}
+} // namespace
+
 bool isPlausibleWavetableImage(const float* image)
 {
-    // The band-limited levels overshoot by the Gibbs ripple only (about 1.18 for the square).
-    for (size_t i = 0; i < size_t(kWaveImageFloats); ++i)
-        if (!(std::abs(image[i]) <= kMaxWavetableMagnitude))
+    static_assert(kWaveImageFloats % kCheckBlock == 0 && kWaveCycle % kCheckBlock == 0);
+    const uint32_t maxBits = magnitudeBits(kMaxWavetableMagnitude);
+    const uint32_t minPeakBits = magnitudeBits(kMinWavetableBlockPeak);
+    for (size_t block = 0; block < kWaveImageFloats / kCheckBlock; ++block)
+    {
+        const auto summary = summarise(image + block * kCheckBlock);
+        // The band-limited levels overshoot by the Gibbs ripple only (about 1.18 for the square).
+        if (summary.peakBits > maxBits)
             return false;
+        // Level 0 is never read; what it holds does not matter as long as it is a number.
+        if (isReadRegion(block) && (summary.denormal || summary.peakBits < minPeakBits))
+            return false;
+    }
     return true;
 }
 
@@ -79,12 +134,43 @@ bool loadBuiltInWavetables(const juce::File& waveDat)
     return isPlausibleWavetableImage(image);
 }
 
-bool loadOrCreateBuiltInWavetables(const juce::File& waveDat)
+WavetableSource fillBuiltInWavetables(const juce::File& waveDat)
 {
-    if (loadBuiltInWavetables(waveDat))
-        return true;
     float* image = waveTableImage();
+    // A file found sound before and unchanged since holds known content. When that is the generated
+    // tables, computing them costs a fraction of reading and checking 32 MiB.
+    const auto stamp = readWavetableStamp(waveDat);
+    const bool stamped = stamp && stampNamesFile(*stamp, waveDat);
+    if (stamped)
+    {
+        generateBuiltInWavetables(image);
+        if (wavetableImageHash(image) == stamp->contentHash)
+            return WavetableSource::computedForStampedFile;
+    }
+
+    // Identity is taken before reading: a file replaced meanwhile no longer matches the stamp.
+    const auto identity = stampOf(waveDat, 0);
+    if (loadBuiltInWavetables(waveDat))
+    {
+        const uint64_t hash = wavetableImageHash(image);
+        if (identity && !(stamped && stamp->contentHash == hash))
+        {
+            auto fresh = *identity;
+            fresh.contentHash = hash;
+            writeWavetableStamp(waveDat, fresh);
+        }
+        return WavetableSource::readFromFile;
+    }
+
+    // No stamp for a file just written: the next start reads what reached the disk and checks it.
     generateBuiltInWavetables(image);
     waveDat.getParentDirectory().createDirectory();
-    return replaceFileAtomically(waveDat, image, size_t(kWaveDatSize));
+    if (!replaceFileAtomically(waveDat, image, size_t(kWaveDatSize)))
+        return WavetableSource::generatedNotWritten;
+    return WavetableSource::generated;
+}
+
+bool loadOrCreateBuiltInWavetables(const juce::File& waveDat)
+{
+    return fillBuiltInWavetables(waveDat) != WavetableSource::generatedNotWritten;
 }

@@ -22,21 +22,41 @@ static_assert(kWaveImageFloats * sizeof(float) == size_t(kWaveDatSize));
 // Largest magnitude a plausible image holds (the levels overshoot 1 by their Gibbs ripple).
 constexpr float kMaxWavetableMagnitude = 2.0f;
 
-// True when every value of the image is finite and within kMaxWavetableMagnitude.
+// Smallest peak of any 1,024-value half of a cycle that is read (the single cycle, levels 1..1023).
+// A band-limited cycle is never that quiet over half a period; a block of zeros or denormals is
+// what a crash or a full disk leaves behind.
+constexpr float kMinWavetableBlockPeak = 1.0e-6f;
+
+// True when every value of the image is finite and within kMaxWavetableMagnitude, and every half
+// cycle that the oscillators read holds a signal of normal floats (at least kMinWavetableBlockPeak).
 bool isPlausibleWavetableImage(const float* image);
 
 // Reads the file into the process-wide image when it is a regular file of exactly kWaveDatSize
 // bytes. A file of another size leaves the image as it was; a file whose values are not
-// plausible (not finite, absurdly large) gives false with the image overwritten, to be generated.
+// plausible (damaged, not finite, absurdly large) gives false with the image overwritten, to be
+// generated.
 bool loadBuiltInWavetables(const juce::File& waveDat);
 
 // Computes the tables by additive synthesis into image (kWaveImageFloats floats): the single cycle
 // is a sine; bank 0 a triangle, bank 1 a square, bank 2 a zero-mean sawtooth, bank 3 a sine.
 void generateBuiltInWavetables(float* image);
 
-// Loads the file, or, when it is missing, of another size or holds implausible values, generates the image and writes the
-// file (through a temporary) so that later starts read it. False only when the file could neither
-// be read nor written; the image is usable either way.
+// How the image was filled.
+enum class WavetableSource
+{
+    computedForStampedFile,  // the file is the one found sound before and holds the generated tables
+    readFromFile,            // read whole and found sound (a stamp now records it)
+    generated,               // missing, wrongly sized or damaged: generated and the file rewritten
+    generatedNotWritten,     // as generated, but the file could not be written
+};
+
+// Fills the process-wide image from the file, or, when it is missing, of another size or damaged,
+// generates it and writes the file (through a temporary) so that later starts read it. A file
+// that a stamp names as holding the generated tables is not read: computing them is cheaper. The
+// image is usable whatever it returns.
+WavetableSource fillBuiltInWavetables(const juce::File& waveDat);
+
+// As fillBuiltInWavetables; false only when the file could neither be read nor written.
 bool loadOrCreateBuiltInWavetables(const juce::File& waveDat);
 
 // The level of a bank for a phase increment in radians per sample.

@@ -1,0 +1,213 @@
+// "Cache/Wave.dat" as a crash, a full disk or the user leave it: a damaged file is regenerated and
+// rewritten so that the synthesizer sounds; a sound file is used as it is and never rewritten; a
+// stamp beside it lets later starts compute the generated tables instead of reading them.
+
+#include "core/processor/CHalvexa.h"
+#include "core/processor/ProcessWide.h"
+#include "core/tables/BuiltInWavetables.h"
+#include "core/tables/WavetableCacheStamp.h"
+#include "support/TestHome.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cstring>
+#include <functional>
+#include <vector>
+
+namespace
+{
+float* bankLevel(std::vector<float>& image, int bank, int level)
+{
+    return image.data() + kWaveCycle + size_t(bank) * kWaveBankFloats + size_t(level) * kWaveCycle;
+}
+
+std::vector<float> generatedImage()
+{
+    std::vector<float> image(kWaveImageFloats);
+    generateBuiltInWavetables(image.data());
+    return image;
+}
+
+juce::File cacheFile(const ScopedTestHome& home)
+{
+    return home.dataFolder().getChildFile("Cache").getChildFile("Wave.dat");
+}
+
+void writeImage(const juce::File& file, const std::vector<float>& image)
+{
+    file.getParentDirectory().createDirectory();
+    ASSERT_TRUE(file.replaceWithData(image.data(), size_t(kWaveDatSize)));
+}
+
+std::vector<float> fileImage(const juce::File& file)
+{
+    juce::MemoryBlock bytes;
+    file.loadFileAsData(bytes);
+    if (bytes.getSize() != size_t(kWaveDatSize))
+        return {};
+    std::vector<float> image(kWaveImageFloats);
+    std::memcpy(image.data(), bytes.getData(), bytes.getSize());
+    return image;
+}
+
+bool imageIs(const std::vector<float>& expected)
+{
+    return std::memcmp(waveTableImage(), expected.data(), size_t(kWaveDatSize)) == 0;
+}
+
+// Device, inode and times: a rewrite through a temporary changes them.
+struct FileIdentity
+{
+    dev_t device;
+    ino_t inode;
+    timespec modified, changed;
+    bool operator==(const FileIdentity& o) const
+    {
+        return device == o.device && inode == o.inode && modified.tv_sec == o.modified.tv_sec
+            && modified.tv_nsec == o.modified.tv_nsec && changed.tv_sec == o.changed.tv_sec
+            && changed.tv_nsec == o.changed.tv_nsec;
+    }
+};
+
+FileIdentity identityOf(const juce::File& file)
+{
+    struct stat info {};
+    ::stat(file.getFullPathName().toRawUTF8(), &info);
+    return { info.st_dev, info.st_ino, info.st_mtim, info.st_ctim };
+}
+
+// The default program's first note, through a processor built as a host builds one.
+float peakOfANote()
+{
+    CHalvexa synth(juce::AudioProcessor::wrapperType_VST3, juce::PluginHostType::UnknownHost);
+    synth.prepareToPlay(44100.0, 512);
+    juce::AudioBuffer<float> buffer(synth.getTotalNumOutputChannels(), 512);
+    float peak = 0.0f;
+    for (int block = 0; block < 8; ++block)
+    {
+        buffer.clear();
+        juce::MidiBuffer midi;
+        if (block == 0)
+            midi.addEvent(juce::MidiMessage::noteOn(1, 60, uint8_t(100)), 0);
+        synth.processBlock(buffer, midi);
+        peak = std::max(peak, buffer.getMagnitude(0, 0, 512));
+    }
+    return peak;
+}
+
+// Starting again in the same home: a new process finds only the files.
+void restartProcess()
+{
+    resetProcessWideForTesting();
+    std::fill_n(waveTableImage(), kWaveImageFloats, 0.0f);
+}
+} // namespace
+
+TEST(WavetableCache, ADamagedCacheIsRegeneratedSoundsAndIsRewritten)
+{
+    const auto generated = generatedImage();
+    ASSERT_TRUE(isPlausibleWavetableImage(generated.data()));
+    struct Case
+    {
+        const char* what;
+        std::function<void(std::vector<float>&)> damage;
+    };
+    const Case cases[] = {
+        { "all zeros", [](auto& image) { std::fill(image.begin(), image.end(), 0.0f); } },
+        { "all 1e-40", [](auto& image) { std::fill(image.begin(), image.end(), 1e-40f); } },
+        { "one level zeroed", [](auto& image) { std::fill_n(bankLevel(image, 2, 700), kWaveCycle, 0.0f); } },
+        { "half a level zeroed", [](auto& image) { std::fill_n(bankLevel(image, 1, 3), kWaveCycle / 2, 0.0f); } },
+        { "one level of denormals", [](auto& image) { std::fill_n(bankLevel(image, 0, 1023), kWaveCycle, 1e-40f); } },
+        { "the single cycle zeroed", [](auto& image) { std::fill_n(image.begin(), kWaveCycle, 0.0f); } },
+        { "one denormal", [](auto& image) { bankLevel(image, 3, 1)[5] = -3e-39f; } },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        ScopedTestHome home;
+        auto damaged = generated;
+        c.damage(damaged);
+        writeImage(cacheFile(home), damaged);
+
+        EXPECT_GT(peakOfANote(), 0.05f);
+        EXPECT_TRUE(imageIs(generated));
+        EXPECT_TRUE(fileImage(cacheFile(home)) == generated);
+    }
+}
+
+TEST(WavetableCache, ASoundFileIsUsedAsItIsAndNeverRewritten)
+{
+    // Tables of the user's own: the sawtooth bank at half level, a mark in a level that is never read.
+    auto ownImage = generatedImage();
+    for (int level = 0; level < kWaveLevels; ++level)
+        for (int n = 0; n < kWaveCycle; ++n)
+            bankLevel(ownImage, 2, level)[n] *= 0.5f;
+    bankLevel(ownImage, 1, 0)[17] = 0.25f;
+    const auto& own = ownImage;
+    const auto generated = generatedImage();
+
+    for (const auto* content : { &generated, &own })
+    {
+        SCOPED_TRACE(content == &own ? "own tables" : "generated tables");
+        ScopedTestHome home;
+        writeImage(cacheFile(home), *content);
+        const auto before = identityOf(cacheFile(home));
+        // The first start reads the file and stamps it; later ones use the stamp.
+        for (int start = 0; start < 3; ++start)
+        {
+            SCOPED_TRACE(start);
+            restartProcess();
+            EXPECT_GT(peakOfANote(), 0.05f);
+            EXPECT_TRUE(imageIs(*content));
+            EXPECT_TRUE(identityOf(cacheFile(home)) == before);
+        }
+        EXPECT_TRUE(fileImage(cacheFile(home)) == *content);
+    }
+}
+
+TEST(WavetableCache, TheStampSparesReadingOnlyWhileTheFileIsUnchanged)
+{
+    ScopedTestHome home;
+    const auto file = cacheFile(home);
+    const auto generated = generatedImage();
+
+    EXPECT_EQ(fillBuiltInWavetables(file), WavetableSource::generated);
+    EXPECT_EQ(fillBuiltInWavetables(file), WavetableSource::readFromFile);
+    restartProcess();
+    EXPECT_EQ(fillBuiltInWavetables(file), WavetableSource::computedForStampedFile);
+    EXPECT_TRUE(imageIs(generated));
+
+    // Zeroed in place with its modification time put back: the change time still tells.
+    const auto modified = file.getLastModificationTime();
+    {
+        juce::FileOutputStream out(file);
+        ASSERT_TRUE(out.openedOk());
+        out.setPosition(0);
+        std::vector<char> zeros(size_t(kWaveDatSize), 0);
+        out.write(zeros.data(), zeros.size());
+    }
+    file.setLastModificationTime(modified);
+    restartProcess();
+    EXPECT_EQ(fillBuiltInWavetables(file), WavetableSource::generated);
+    EXPECT_TRUE(imageIs(generated));
+    EXPECT_TRUE(fileImage(file) == generated);
+
+    // A stamp that is not one, or names another file, is passed over.
+    EXPECT_EQ(fillBuiltInWavetables(file), WavetableSource::readFromFile);
+    for (const auto& bytes : { juce::String("short"), juce::String::repeatedString("x", 72) })
+    {
+        ASSERT_TRUE(wavetableStampFile(file).replaceWithText(bytes));
+        restartProcess();
+        EXPECT_EQ(fillBuiltInWavetables(file), WavetableSource::readFromFile);
+        EXPECT_TRUE(imageIs(generated));
+    }
+    auto stamp = readWavetableStamp(file);
+    ASSERT_TRUE(stamp.has_value());
+    stamp->inode += 1;
+    ASSERT_TRUE(writeWavetableStamp(file, *stamp));
+    restartProcess();
+    EXPECT_EQ(fillBuiltInWavetables(file), WavetableSource::readFromFile);
+}
