@@ -38,6 +38,18 @@ int fail(const juce::String& message)
     return 1;
 }
 
+// A layer whose wave could not be loaded plays nothing; one line each says which file and why.
+void reportWavesNotLoaded(CHalvexa& processor)
+{
+    processor.waitForWaveLoads();
+    for (int layer = 0; layer < kNumLayers; ++layer)
+    {
+        const auto failure = processor.getWaveLoader(layer).describeLoadFailure();
+        if (failure.isNotEmpty())
+            std::cerr << "halvexa_render_tool: layer " << char('A' + layer) << " wave not loaded: " << failure << "\n";
+    }
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -133,6 +145,7 @@ int main(int argc, char** argv)
     auto result = renderOffline(processor, request);
     if (result.error.isNotEmpty())
         return fail(result.error);
+    reportWavesNotLoaded(processor);
 
     const int channels = allOutputs ? result.audio.getNumChannels() : std::min(2, result.audio.getNumChannels());
     outFile.deleteFile();
