@@ -139,8 +139,12 @@ int main(int argc, char** argv)
             return fail("no Nord Lead 2 program in " + sysexFile.getFullPathName());
         processor.setCurrentProgram(programIndex);
     }
-    if (programFile != juce::File() && processor.loadProgramFileIntoCurrent(programFile) != PatchFileResult::ok)
-        return fail("cannot read program file " + programFile.getFullPathName());
+    if (programFile != juce::File())
+    {
+        if (processor.loadProgramFileIntoCurrent(programFile) != PatchFileResult::ok)
+            return fail("cannot read program file " + programFile.getFullPathName());
+        processor.loadProgramWaves();  // the program's own waves, not those of the one it replaced
+    }
 
     auto result = renderOffline(processor, request);
     if (result.error.isNotEmpty())

@@ -49,7 +49,7 @@ uint16_t readSubFormat(CInputStream& s, uint32_t chunkSize, WavReadState& state)
         return 0;
     }
     const uint32_t tag = u32(e + 8);
-    if (tag > 0xFFFF || std::memcmp(e + 12, kSubFormatGuidTail, sizeof kSubFormatGuidTail) != 0)
+    if (tag == 0 || tag > 0xFFFF || std::memcmp(e + 12, kSubFormatGuidTail, sizeof kSubFormatGuidTail) != 0)
     {
         state.error = WaveLoadError::unsupportedEncoding;
         return 0;

@@ -30,7 +30,7 @@ constexpr int kWaveChoirProgram = 9;
 double lowestStrongPartial(const std::vector<float>& x, double rate)
 {
     const int n = int(x.size());
-    std::vector<double> in(size_t(n));
+    std::vector<double> in(static_cast<size_t>(n));
     for (int i = 0; i < n; ++i)
         in[size_t(i)] = x[size_t(i)] * (0.5 - 0.5 * std::cos(2.0 * M_PI * i / n));
     std::vector<std::complex<double>> out(size_t(n / 2 + 1));
@@ -58,6 +58,29 @@ double lowestStrongPartial(const std::vector<float>& x, double rate)
         if (steps[i] > steps[best])
             best = i;
     return 40.0 + 2.0 * double(best);
+}
+
+// The energy-weighted mean frequency from 40 Hz to 12 kHz. A PAD band keeps its partial's place but
+// holds less energy the higher (and wider) it is, so a PAD set is never brighter by this measure than
+// the wave it was made from, unless its partials moved up.
+double spectralCentroid(const std::vector<float>& x, double rate)
+{
+    const int n = int(x.size());
+    std::vector<double> in(static_cast<size_t>(n));
+    for (int i = 0; i < n; ++i)
+        in[size_t(i)] = x[size_t(i)] * (0.5 - 0.5 * std::cos(2.0 * M_PI * i / n));
+    std::vector<std::complex<double>> out(size_t(n / 2 + 1));
+    const fftw_plan plan =
+        fftw_plan_dft_r2c_1d(n, in.data(), reinterpret_cast<fftw_complex*>(out.data()), FFTW_ESTIMATE);
+    fftw_execute(plan);
+    fftw_destroy_plan(plan);
+    double weighted = 0.0, total = 0.0;
+    for (int i = int(40.0 * n / rate); i < int(12000.0 * n / rate); ++i)
+    {
+        weighted += i * rate / n * std::norm(out[size_t(i)]);
+        total += std::norm(out[size_t(i)]);
+    }
+    return total > 0.0 ? weighted / total : 0.0;
 }
 
 // The fundamental's band stands well above the neighbouring semitones.
@@ -140,6 +163,7 @@ TEST(PadLayer, PadSetsPlayAtThePitchOfTheSourcesRootKey)
 
     const struct { const char* bank; const char* wave; bool eco; } rows[] = {
         { "Halvexa Waves", "Choir Loop", true },
+        { "Halvexa Waves", "Glass Loop", true },
         { "Test", "Tone", true },
         { "Test", "Tone", false },
         { "Test", "Cycle", true },
@@ -148,27 +172,37 @@ TEST(PadLayer, PadSetsPlayAtThePitchOfTheSourcesRootKey)
     for (const auto& row : rows)
     {
         SCOPED_TRACE(juce::String(row.wave) + (row.eco ? " eco" : " normal"));
-        engineData().settings.padEcoMode = row.eco ? 1 : 0;
         CHalvexa processor(juce::AudioProcessor::wrapperType_Standalone, juce::PluginHostType::UnknownHost);
+        engineData().settings.padEcoMode = row.eco ? 1 : 0;
+        processor.rescanBanks();  // lists the bank written after the first start
         processor.setCurrentProgram(kWaveChoirProgram);
         processor.waitForWaveLoads();
         auto& layer = processor.getCurrentProgramRecord().layers[0];
         writeFixedName(layer.wave_bank_name, row.bank);
         writeFixedName(layer.wave_name, row.wave);
-        layer.padmode = 1;
-        processor.loadProgramWaves();
-        const auto* set = processor.getWaveLoader(0).getWaveSet();
-        ASSERT_NE(set, nullptr);
-        ASSERT_EQ(set->waves.size(), row.eco ? 1u : 22u);
+        // The same wave played as it is, then as a PAD set: both at note 69.
+        std::vector<float> plainAndPad[2];
+        for (int pad = 0; pad < 2; ++pad)
+        {
+            layer.padmode = uint8_t(pad);
+            processor.loadProgramWaves();
+            const auto* set = processor.getWaveLoader(0).getWaveSet();
+            ASSERT_NE(set, nullptr) << processor.getWaveLoader(0).describeLoadFailure();
+            ASSERT_EQ(set->waves.size(), pad == 0 || row.eco ? 1u : 22u);
 
-        RenderRequest request;
-        request.seconds = 2.5;
-        addNote(request.midi, 69, 100, 0.0, 3.0);
-        const auto result = renderOffline(processor, request);
-        ASSERT_TRUE(result.error.isEmpty()) << result.error;
-        const auto* left = result.audio.getReadPointer(0);
-        const std::vector<float> out(left + 44100, left + result.audio.getNumSamples());
-        EXPECT_GT(rms(out), 0.01);
+            RenderRequest request;
+            request.seconds = 2.5;
+            addNote(request.midi, 69, 100, 0.0, 3.0);
+            const auto result = renderOffline(processor, request);
+            ASSERT_TRUE(result.error.isEmpty()) << result.error;
+            const auto* left = result.audio.getReadPointer(0);
+            plainAndPad[pad].assign(left + 44100, left + result.audio.getNumSamples());
+            EXPECT_GT(rms(plainAndPad[pad]), 0.01);
+        }
+        // The fundamental of note 69 is the PAD set's lowest partial, and the partials above it
+        // stay where the plain wave has them.
+        const auto& out = plainAndPad[1];
         EXPECT_NEAR(lowestStrongPartial(out, 44100.0), 440.0, 440.0 * 0.015);
+        EXPECT_LT(spectralCentroid(out, 44100.0), 1.25 * spectralCentroid(plainAndPad[0], 44100.0));
     }
 }

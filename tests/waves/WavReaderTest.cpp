@@ -135,6 +135,7 @@ TEST(WavReader, RefusesWhatItCannotPlayAndSaysWhy)
         { "extensible A-law", withFmt(fmtExtensible(1, 44100, 8, 6)), E::unsupportedEncoding },
         { "extensible 64-bit float", withFmt(fmtExtensible(1, 44100, 64, 3)), E::unsupportedEncoding },
         { "extensible foreign GUID", withFmt(fmtExtensible(1, 44100, 16, 1, false)), E::unsupportedEncoding },
+        { "extensible sub-format 0", withFmt(fmtExtensible(1, 44100, 16, 0)), E::unsupportedEncoding },
         { "extensible 3 channels", withFmt(fmtExtensible(3, 44100, 16, 1)), E::unsupportedLayout },
         { "extensible 12 bits", withFmt(fmtExtensible(1, 44100, 12, 1)), E::unsupportedLayout },
         { "12 bits", withFmt(fmt(1, 44100, 12)), E::unsupportedLayout },
