@@ -34,6 +34,10 @@ std::unique_ptr<Wave> sawSource()
     CMemoryInputStream stream(bytes.getData(), bytes.getSize());
     auto wave = std::make_unique<Wave>();
     wave->loadWav(stream);
+    // The root key of the cycle's own pitch (43.07 Hz), as the reader gives a detected single cycle.
+    const float key = 12.0f * std::log2(44100.0f / 1024.0f / 440.0f) + 69.0f;
+    wave->smplHeader.rootKey = int32_t(key);
+    wave->fineTune = key - float(wave->smplHeader.rootKey);
     return wave;
 }
 

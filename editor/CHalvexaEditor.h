@@ -120,6 +120,8 @@ public:
     void refreshWaveBankName();
     void refreshPadButton();
     void refreshWaveName();
+    // The edited layer's wave loader reports another failure (or none) than the name field shows.
+    bool waveLoadStateChanged() const;
     void refreshWaveMode();
     void refreshPanelPageLeds();
     void refreshFilterName();
@@ -251,6 +253,8 @@ private:
     // One flag per host parameter, set from any thread, cleared by the refresh.
     int numParameters = 0;
     std::unique_ptr<std::atomic<uint8_t>[]> dirtyParameters;
+    // The edited layer's load failure the wave name shows; the timer compares the loader's with it.
+    WaveLoadError shownWaveLoadError = WaveLoadError::none;
 
     // Edit modes.
     bool customSplitEdit = false;

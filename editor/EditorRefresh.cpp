@@ -73,6 +73,9 @@ constexpr std::array<const char*, 12> filterNames { "[01] LowPass 12", "[02] Low
                                                      "[07] Formant 24", "[08] Phaser 8Tp", "[09] XFilter 12",
                                                      "[10] XFilter 24", "[11] YFilter 12", "[12] YFilter 24" };
 
+// What the 13-character wave name field shows while the edited layer's wave could not be loaded.
+constexpr const char* kWaveNotLoadedText = "(not loaded)";
+
 constexpr int kMinBendRange = 1, kMaxBendRange = 48;
 constexpr int kContinuousPerLayer = 2 * kNumContinuousItems;
 constexpr int kOsc2CoarseItem = 7, kWaveSemitonesItem = 35;
@@ -128,8 +131,17 @@ void CHalvexaEditor::refreshPadButton()
 
 void CHalvexaEditor::refreshWaveName()
 {
-    waveNumberText->setText(juce::String::formatted("%.3d", synth.getWaveLoader(editedLayerIndex(synth)).getWaveIndex()));
-    waveNameText->setText(nameOrDashes(editedLayerOf(synth).wave_name));
+    const auto& loader = synth.getWaveLoader(editedLayerIndex(synth));
+    waveNumberText->setText(juce::String::formatted("%.3d", loader.getWaveIndex()));
+    // A wave that could not be loaded leaves the layer silent: the name field says so instead.
+    shownWaveLoadError = loader.getLoadError();
+    waveNameText->setText(shownWaveLoadError != WaveLoadError::none ? juce::String(kWaveNotLoadedText)
+                                                                    : nameOrDashes(editedLayerOf(synth).wave_name));
+}
+
+bool CHalvexaEditor::waveLoadStateChanged() const
+{
+    return synth.getWaveLoader(editedLayerIndex(synth)).getLoadError() != shownWaveLoadError;
 }
 
 void CHalvexaEditor::refreshWaveMode() { show(waveFmLed, editedLayerOf(synth).Wave_Mode == 1); }

@@ -284,6 +284,9 @@ void CHalvexaEditor::timerCallback()
         refreshOctaveShift();
     if (layerActivationDirty.exchange(false))
         refreshLayerActiveLeds();
+    // Loads finish on the loaders' threads; the failure state is read without a lock.
+    if (waveLoadStateChanged())
+        refreshWaveName();
 
     // One press per tick, the latest first.
     int code = -1;

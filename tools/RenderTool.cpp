@@ -41,6 +41,18 @@ int fail(const juce::String& message)
     return 1;
 }
 
+// A layer whose wave could not be loaded plays nothing; one line each says which file and why.
+void reportWavesNotLoaded(CHalvexa& processor)
+{
+    processor.waitForWaveLoads();
+    for (int layer = 0; layer < kNumLayers; ++layer)
+    {
+        const auto failure = processor.getWaveLoader(layer).describeLoadFailure();
+        if (failure.isNotEmpty())
+            std::cerr << "halvexa_render_tool: layer " << char('A' + layer) << " wave not loaded: " << failure << "\n";
+    }
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -134,12 +146,17 @@ int main(int argc, char** argv)
                   << " from " << sysexFile.getFullPathName() << "\n";
         processor.setCurrentProgram(programIndex);
     }
-    if (programFile != juce::File() && processor.loadProgramFileIntoCurrent(programFile) != PatchFileResult::ok)
-        return fail("cannot read program file " + programFile.getFullPathName());
+    if (programFile != juce::File())
+    {
+        if (processor.loadProgramFileIntoCurrent(programFile) != PatchFileResult::ok)
+            return fail("cannot read program file " + programFile.getFullPathName());
+        processor.loadProgramWaves();  // the program's own waves, not those of the one it replaced
+    }
 
     auto result = renderOffline(processor, request);
     if (result.error.isNotEmpty())
         return fail(result.error);
+    reportWavesNotLoaded(processor);
 
     const int channels = allOutputs ? result.audio.getNumChannels() : std::min(2, result.audio.getNumChannels());
     // The whole file is made in memory first: the WAV header is completed last, and the target is

@@ -13,6 +13,22 @@ std::vector<WaveEntry> noWaves()
 {
     return { { "---", WaveEntryType::none, {} } };
 }
+
+// A layer's name that asks for no wave: empty, or the "---" of entry 0.
+bool namesNoWave(const juce::String& name)
+{
+    return name.isEmpty() || name == "---";
+}
+
+// Why an archive gave no stream for an entry.
+WaveLoadError archiveEntryError(juce::ZipFile& archive, const juce::String& storedName)
+{
+    const int index = archive.getIndexOfFileName(storedName);
+    const auto* entry = index >= 0 ? archive.getEntry(index) : nullptr;
+    if (entry == nullptr)
+        return WaveLoadError::fileMissing;
+    return entry->uncompressedSize > kMaxArchiveEntryBytes ? WaveLoadError::tooLarge : WaveLoadError::damaged;
+}
 } // namespace
 
 CWaveLoader::CWaveLoader() : dataFolder(getWaveBankDataFolder()), waves(noWaves()) {}
@@ -102,12 +118,53 @@ void CWaveLoader::loadWaveAt(int index, int sampleRate, juce::CriticalSection& r
     if (entry.type == WaveEntryType::none)
     {
         setWaveSet(nullptr, renderLock);
+        setLoadFailure(WaveLoadError::none, {});
         return;
     }
-    swapIn(buildSet(entry, index, sampleRate, padMode), sampleRate, renderLock);
+    WaveLoadError why = WaveLoadError::none;
+    auto set = buildSet(entry, index, sampleRate, padMode, why);
+    if (set == nullptr && why == WaveLoadError::none)
+        why = WaveLoadError::fileMissing;
+    swapIn(std::move(set), sampleRate, renderLock);
+    setLoadFailure(why, why != WaveLoadError::none ? entrySource(entry, index) : juce::String());
 }
 
-std::unique_ptr<CWaveSet> CWaveLoader::buildSet(const WaveEntry& entry, int index, int sampleRate, bool padMode)
+void CWaveLoader::setLoadFailure(WaveLoadError error, const juce::String& source)
+{
+    {
+        const std::lock_guard<std::mutex> fields(fieldsMutex);
+        failedSource = source;
+    }
+    loadError.store(error, std::memory_order_release);
+}
+
+juce::String CWaveLoader::describeLoadFailure() const
+{
+    const auto error = getLoadError();
+    if (error == WaveLoadError::none)
+        return {};
+    const std::lock_guard<std::mutex> fields(fieldsMutex);
+    return failedSource + ": " + describeWaveLoadError(error);
+}
+
+juce::String CWaveLoader::entrySource(const WaveEntry& entry, int index) const
+{
+    const auto name = getBankName();
+    switch (getBankKind())
+    {
+        case BankKind::soundFont:
+            return plainChildFile(wavesFolder(), name + ".sf2").getFullPathName() + " instrument " + juce::String(index)
+                   + " (" + entry.name + ")";
+        case BankKind::archive:
+        case BankKind::folder:
+            break;
+    }
+    return plainChildFile(wavesFolder(), name + ".hwb").getFullPathName() + juce::File::getSeparatorString()
+           + entry.storedName;
+}
+
+std::unique_ptr<CWaveSet> CWaveLoader::buildSet(const WaveEntry& entry, int index, int sampleRate, bool padMode,
+                                                WaveLoadError& why)
 {
     juce::String name;
     BankKind kind;
@@ -122,9 +179,15 @@ std::unique_ptr<CWaveSet> CWaveLoader::buildSet(const WaveEntry& entry, int inde
 
     if (kind == BankKind::soundFont)
     {
+        const auto file = plainChildFile(wavesFolder(), name + ".sf2");
         auto set = std::make_unique<CWaveSet>();
         if (!set->loadSoundFontFile(base.getFullPathName() + ".sf2", index - 1))
+        {
+            why = file.existsAsFile() ? WaveLoadError::notSoundFont : WaveLoadError::fileMissing;
             return nullptr;
+        }
+        if (set->waves.empty())
+            why = WaveLoadError::noSamples;
         set->setSampleRate(float(sampleRate));
         return set;
     }
@@ -139,9 +202,15 @@ std::unique_ptr<CWaveSet> CWaveLoader::buildSet(const WaveEntry& entry, int inde
     {
         juce::ZipFile archive(plainChildFile(wavesFolder(), name + ".hwb"));
         stream = readArchiveEntry(archive, entry.storedName);
+        if (stream == nullptr)
+            why = archiveEntryError(archive, entry.storedName);
     }
     if (stream == nullptr)
+    {
+        if (why == WaveLoadError::none)
+            why = WaveLoadError::fileMissing;
         return nullptr;
+    }
 
     std::unique_ptr<CWaveSet> set;
     switch (entry.type)
@@ -149,7 +218,7 @@ std::unique_ptr<CWaveSet> CWaveLoader::buildSet(const WaveEntry& entry, int inde
         case WaveEntryType::wav:
         {
             auto wave = std::make_unique<Wave>();
-            if (!wave->loadWav(*stream))
+            if (!wave->loadWav(*stream, why))
                 return nullptr;
             const auto cacheRoot = plainChildFile(dataFolder.getChildFile("Cache"),
                                                   engineData().settings.padEcoMode != 0 ? "PADCacheEco" : "PADCache");
@@ -157,18 +226,25 @@ std::unique_ptr<CWaveSet> CWaveLoader::buildSet(const WaveEntry& entry, int inde
                 cacheRoot.createDirectory();
             // entry.name passed isAcceptableWaveName (archives) or is a file's own name (folders).
             set = padWaveProvider().loadPadWaves(std::move(wave), plainChildFile(cacheRoot, name), entry.name, padMode);
+            if (set == nullptr || set->waves.empty())
+                why = WaveLoadError::padFailed;
             break;
         }
         case WaveEntryType::archivedSoundFont:
             set = std::make_unique<CWaveSet>();
             if (!set->loadSoundFont(*stream, 0))
+            {
+                why = WaveLoadError::notSoundFont;
                 return nullptr;
+            }
+            if (set->waves.empty())
+                why = WaveLoadError::noSamples;
             break;
         case WaveEntryType::sampleMap:
             set = std::make_unique<CWaveSet>();
             // The samples of a folder bank's maps lie in a folder of the bank's name without ".hwb".
             if (!set->loadSfz(*stream, plainChildFile(wavesFolder(), name).getFullPathName()
-                                           + juce::File::getSeparatorString()))
+                                           + juce::File::getSeparatorString(), &why))
                 return nullptr;
             break;
         case WaveEntryType::none:
@@ -206,6 +282,10 @@ void CWaveLoader::loadWave(const juce::String& wantedBank, const juce::String& w
         listedFrom = list;
         selectBankNamed({}, 0);
         loadWaveAt(0, sampleRate, renderLock, padMode);
+        if (!namesNoWave(wantedBank))
+            // Named as text: the wanted name comes from a program and need not be a plain file name.
+            setLoadFailure(WaveLoadError::bankMissing,
+                           wavesFolder().getFullPathName() + juce::File::getSeparatorString() + wantedBank);
         return;
     }
     const bool sameBank = list == listedFrom && (*list)[found] == getBankName();
@@ -222,6 +302,9 @@ void CWaveLoader::loadWave(const juce::String& wantedBank, const juce::String& w
                 wave = int(j);
     }
     loadWaveAt(wave, sampleRate, renderLock, padMode);
+    if (wave == 0 && found > 0 && !namesNoWave(wantedWave))
+        setLoadFailure(WaveLoadError::waveMissing, plainChildFile(wavesFolder(), (*list)[found]).getFullPathName() + ": \""
+                                                       + wantedWave + "\"");
 }
 
 void CWaveLoader::setWaveSet(std::unique_ptr<CWaveSet> set, juce::CriticalSection& renderLock)

@@ -10,10 +10,12 @@
 
 #include "waves/CWaveSet.h"
 #include "waves/WaveEntry.h"
+#include "waves/WaveLoadError.h"
 
 #include <juce_core/juce_core.h>
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <atomic>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -53,6 +55,12 @@ public:
     juce::PopupMenu getWaveMenu() const;
     void rebuildWaveMenu(int tickedIndex);
 
+    // Why the last load left the layer silent (none after a load that worked or chose no wave).
+    // Lock-free, so the editor's timer may poll it.
+    WaveLoadError getLoadError() const noexcept { return loadError.load(std::memory_order_acquire); }
+    // "<file>: <reason>" for the last load that failed, else empty.
+    juce::String describeLoadFailure() const;
+
     // Installs a built set (null: nothing plays) under renderLock; the old one is freed after the
     // lock is released, so the audio thread never waits on a release.
     void setWaveSet(std::unique_ptr<CWaveSet> set, juce::CriticalSection& renderLock);
@@ -64,7 +72,11 @@ public:
 
 private:
     void selectBankNamed(const juce::String& name, int index);
-    std::unique_ptr<CWaveSet> buildSet(const WaveEntry& entry, int waveIndex, int sampleRate, bool padMode);
+    std::unique_ptr<CWaveSet> buildSet(const WaveEntry& entry, int waveIndex, int sampleRate, bool padMode,
+                                       WaveLoadError& why);
+    // Where the entry is read from, as the failure text names it.
+    juce::String entrySource(const WaveEntry& entry, int waveIndex) const;
+    void setLoadFailure(WaveLoadError error, const juce::String& source);
     void swapIn(std::unique_ptr<CWaveSet> set, int sampleRate, juce::CriticalSection& renderLock);
     juce::File wavesFolder() const;
 
@@ -79,6 +91,8 @@ private:
     // The list the bank was selected from: a rescan since then lists the bank again.
     std::shared_ptr<const juce::StringArray> listedFrom;
     float outputRate = 0.0f;  // under the render lock; 0 until the processor sets one
+    std::atomic<WaveLoadError> loadError { WaveLoadError::none };
+    juce::String failedSource;  // under fieldsMutex
 
     std::recursive_mutex loadMutex;     // one load at a time
     mutable std::mutex fieldsMutex;     // the list, names, indices and menu

@@ -46,8 +46,8 @@ public:
 
     // Appends one wave per line of a sample map; folder ends with the path separator and holds the
     // sample files. False on the first bad line, missing sample file or unreadable WAV (the waves
-    // read before it stay).
-    bool loadSfz(CInputStream& stream, const juce::String& folder);
+    // read before it stay); why, when given, then names the reason.
+    bool loadSfz(CInputStream& stream, const juce::String& folder, WaveLoadError* why = nullptr);
 };
 
 // The number of instruments of a SoundFont 2 file (0 when it is not one).

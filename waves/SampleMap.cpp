@@ -133,27 +133,32 @@ bool isPlainSampleName(const std::string& name)
     });
 }
 
-bool CWaveSet::loadSfz(CInputStream& stream, const juce::String& folder)
+bool CWaveSet::loadSfz(CInputStream& stream, const juce::String& folder, WaveLoadError* why)
 {
+    const auto fail = [why](WaveLoadError error) {
+        if (why != nullptr)
+            *why = error;
+        return false;
+    };
     std::string line;
     if (!readLine(stream, line) || line.compare(0, std::strlen(kMapHeader), kMapHeader) != 0)
-        return false;
+        return fail(WaveLoadError::badSampleMap);
     while (!stream.isEOF())
     {
         if (!readLine(stream, line))
-            return false;
+            return fail(WaveLoadError::badSampleMap);
         if (isBlank(line))
             continue;
         RegionLine region;
         if (!parseRegion(line, region) || !isPlainSampleName(region.name))
-            return false;
+            return fail(WaveLoadError::badSampleMap);
         auto file = CStdFileInputStream::open(folder + juce::String::fromUTF8(region.name.c_str()));
         if (file == nullptr)
-            return false;
+            return fail(WaveLoadError::sampleMissing);
         auto wave = std::make_unique<Wave>();
         wave->loopWhole = true;
         if (!wave->loadWav(*file))
-            return false;
+            return fail(WaveLoadError::sampleUnreadable);
         wave->setKeyRange(clampKey(region.keys[1]), clampKey(region.keys[2]));
         wave->smplHeader.rootKey = clampKey(region.keys[0]);
         add(std::move(wave));

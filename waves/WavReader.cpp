@@ -1,5 +1,6 @@
-// The WAV reader: integer PCM in 8, 16, 24 or 32 bits, mono or stereo, with the first loop of a
-// "smpl" chunk. Every count and loop point from the file is checked against the bytes present.
+// The WAV reader: integer PCM in 8, 16, 24 or 32 bits and 32-bit float, mono or stereo, in the plain
+// or the extensible format chunk, with the first loop of a "smpl" chunk. Every count and loop point
+// from the file is checked against the bytes present.
 #include "waves/CRIFFReader.h"
 #include "waves/LittleEndian.h"
 #include "waves/Wave.h"
@@ -15,6 +16,13 @@ using le::u16;
 using le::u32;
 
 constexpr uint32_t kMaxSingleCycleFrames = 2048;
+constexpr uint16_t kFormatPcm = 1;
+constexpr uint16_t kFormatFloat = 3;
+constexpr uint16_t kFormatExtensible = 0xFFFE;
+// The extensible chunk's extension: size, valid bits, channel mask, then a GUID whose first four
+// bytes are the plain format tag and whose other twelve are these.
+constexpr uint32_t kExtensionBytes = 24;
+constexpr uint8_t kSubFormatGuidTail[12] = { 0x00, 0x00, 0x10, 0x00, 0x80, 0x00, 0x00, 0xAA, 0x00, 0x38, 0x9B, 0x71 };
 constexpr uint32_t kReadBlockBytes = 1u << 16;
 // Loops this long (in file frames) get the guard copy of their first upsampled samples after
 // their end.
@@ -23,25 +31,59 @@ constexpr int64_t kGuardedLoopFrames = 16;
 struct WavReadState
 {
     bool haveFormat = false;
+    bool isFloat = false;
+    WaveLoadError error = WaveLoadError::damaged;  // the reason when a step fails
     bool haveData = false;
     uint32_t frames = 0;   // file-rate frames read into rawSamples
     int64_t loopStart = 0; // doubled-rate, as the "smpl" chunk gives them (64-bit: no wrap)
     int64_t loopEnd = 0;
 };
 
-bool readFormat(Wave& w, CInputStream& s, WavReadState& state)
+// The format tag of an extensible chunk's sub-format, or 0 when its GUID is not one of the plain tags.
+uint16_t readSubFormat(CInputStream& s, uint32_t chunkSize, WavReadState& state)
+{
+    uint8_t e[kExtensionBytes];
+    if (chunkSize < 16 + kExtensionBytes || !s.read(e, kExtensionBytes) || u16(e) < kExtensionBytes - 2)
+    {
+        state.error = WaveLoadError::damaged;
+        return 0;
+    }
+    const uint32_t tag = u32(e + 8);
+    if (tag == 0 || tag > 0xFFFF || std::memcmp(e + 12, kSubFormatGuidTail, sizeof kSubFormatGuidTail) != 0)
+    {
+        state.error = WaveLoadError::unsupportedEncoding;
+        return 0;
+    }
+    return uint16_t(tag);
+}
+
+bool readFormat(Wave& w, CInputStream& s, uint32_t chunkSize, WavReadState& state)
 {
     uint8_t b[16];
-    if (!s.read(b, 16) || u16(b) != 1)
+    if (!s.read(b, 16))
         return false;
     w.numChannels = u16(b + 2);
     w.sampleRate = u32(b + 4);
     w.byteRate = u32(b + 8);
     w.blockAlign = u16(b + 12);
     w.bitsPerSample = u16(b + 14);
+    uint16_t tag = u16(b);
+    if (tag == kFormatExtensible && (tag = readSubFormat(s, chunkSize, state)) == 0)
+        return false;
+    // Extensible files hold their samples in containers of bitsPerSample, as plain ones do; the
+    // valid-bits field only says how many of them carry signal.
+    state.isFloat = tag == kFormatFloat;
+    const bool encodingOk = tag == kFormatPcm || (state.isFloat && w.bitsPerSample == 32);
+    if (!encodingOk)
+    {
+        state.error = WaveLoadError::unsupportedEncoding;
+        return false;
+    }
     const bool widthOk = w.bitsPerSample == 8 || w.bitsPerSample == 16 || w.bitsPerSample == 24 || w.bitsPerSample == 32;
     // A rate of 0 would make every pitch computation divide by zero.
     state.haveFormat = widthOk && (w.numChannels == 1 || w.numChannels == 2) && w.sampleRate > 0;
+    if (!state.haveFormat)
+        state.error = WaveLoadError::unsupportedLayout;
     return state.haveFormat;
 }
 
@@ -55,7 +97,10 @@ bool readData(Wave& w, CInputStream& s, uint32_t chunkSize, WavReadState& state)
     const uint64_t claimed = chunkSize / frameBytes;
     const uint64_t frames = std::min<uint64_t>({ claimed, (present + frameBytes - 1) / frameBytes, wavelayout::kMaxFrames });
     if (!w.allocateRawSamples(uint32_t(frames)))
+    {
+        state.error = WaveLoadError::tooLarge;
         return false;
+    }
     state.frames = uint32_t(frames);
     state.haveData = true;
 
@@ -75,7 +120,8 @@ bool readData(Wave& w, CInputStream& s, uint32_t chunkSize, WavReadState& state)
         const uint32_t count = (want + bytesPerSample - 1) / bytesPerSample;
         for (uint32_t k = 0; k < count; ++k, ++value)
         {
-            const int v = pcmToSample16(block.data() + size_t(k) * bytesPerSample, int(bytesPerSample));
+            const uint8_t* bytes = block.data() + size_t(k) * bytesPerSample;
+            const int v = state.isFloat ? floatToSample16(bytes) : pcmToSample16(bytes, int(bytesPerSample));
             if (w.numChannels == 1)
                 out[value] = int16_t(v);
             else if ((value & 1) == 0)
@@ -207,6 +253,17 @@ int pcmToSample16(const uint8_t* b, int bytesPerSample)
     }
 }
 
+int floatToSample16(const uint8_t* b)
+{
+    const uint32_t bits = u32(b);
+    float f = 0.0f;
+    std::memcpy(&f, &bits, sizeof f);
+    if (std::isnan(f))
+        return 0;
+    // Full scale maps to 32767 as for the integer widths; louder values are clipped.
+    return int(std::clamp(double(f) * 32767.0, -32768.0, 32767.0));
+}
+
 int readPcmSample(CInputStream& stream, int bytesPerSample)
 {
     uint8_t b[4] {};
@@ -217,15 +274,26 @@ int readPcmSample(CInputStream& stream, int bytesPerSample)
 
 bool Wave::loadWav(CInputStream& stream)
 {
+    WaveLoadError ignored = WaveLoadError::none;
+    return loadWav(stream, ignored);
+}
+
+bool Wave::loadWav(CInputStream& stream, WaveLoadError& why)
+{
+    why = WaveLoadError::none;
     CRIFFReader riff;
     if (!riff.open(stream) || !riff.listIs("WAVE"))
+    {
+        why = WaveLoadError::notWav;
         return false;
+    }
     WavReadState state;
     while (riff.hasMoreChunks())
     {
         bool ok = true;
+        state.error = WaveLoadError::damaged;
         if (!riff.isList && riff.chunkIs("fmt "))
-            ok = readFormat(*this, stream, state) && riff.leaveChunk();
+            ok = readFormat(*this, stream, riff.chunkSize, state) && riff.leaveChunk();
         else if (!riff.isList && riff.chunkIs("data") && !state.haveData)
             ok = state.haveFormat && readData(*this, stream, riff.chunkSize, state) && riff.leaveChunk();
         else if (!riff.isList && riff.chunkIs("smpl"))
@@ -235,17 +303,24 @@ bool Wave::loadWav(CInputStream& stream)
         if (!ok)
         {
             rawSamples.reset();
+            why = state.error;
             return false;
         }
     }
     if (!state.haveData)
+    {
+        why = WaveLoadError::noData;
         return false;
+    }
 
     const LoopFill loop = prepareLoop(*this, state);
     firstLoop.loopStart = int32_t(loop.start);
     firstLoop.loopEnd = int32_t(loop.end);
     if (!upsample2x(state.frames))
+    {
+        why = WaveLoadError::tooLarge;
         return false;
+    }
     if (loop.guard)
         std::memmove(samples.get() + loop.end, samples.get() + loop.start, wavelayout::kSpareSamples * sizeof(int16_t));
     return true;

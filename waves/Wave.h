@@ -4,6 +4,7 @@
 // for what each side may rely on).
 
 #include "waves/WaveLayout.h"
+#include "waves/WaveLoadError.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -91,9 +92,11 @@ public:
     bool allocateRawSamples(uint32_t frames);
     int16_t* rawData() { return rawSamples.get() + wavelayout::kLeadIn; }
 
-    // Reads a WAV file (integer PCM, 8/16/24/32 bits, mono or stereo). Set loopWhole first for a
-    // wave that is one seamless loop. False: the file cannot be played; discard the wave.
+    // Reads a WAV file (integer PCM in 8/16/24/32 bits or 32-bit float, plain or extensible, mono or
+    // stereo). Set loopWhole first for a wave that is one seamless loop. False: the file cannot be
+    // played; discard the wave. why names the reason.
     bool loadWav(CInputStream& stream);
+    bool loadWav(CInputStream& stream, WaveLoadError& why);
 
     // Fills the wave from one SoundFont sample and zone, reading the data at the stream's position.
     bool loadSoundFontSample(CInputStream& stream, const SoundFontSampleHeader& header, const SoundFontZone& zone,
@@ -111,6 +114,9 @@ public:
 int readPcmSample(CInputStream& stream, int bytesPerSample);
 // The same from bytes in memory.
 int pcmToSample16(const uint8_t* bytes, int bytesPerSample);
+// A little-endian 32-bit float sample scaled as the integer widths are (1.0 to 32767), clipped to
+// the 16-bit range; NaN reads as 0.
+int floatToSample16(const uint8_t* bytes);
 
 // The 2x interpolator: out gets 2 * count samples; in must be readable from in[-21] to in[count + 21].
 void upsample2xFir(int16_t* out, const int16_t* in, uint32_t count);

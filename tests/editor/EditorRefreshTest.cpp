@@ -2,6 +2,8 @@
 // the PAD button) and the timer's refresh of host parameters changed by the host or by MIDI.
 
 #include "editor/RefreshRig.h"
+#include "core/util/FixedName.h"
+#include "waves/WaveBankFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -186,6 +188,40 @@ TEST(EditorRefresh, TextsShowTheEditedLayer)
     ASSERT_EQ(rig.synth->getWaveLoader(2).getWaveIndex(), 0);
     e.refreshWaveName();
     EXPECT_EQ(e.waveNumberText->getText(), "000");
+}
+
+TEST(EditorRefresh, WaveNameSaysWhenTheEditedLayersWaveCouldNotBeLoaded)
+{
+    RefreshRig rig([](const ScopedTestHome& home) {
+        const auto bank = home.dataFolder().getChildFile("Waves").getChildFile("Mixed.hwb");
+        wavebank::write(bank.getChildFile("fine.wav"), wavebank::sineCycle(100));
+        wavebank::write(bank.getChildFile("noise.wav"), riff::Bytes(300, 'x'));
+    });
+    auto& e = *rig.editor;
+    auto name = [&](int layer, const char* wave) {
+        writeFixedName(rig.layer(layer).wave_bank_name, "Mixed");
+        writeFixedName(rig.layer(layer).wave_name, wave);
+    };
+    name(0, "fine");
+    name(1, "noise");
+    rig.synth->loadProgramWaves();
+    rig.editLayer(1);
+    e.timerCallback();  // the load finished on its own thread; the tick notices it
+    EXPECT_EQ(e.waveNameText->getText(), "(not loaded)");
+    EXPECT_EQ(e.waveNumberText->getText(), "002");
+
+    rig.editLayer(0);
+    e.refreshWaveName();
+    EXPECT_EQ(e.waveNameText->getText(), "fine");
+
+    // Once the wave loads, the next tick shows its name again.
+    rig.editLayer(1);
+    e.timerCallback();
+    EXPECT_EQ(e.waveNameText->getText(), "(not loaded)");
+    name(1, "fine");
+    rig.synth->loadProgramWaves();
+    e.timerCallback();
+    EXPECT_EQ(e.waveNameText->getText(), "fine");
 }
 
 TEST(EditorRefresh, PadButtonShowsEcoForAnyNonZeroSettingAndThePadMode)

@@ -1,4 +1,5 @@
-// WAV files from anywhere: any bytes end in a refusal or a wave the voice can play safely.
+// WAV files from anywhere: any bytes end in a refusal with a reason or a wave the voice can play
+// safely.
 #include "WaveCheck.h"
 #include "waves/CInputStream.h"
 
@@ -10,8 +11,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         CWaveSet set;
         auto& wave = set.add(std::make_unique<Wave>());
         wave.loopWhole = loopWhole;
-        if (!wave.loadWav(stream))
+        WaveLoadError why = WaveLoadError::none;
+        if (!wave.loadWav(stream, why))
+        {
+            if (why == WaveLoadError::none)
+                __builtin_trap();  // every refusal names its reason
             continue;
+        }
+        if (why != WaveLoadError::none)
+            __builtin_trap();
         set.setSampleRate(44100.0f);
         checkPlayableSet(set, 3.7f);
     }

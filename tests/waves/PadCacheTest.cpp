@@ -123,6 +123,38 @@ TEST(PadCache, BrokenMapIsRenderedAgainOnce)
     EXPECT_FALSE(failing.waveFolder(true).getChildFile("ps.sfz").exists());
 }
 
+TEST(PadCache, SetsCachedBeforeTheAnalysisFollowedTheRootKeyAreKeptOnlyForWholeCycles)
+{
+    // A second of middle C: its set was once analysed as if its first 2,048 samples were one
+    // period, six times too high; a single cycle's set is what it was.
+    std::vector<int16_t> tone(44100);
+    for (size_t i = 0; i < tone.size(); ++i)
+        tone[i] = int16_t(std::lround(16000.0 * std::sin(2.0 * M_PI * 261.6256 * double(i) / 44100.0)));
+    const struct { const char* what; std::vector<int16_t> frames; int renders; } rows[] = {
+        { "single cycle", sawCycle(), 0 },
+        { "a second of a tone", tone, 1 },
+    };
+    for (const auto& row : rows)
+    {
+        PadCache cache;
+        // A set in the cache as an earlier version left it: zone files and map, nothing more.
+        const auto folder = cache.waveFolder(true);
+        ASSERT_TRUE(folder.createDirectory());
+        auto source = sourceFrom(row.frames);
+        ASSERT_TRUE(renderPadSet(folder, *source, true, 7));
+        ASSERT_EQ(folder.getNumberOfChildFiles(juce::File::findFiles), 2);
+        folder.getChildFile("60.wav").setLastModificationTime(juce::Time(2020, 0, 1, 0, 0));
+
+        expectPadWaves(*cache.load(true, row.frames), 1);
+        EXPECT_EQ(cache.renders, row.renders) << row.what;
+        EXPECT_EQ(folder.getChildFile("60.wav").getLastModificationTime() != juce::Time(2020, 0, 1, 0, 0),
+                  row.renders == 1) << row.what;
+        // Once rendered (or kept), later loads read the cache.
+        cache.load(true, row.frames);
+        EXPECT_EQ(cache.renders, row.renders) << row.what;
+    }
+}
+
 TEST(PadCache, CacheFoldersComeOnlyFromPlainNamesInsideTheRoot)
 {
     PadCache cache;

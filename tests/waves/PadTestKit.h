@@ -20,10 +20,12 @@
 
 namespace padkit
 {
-// A source wave read from a mono 16-bit WAV of these frames (upsampled to twice as many).
+// A source wave read from a mono 16-bit WAV of these frames (upsampled to twice as many). Its
+// "smpl" chunk after the data has no loop and root key 60: up to 2,048 frames are one cycle whose
+// root key the reader finds from its length; a longer source plays middle C at its own rate.
 inline std::unique_ptr<Wave> sourceFrom(const std::vector<int16_t>& frames)
 {
-    const auto bytes = riff::wav16(frames);
+    const auto bytes = riff::wav16(frames, 1, 44100, riff::smpl(60, 0, {}));
     CMemoryInputStream stream(bytes.data(), bytes.size());
     auto wave = std::make_unique<Wave>();
     if (!wave->loadWav(stream))

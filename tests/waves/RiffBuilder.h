@@ -64,6 +64,31 @@ inline Bytes fmt(uint16_t channels, uint32_t rate, uint16_t bits, uint16_t forma
     return chunk("fmt ", b);
 }
 
+// The 40-byte extensible format chunk: the plain fields with tag 0xFFFE, the extension size, valid
+// bits, a channel mask and the sub-format GUID, whose first four bytes are subFormat and whose
+// other twelve are the standard ones unless a foreign GUID is asked for. cut drops bytes from the
+// end (a chunk too short for its extension).
+inline Bytes fmtExtensible(uint16_t channels, uint32_t rate, uint16_t bits, uint32_t subFormat,
+                           bool standardGuid = true, size_t cut = 0)
+{
+    Bytes b;
+    put16(b, 0xFFFE);
+    put16(b, channels);
+    put32(b, rate);
+    put32(b, rate * channels * bits / 8);
+    put16(b, uint16_t(channels * bits / 8));
+    put16(b, bits);
+    put16(b, 22);
+    put16(b, bits);
+    put32(b, channels == 2 ? 3u : 4u);
+    put32(b, subFormat);
+    const uint8_t tail[12] = { 0x00, 0x00, 0x10, 0x00, 0x80, 0x00, 0x00, 0xAA, 0x00, 0x38, 0x9B, 0x71 };
+    for (uint8_t v : tail)
+        b.push_back(standardGuid ? v : uint8_t(v ^ 0x5A));
+    b.resize(b.size() - cut);
+    return chunk("fmt ", b);
+}
+
 inline Bytes pcm16(const std::vector<int16_t>& values)
 {
     Bytes b;

@@ -10,6 +10,8 @@
 
 #include <chrono>
 #include <cmath>
+#include <cstring>
+#include <limits>
 
 using namespace riff;
 
@@ -113,7 +115,7 @@ TEST(WavReader, WiderAndNarrowerFilesOfOneSignalAgree)
         ASSERT_EQ(quiet->samples[i], 0) << i;
 }
 
-TEST(WavReader, RefusesWhatItCannotPlay)
+TEST(WavReader, RefusesWhatItCannotPlayAndSaysWhy)
 {
     const Bytes data = chunk("data", pcm16(ramp(64)));
     auto withFmt = [&](const Bytes& format) {
@@ -121,26 +123,123 @@ TEST(WavReader, RefusesWhatItCannotPlay)
         append(c, data);
         return file("WAVE", c);
     };
-    const struct { const char* what; Bytes bytes; } rows[] = {
-        { "form type", file("AVI ", [&] { Bytes c = fmt(1, 44100, 16); append(c, data); return c; }()) },
-        { "float", withFmt(fmt(1, 44100, 32, 3)) },
-        { "extensible", withFmt(fmt(1, 44100, 16, 0xFFFE)) },
-        { "12 bits", withFmt(fmt(1, 44100, 12)) },
-        { "0 bits", withFmt(fmt(1, 44100, 0)) },
-        { "3 channels", withFmt(fmt(3, 44100, 16)) },
-        { "0 channels", withFmt(fmt(0, 44100, 16)) },
-        { "rate 0", withFmt(fmt(1, 0, 16)) },
-        { "no data", file("WAVE", fmt(1, 44100, 16)) },
-        { "data before fmt", file("WAVE", [&] { Bytes c = data; append(c, fmt(1, 44100, 16)); return c; }()) },
-        { "short smpl", file("WAVE", [&] { Bytes c = fmt(1, 44100, 16); append(c, data); append(c, chunk("smpl", Bytes(20, 0))); return c; }()) },
+    using E = WaveLoadError;
+    const struct { const char* what; Bytes bytes; E why; } rows[] = {
+        { "form type", file("AVI ", [&] { Bytes c = fmt(1, 44100, 16); append(c, data); return c; }()), E::notWav },
+        { "64-bit float", withFmt(fmt(1, 44100, 64, 3)), E::unsupportedEncoding },
+        { "16-bit float", withFmt(fmt(1, 44100, 16, 3)), E::unsupportedEncoding },
+        { "A-law", withFmt(fmt(1, 44100, 8, 6)), E::unsupportedEncoding },
+        { "ADPCM", withFmt(fmt(1, 44100, 4, 2)), E::unsupportedEncoding },
+        { "extensible without its extension", withFmt(fmt(1, 44100, 16, 0xFFFE)), E::damaged },
+        { "extensible extension cut short", withFmt(fmtExtensible(1, 44100, 16, 1, true, 2)), E::damaged },
+        { "extensible A-law", withFmt(fmtExtensible(1, 44100, 8, 6)), E::unsupportedEncoding },
+        { "extensible 64-bit float", withFmt(fmtExtensible(1, 44100, 64, 3)), E::unsupportedEncoding },
+        { "extensible foreign GUID", withFmt(fmtExtensible(1, 44100, 16, 1, false)), E::unsupportedEncoding },
+        { "extensible sub-format 0", withFmt(fmtExtensible(1, 44100, 16, 0)), E::unsupportedEncoding },
+        { "extensible 3 channels", withFmt(fmtExtensible(3, 44100, 16, 1)), E::unsupportedLayout },
+        { "extensible 12 bits", withFmt(fmtExtensible(1, 44100, 12, 1)), E::unsupportedLayout },
+        { "12 bits", withFmt(fmt(1, 44100, 12)), E::unsupportedLayout },
+        { "0 bits", withFmt(fmt(1, 44100, 0)), E::unsupportedLayout },
+        { "3 channels", withFmt(fmt(3, 44100, 16)), E::unsupportedLayout },
+        { "0 channels", withFmt(fmt(0, 44100, 16)), E::unsupportedLayout },
+        { "rate 0", withFmt(fmt(1, 0, 16)), E::unsupportedLayout },
+        { "float rate 0", withFmt(fmt(1, 0, 32, 3)), E::unsupportedLayout },
+        { "no data", file("WAVE", fmt(1, 44100, 16)), E::noData },
+        { "data before fmt", file("WAVE", [&] { Bytes c = data; append(c, fmt(1, 44100, 16)); return c; }()), E::damaged },
+        { "short smpl", file("WAVE", [&] { Bytes c = fmt(1, 44100, 16); append(c, data); append(c, chunk("smpl", Bytes(20, 0))); return c; }()), E::damaged },
         { "smpl without its loop", file("WAVE", [&] { Bytes c = fmt(1, 44100, 16); append(c, data);
-              append(c, chunk("smpl", [] { Bytes s = smpl(60, 0, {}); s.resize(8 + 36); s[4] = 36; s[36] = 1; return Bytes(s.begin() + 8, s.end()); }())); return c; }()) },
-        { "truncated fmt", [] { Bytes b = wav16(ramp(4)); b.resize(30); return b; }() },
-        { "not riff", Bytes(64, 'x') },
-        { "empty", Bytes {} },
+              append(c, chunk("smpl", [] { Bytes s = smpl(60, 0, {}); s.resize(8 + 36); s[4] = 36; s[36] = 1; return Bytes(s.begin() + 8, s.end()); }())); return c; }()), E::damaged },
+        { "truncated fmt", [] { Bytes b = wav16(ramp(4)); b.resize(30); return b; }(), E::damaged },
+        { "not riff", Bytes(64, 'x'), E::notWav },
+        { "empty", Bytes {}, E::notWav },
     };
     for (const auto& row : rows)
+    {
         EXPECT_EQ(load(row.bytes), nullptr) << row.what;
+        CMemoryInputStream s(row.bytes.data(), row.bytes.size());
+        Wave w;
+        WaveLoadError why = E::none;
+        EXPECT_FALSE(w.loadWav(s, why)) << row.what;
+        EXPECT_EQ(int(why), int(row.why)) << row.what << ": " << describeWaveLoadError(why);
+        EXPECT_STRNE(describeWaveLoadError(why), "") << row.what;
+    }
+}
+
+TEST(FloatSample, ScalesAsTheIntegerWidthsAndClips)
+{
+    const struct { float value; int expected; } rows[] = {
+        { 0.0f, 0 }, { 1.0f, 32767 }, { -1.0f, -32767 }, { 0.5f, 16383 }, { -0.5f, -16383 },
+        { 2.0f, 32767 }, { -2.0f, -32768 }, { 1e-40f, 0 },
+        { std::numeric_limits<float>::infinity(), 32767 }, { -std::numeric_limits<float>::infinity(), -32768 },
+        { std::numeric_limits<float>::quiet_NaN(), 0 },
+    };
+    for (const auto& row : rows)
+    {
+        Bytes b;
+        uint32_t bits = 0;
+        std::memcpy(&bits, &row.value, 4);
+        put32(b, bits);
+        EXPECT_EQ(floatToSample16(b.data()), row.expected) << row.value;
+    }
+}
+
+TEST(WavReader, ExtensibleAndFloatFilesGiveTheSamplesOfTheirPlainForms)
+{
+    const auto values = sine(400, 3.0);
+    Bytes d24, d32, dFloat;
+    for (auto v : values)
+    {
+        const int32_t v24 = int32_t(std::lround(v / 32767.0 * 8388607.0));
+        for (int k = 0; k < 3; ++k)
+            d24.push_back(uint8_t(uint32_t(v24) >> (8 * k)));
+        put32(d32, uint32_t(int32_t(std::lround(v / 32767.0 * 2147483647.0))));
+        const float f = float(v) / 32767.0f;
+        uint32_t bits = 0;
+        std::memcpy(&bits, &f, 4);
+        put32(dFloat, bits);
+    }
+    auto wavWith = [](const Bytes& format, const Bytes& samples) {
+        Bytes c = format;
+        append(c, chunk("data", samples));
+        return file("WAVE", c);
+    };
+    const auto plain16 = load(wav16(values));
+    ASSERT_NE(plain16, nullptr);
+    const struct { const char* what; Bytes plain, extensible; int bits; } rows[] = {
+        { "16-bit PCM", wav16(values), wavWith(fmtExtensible(1, 44100, 16, 1), pcm16(values)), 16 },
+        { "24-bit PCM", wavRaw(1, 24, d24), wavWith(fmtExtensible(1, 44100, 24, 1), d24), 24 },
+        { "32-bit PCM", wavRaw(1, 32, d32), wavWith(fmtExtensible(1, 44100, 32, 1), d32), 32 },
+        { "32-bit float", wavWith(fmt(1, 44100, 32, 3), dFloat), wavWith(fmtExtensible(1, 44100, 32, 3), dFloat), 32 },
+    };
+    for (const auto& row : rows)
+    {
+        const auto plain = load(row.plain);
+        const auto extensible = load(row.extensible);
+        ASSERT_TRUE(plain && extensible) << row.what;
+        EXPECT_EQ(extensible->bitsPerSample, row.bits) << row.what;
+        EXPECT_EQ(extensible->numChannels, 1) << row.what;
+        ASSERT_EQ(extensible->numFrames, plain16->numFrames) << row.what;
+        ASSERT_EQ(plain->numFrames, plain16->numFrames) << row.what;
+        for (uint32_t i = 0; i < plain16->numFrames + Wave::kSpareSamples; ++i)
+        {
+            ASSERT_EQ(extensible->samples[i], plain->samples[i]) << row.what << " " << i;
+            ASSERT_NEAR(plain->samples[i], plain16->samples[i], 2) << row.what << " " << i;
+        }
+    }
+    // Stereo float: the truncated mean of both channels, as for the integer widths.
+    Bytes stereo;
+    for (float f : { 0.5f, -0.25f, 1.0f, 1.0f, -1.0f, 0.0f })
+    {
+        uint32_t bits = 0;
+        std::memcpy(&bits, &f, 4);
+        put32(stereo, bits);
+    }
+    const auto mixed = load(wavWith(fmtExtensible(2, 48000, 32, 3), stereo));
+    const auto expected = load(wav16({ 4096, 32767, -16383 }));
+    ASSERT_TRUE(mixed && expected);
+    EXPECT_EQ(mixed->sampleRate, 48000u);
+    for (uint32_t i = 0; i < expected->numFrames; ++i)
+        EXPECT_EQ(mixed->samples[i], expected->samples[i]) << i;
 }
 
 TEST(WavReader, JunkBeforeFmtAndOnlyTheFirstDataChunk)

@@ -176,6 +176,76 @@ TEST_F(WaveBanks, ABankNameBeginningWithATildeIsAName)
     EXPECT_NE(loader.getWaveSet(), nullptr);
 }
 
+TEST_F(WaveBanks, LoadsThatFailSayWhichFileAndWhy)
+{
+    const auto folder = waves.getChildFile("Bad.hwb");
+    write(folder.getChildFile("fine.wav"), sineCycle(100));
+    write(folder.getChildFile("noise.wav"), riff::Bytes(300, 'x'));
+    riff::Bytes f64 = riff::fmt(1, 44100, 64, 3);
+    riff::append(f64, riff::chunk("data", riff::Bytes(800, 0)));
+    write(folder.getChildFile("float64.wav"), riff::file("WAVE", f64));
+    riff::Bytes ext24 = riff::fmtExtensible(1, 44100, 24, 1);
+    riff::append(ext24, riff::chunk("data", riff::Bytes(300, 0x40)));
+    write(folder.getChildFile("ext24.wav"), riff::file("WAVE", ext24));
+    write(folder.getChildFile("cut.wav"), [] { auto b = sineCycle(100); b.resize(30); return b; }());
+    write(folder.getChildFile("gone.wav"), sineCycle(100));
+    write(folder.getChildFile("notamap.sfz"), riff::Bytes { 'h', 'i', '\n' });
+    const std::string holes = "// quorpad\r\n<region> sample=absent.wav pitch_keycenter=60 lokey=0 hikey=127\r\n";
+    write(folder.getChildFile("holes.sfz"), riff::Bytes(holes.begin(), holes.end()));
+    writeZip(waves.getChildFile("Zip.hwb"), { { "Good.wav", sineCycle(100) }, { "Junk.wav", riff::Bytes(64, 'j') },
+                                              { "Font.sf2", riff::Bytes(64, 's') } });
+    riff::SoundFont empty;
+    empty.instruments = { { "Empty", 0 }, { "EOI", 1 } };
+    empty.bags = { { 0 }, { 1 } };
+    empty.generators = { { 51, 12 }, { 0, 0 } };  // a global zone alone: no sample
+    empty.samples = { { "EOS", 0, 0, 0, 0, 0, 0 } };
+    write(waves.getChildFile("Hollow.sf2"), empty.build());
+    bankList();
+
+    using E = WaveLoadError;
+    const struct { const char* bank; const char* wave; E why; const char* source; } rows[] = {
+        { "Bad", "fine", E::none, "" },
+        { "Bad", "noise", E::notWav, "Bad.hwb/noise.wav" },
+        { "Bad", "float64", E::unsupportedEncoding, "Bad.hwb/float64.wav" },
+        { "Bad", "ext24", E::none, "" },
+        { "Bad", "cut", E::damaged, "Bad.hwb/cut.wav" },
+        { "Bad", "notamap", E::badSampleMap, "Bad.hwb/notamap.sfz" },
+        { "Bad", "holes", E::sampleMissing, "Bad.hwb/holes.sfz" },
+        { "Bad", "absent", E::waveMissing, "Bad: \"absent\"" },
+        { "Nope", "w", E::bankMissing, "Waves/Nope" },
+        { "Zip", "Good", E::none, "" },
+        { "Zip", "Junk", E::notWav, "Zip.hwb/Junk.wav" },
+        { "Zip", "Font", E::notSoundFont, "Zip.hwb/Font.sf2" },
+        { "Hollow", "Empty", E::noSamples, "Hollow.sf2 instrument 1 (Empty)" },
+        { "", "", E::none, "" },
+        { "Bad", "---", E::none, "" },
+    };
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE(juce::String(row.bank) + "/" + row.wave);
+        loader.loadWave(row.bank, row.wave, 44100, renderLock, false);
+        EXPECT_EQ(int(loader.getLoadError()), int(row.why)) << describeWaveLoadError(loader.getLoadError());
+        const auto text = loader.describeLoadFailure();
+        if (row.why == E::none)
+        {
+            EXPECT_TRUE(text.isEmpty()) << text;
+            continue;
+        }
+        EXPECT_TRUE(text.contains(row.source)) << text;
+        EXPECT_TRUE(text.endsWith(juce::String(": ") + describeWaveLoadError(row.why))) << text;
+        const auto* set = loader.getWaveSet();
+        EXPECT_TRUE(set == nullptr || set->waves.empty());
+    }
+
+    // A file that goes away after its bank was listed.
+    loader.loadWave("Bad", "gone", 44100, renderLock, false);
+    ASSERT_EQ(loader.getLoadError(), E::none);
+    ASSERT_TRUE(folder.getChildFile("gone.wav").deleteFile());
+    loader.loadWaveAt(loader.getWaveIndex(), 44100, renderLock, false);
+    EXPECT_EQ(loader.getLoadError(), E::fileMissing);
+    EXPECT_TRUE(loader.describeLoadFailure().contains("Bad.hwb/gone.wav"));
+}
+
 TEST_F(WaveBanks, LayerKeepsItsBankWhenARescanShiftsTheList)
 {
     write(waves.getChildFile("Pads.hwb").getChildFile("soft.wav"), sineCycle(100));

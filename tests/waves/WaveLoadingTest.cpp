@@ -4,6 +4,7 @@
 #include "core/processor/CHalvexa.h"
 #include "core/processor/DataFolder.h"
 #include "core/util/FixedName.h"
+#include "patches/ProgramFiles.h"
 #include "patches/StarterContent.h"
 #include "support/TestHome.h"
 #include "support/ToneMeasure.h"
@@ -94,6 +95,29 @@ TEST_F(WaveLoading, RenamedBankFileLeavesTheLayerSilentAfterAReload)
     processor->rescanBanks();  // and after a rescan, which no longer lists it
     processor->loadProgramWaves();
     EXPECT_EQ(processor->getWaveLoader(0).getWaveSet(), nullptr);
+}
+
+TEST_F(WaveLoading, RenderToolSaysWhichWaveCouldNotBeLoadedAndWhy)
+{
+    write(waves.getChildFile("Bad.hwb").getChildFile("noise.wav"), riff::Bytes(300, 'x'));
+    CProgram program = processor->getCurrentProgramRecord();
+    for (auto& layer : program.layers)
+        layer.wave_bank_name[0] = layer.wave_name[0] = 0;
+    writeFixedName(program.layers[1].wave_bank_name, "Bad");
+    writeFixedName(program.layers[1].wave_name, "noise");
+    const auto file = home.home().getChildFile("bad.fxp");
+    ASSERT_EQ(writeProgramFile(file, program), PatchFileResult::ok);
+
+    juce::ChildProcess tool;
+    ASSERT_TRUE(tool.start(juce::StringArray { HALVEXA_RENDER_TOOL, "--out", home.home().getChildFile("out.wav").getFullPathName(),
+                                               "--program", file.getFullPathName(), "--seconds", "0.2" }));
+    const auto output = tool.readAllProcessOutput();
+    EXPECT_EQ(tool.getExitCode(), 0u) << output;
+    juce::StringArray lines;
+    lines.addLines(output.trim());
+    ASSERT_EQ(lines.size(), 1) << output;
+    EXPECT_TRUE(lines[0].contains("layer B")) << lines[0];
+    EXPECT_TRUE(lines[0].contains("Bad.hwb/noise.wav: not a WAV file")) << lines[0];
 }
 
 TEST_F(WaveLoading, MidiProgramChangeLoadsInTheBackground)

@@ -3,6 +3,7 @@
 #include "core/util/ChildFile.h"
 #include "waves/CInputStream.h"
 #include "waves/pad/PadGenerator.h"
+#include "waves/pad/PadHarmonics.h"
 
 #include <algorithm>
 #include <atomic>
@@ -14,6 +15,10 @@ constexpr const char* kCacheFolder = "Cache";
 constexpr const char* kNormalRoot = "PADCache";
 constexpr const char* kEcoRoot = "PADCacheEco";
 constexpr const char* kMapName = "ps.sfz";
+// Marks a wave's folder as rendered with the analysis that follows the source's root key. A map
+// without it was rendered when the first samples were always taken as one period; that set is the
+// same only when the whole source is one period.
+constexpr const char* kAnalysisStamp = "analysis-2";
 
 bool isCacheRoot(const juce::File& folder)
 {
@@ -123,6 +128,15 @@ std::unique_ptr<CWaveSet> loadPadWaves(std::unique_ptr<Wave> source, const juce:
     if (folder == juce::File() || source == nullptr || !folder.createDirectory())
         return set;
     const auto map = folder.getChildFile(kMapName);
+    const auto stamp = folder.getChildFile(kAnalysisStamp);
+    if (!stamp.existsAsFile())
+    {
+        // Stamped before rendering, so that a second load meanwhile does not take the new map for
+        // an old one; a render that fails leaves no map, and the next load renders again.
+        if (map.existsAsFile() && !padAnalysisIsWholeSource(*source))
+            map.deleteFile();
+        stamp.create();
+    }
     const bool eco = isEcoPadCache(bankCacheFolder);
     for (int attempt = 0; attempt < 2; ++attempt)
     {

@@ -52,9 +52,42 @@ std::vector<float> harmonicMagnitudes(const std::vector<std::complex<double>>& s
     return h;
 }
 
+PadAnalysisWindow padAnalysisWindow(const Wave& source)
+{
+    PadAnalysisWindow window;
+    if (source.samples == nullptr)
+        return window;
+    const int available = int(std::min<uint32_t>(source.numFrames, padwave::kMaxAnalysedSamples));
+    window.length = available;
+    // The period, in doubled-rate samples, of the pitch the source plays at its root key.
+    const double rootKey = double(source.smplHeader.rootKey) + double(source.fineTune);
+    const double rootHz = 440.0 * std::pow(2.0, (rootKey - 69.0) / 12.0);
+    const double period = 2.0 * double(source.sampleRate) * double(source.pitchFactor) / rootHz;
+    if (!(period >= 2.0 && period < 1e9))
+        return window;  // no usable pitch: the window is taken as one period, as it stands
+    // Half a sample of slack, so a single cycle whose root key was computed from its length in
+    // single precision still counts as one whole period.
+    const int periods = int((double(available) + 0.5) / period);
+    if (periods >= 1)
+    {
+        window.periods = periods;
+        window.length = std::min(available, int(std::lround(double(periods) * period)));
+        window.binScale = 1.0f / float(periods);
+    }
+    else
+        window.binScale = float(period / double(available));
+    return window;
+}
+
+bool padAnalysisIsWholeSource(const Wave& source)
+{
+    const auto window = padAnalysisWindow(source);
+    return window.periods == 1 && window.binScale == 1.0f && uint32_t(window.length) == source.numFrames
+           && window.length <= 2048;
+}
+
 std::vector<float> analysePadSource(const Wave& source)
 {
-    const int n = source.samples == nullptr ? 0
-                                            : int(std::min<uint32_t>(source.numFrames, padwave::kMaxAnalysedSamples));
+    const int n = padAnalysisWindow(source).length;
     return harmonicMagnitudes(analyseHarmonics(source.samples.get(), n), n);
 }

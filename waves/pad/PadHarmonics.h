@@ -1,5 +1,6 @@
 #pragma once
-// Measures the harmonic content of a source wave: its first samples are taken as one period.
+// Measures the harmonic content of a source wave: its first samples, as many whole periods of the
+// fundamental its root key names as fit, are taken as one period of the analysis.
 
 #include <complex>
 #include <cstdint>
@@ -16,6 +17,22 @@ std::vector<std::complex<double>> analyseHarmonics(const int16_t* samples, int n
 // zeros rather than 0/0.
 std::vector<float> harmonicMagnitudes(const std::vector<std::complex<double>>& spectrum, int n);
 
-// The normalised harmonics of a source: its first min(numFrames, 2048) doubled-rate samples. An
-// empty source gives {0}.
+// The stretch of a source that is analysed: its first `length` doubled-rate samples. They hold
+// `periods` whole periods of the pitch the source plays at its root key (the root key, fine tune and
+// SoundFont tuning at its sample rate), or 0 when even one period is longer than the source or
+// kMaxAnalysedSamples; analysis bin k then sounds at k * binScale times a zone's fundamental. A
+// single cycle is one period analysed whole, with binScale exactly 1.
+struct PadAnalysisWindow
+{
+    int length = 0;
+    int periods = 0;
+    float binScale = 1.0f;
+};
+PadAnalysisWindow padAnalysisWindow(const Wave& source);
+
+// True when the window is the whole source taken as one period (binScale 1, at most 2,048
+// samples): sets rendered before the window followed the root key are the same for such sources.
+bool padAnalysisIsWholeSource(const Wave& source);
+
+// The normalised harmonics of the source's analysis window. An empty source gives {0}.
 std::vector<float> analysePadSource(const Wave& source);

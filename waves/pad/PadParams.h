@@ -8,7 +8,9 @@ namespace padwave
 constexpr int kWaveLength = 1 << 18;          // samples of one rendered wave (one seamless period)
 constexpr int kBins = kWaveLength / 2;        // frequency bins below the output's Nyquist
 constexpr int kOutputRate = 44100;
-constexpr int kMaxAnalysedSamples = 2048;     // doubled-rate samples taken as the source's period
+// Doubled-rate samples analysed at most: the longest single cycle the WAV reader detects (2,048
+// frames) fits whole.
+constexpr int kMaxAnalysedSamples = 4096;
 } // namespace padwave
 
 struct PadParams

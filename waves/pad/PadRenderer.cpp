@@ -13,15 +13,18 @@ float padZoneFundamental(int rootKey)
 }
 
 std::vector<int16_t> renderPadWave(int rootKey, const PadParams& params, const std::vector<float>& harmonics,
-                                   uint32_t seed)
+                                   uint32_t seed, float binScale)
 {
     PadPhaseGenerator generator(seed);
-    return quantisePadWave(buildPadSpectrum(padZoneFundamental(rootKey), params, harmonics, generator));
+    // In single precision, so that a scale of 1 leaves the fundamental exactly as it is.
+    const float f0 = padZoneFundamental(rootKey) * binScale;
+    return quantisePadWave(buildPadSpectrum(f0, params, harmonics, generator));
 }
 
 bool renderPadZone(PadZone& zone, const PadParams& params, const std::vector<float>& harmonics, uint32_t seed)
 {
-    const auto samples = renderPadWave(zone.rootKey, params, harmonics, seed);
+    const float binScale = zone.source != nullptr ? padAnalysisWindow(*zone.source).binScale : 1.0f;
+    const auto samples = renderPadWave(zone.rootKey, params, harmonics, seed, binScale);
     const std::string name = std::to_string(zone.rootKey) + ".wav";
     if (!writePadWav(plainChildFile(params.folder, name), samples))
         return false;

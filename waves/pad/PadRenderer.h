@@ -11,11 +11,12 @@
 // The fundamental of a zone's root key (key 69 = 440 Hz).
 float padZoneFundamental(int rootKey);
 
-// The kWaveLength 16-bit samples of one zone.
+// The kWaveLength 16-bit samples of one zone, harmonic k of the analysis sounding at k * binScale
+// times the root key's fundamental (padAnalysisWindow gives the source's binScale).
 std::vector<int16_t> renderPadWave(int rootKey, const PadParams& params, const std::vector<float>& harmonics,
-                                   uint32_t seed);
+                                   uint32_t seed, float binScale = 1.0f);
 
-// Renders zone into params.folder as "<root>.wav" and sets its fileName. False when the file was
+// Renders zone (harmonics analysed from zone.source) into params.folder as "<root>.wav" and sets its fileName. False when the file was
 // not written.
 bool renderPadZone(PadZone& zone, const PadParams& params, const std::vector<float>& harmonics, uint32_t seed);
 

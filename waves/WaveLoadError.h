@@ -1,0 +1,28 @@
+#pragma once
+// Why a wave could not be loaded. The readers name the reason; a wave loader keeps the last one in
+// an atomic so the editor can read it on its timer without a lock.
+
+#include <cstdint>
+
+enum class WaveLoadError : uint8_t
+{
+    none = 0,
+    bankMissing,          // the program names a wave bank that is not installed
+    waveMissing,          // the bank holds no wave of the name the program gives
+    fileMissing,          // the file (or archive entry) is missing or cannot be opened
+    notWav,               // not a RIFF "WAVE" file
+    unsupportedEncoding,  // a WAV encoding other than integer PCM or 32-bit float
+    unsupportedLayout,    // a channel count, sample width or rate the reader does not take
+    damaged,              // a chunk is cut short or its size points outside the file
+    noData,               // a WAV without sample data
+    tooLarge,             // longer than a wave may be, or the memory is not there
+    notSoundFont,         // not a SoundFont 2 file, or one whose chunks cannot be read
+    noSamples,            // a SoundFont instrument without a playable sample
+    badSampleMap,         // a sample map that is not one, or has a bad line
+    sampleMissing,        // a sample a map names is missing
+    sampleUnreadable,     // a sample a map names cannot be played
+    padFailed,            // the PAD set could not be made or read back
+};
+
+// One short English phrase for the reason ("" for none).
+const char* describeWaveLoadError(WaveLoadError error);
