@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Installs what building and testing need on Debian 12 (as root). Skips apt when all is there.
-# The reader tests also load a General MIDI SoundFont and the sound-check WAV files of the
-# distribution, and WAV files that sox writes in each encoding. groff (with perl for its PDF device)
-# typesets the user manual; img2pdf makes its panel picture a PDF image. xdotool drives the
-# standalone program from outside in its test.
+# The reader tests also load two General MIDI SoundFonts (about 10 MB together), the sound-check
+# WAV files of the distribution and WAV files that sox writes in each encoding. groff (with perl for
+# its PDF device) typesets the user manual; img2pdf makes its panel picture a PDF image. xdotool
+# drives the standalone program from outside in its test.
 set -euo pipefail
 packages=(
     g++ cmake ninja-build pkg-config ccache
@@ -15,7 +15,7 @@ packages=(
     xvfb xauth xdotool fonts-liberation libxml2-utils locales
     groff perl img2pdf
     clang libclang-rt-14-dev
-    timgm6mb-soundfont alsa-utils sox
+    timgm6mb-soundfont csound-soundfont alsa-utils sox
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -32,6 +32,8 @@ public:
     CWaveSet& operator=(const CWaveSet&) = delete;
 
     std::vector<std::unique_ptr<Wave>> waves;
+    // Why the last load refused the file, in words for the user; empty when it did not say.
+    juce::String loadError;
 
     void clear() { waves.clear(); }
     Wave& add(std::unique_ptr<Wave> wave);
@@ -40,7 +42,9 @@ public:
 
     // Appends the waves of instrument instrumentIndex (0-based, in file order) of a SoundFont 2
     // file read from the stream's start. False when the file is not a SoundFont or its chunks
-    // cannot be walked; an instrument that is not there gives true and no waves.
+    // cannot be walked, or (with loadError set) when the instrument's sample data would take more
+    // than kMaxSoundFontInstrumentBytes; an instrument that is not there gives true and no waves.
+    // Zones that play the same sample with the same loop share its data.
     bool loadSoundFont(CInputStream& stream, int instrumentIndex);
     bool loadSoundFontFile(const juce::String& path, int instrumentIndex);
 

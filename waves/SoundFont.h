@@ -42,6 +42,10 @@ struct SoundFontSampleHeader  // "shdr"
     uint16_t sampleType;
 };
 
+// The most upsampled sample data one instrument may take: its zones' samples and loops, each
+// different one counted once. A larger instrument is refused whole, before anything is read.
+constexpr uint64_t kMaxSoundFontInstrumentBytes = uint64_t(256) << 20;
+
 // Sample types the reader cannot play: ROM samples and compressed (SF3) data.
 constexpr uint16_t kSoundFontRomSample = 0x8000;
 constexpr uint16_t kSoundFontCompressedSample = 0x0010;

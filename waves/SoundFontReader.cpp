@@ -1,5 +1,7 @@
 // The SoundFont 2 instrument reader: one Wave per instrument zone that names a sample. Every record
-// count is bounded by the bytes present and every index from the file is checked before use.
+// count is bounded by the bytes present and every index from the file is checked before use; zones
+// that play the same frames with the same loop share one copy of the data, and what an instrument's
+// data takes together is bounded.
 #include "waves/CRIFFReader.h"
 #include "waves/LittleEndian.h"
 #include "waves/CWaveSet.h"
@@ -8,6 +10,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <map>
+#include <tuple>
 #include <vector>
 
 namespace
@@ -141,6 +145,61 @@ bool isPlayableSample(const SoundFontSampleHeader& h, const SoundFontData& sf)
            && h.end - h.start <= wavelayout::kMaxFrames && h.sampleRate > 0
            && (h.sampleType & (kSoundFontRomSample | kSoundFontCompressedSample)) == 0;
 }
+
+// What a zone's data is made of: the sample's frames in the file and the loop (doubled-rate, 0 and 0
+// for none), which the frames after the loop's end are filled from.
+struct WaveData
+{
+    uint32_t start = 0;
+    uint32_t end = 0;
+    int32_t loopStart = 0;
+    int32_t loopEnd = 0;
+    uint32_t frames() const { return end - start; }
+    bool operator<(const WaveData& o) const
+    {
+        return std::tie(start, end, loopStart, loopEnd) < std::tie(o.start, o.end, o.loopStart, o.loopEnd);
+    }
+};
+
+struct ZoneWave
+{
+    std::unique_ptr<Wave> wave;
+    WaveData data;
+};
+
+// The bytes the data takes once upsampled.
+uint64_t upsampledBytes(const WaveData& d)
+{
+    return (2 * uint64_t(d.frames()) + Wave::kSpareSamples) * sizeof(int16_t);
+}
+
+// The zones of the bags [firstBag, endBag) that name a playable sample, as waves without data.
+std::vector<ZoneWave> describeZones(const SoundFontData& sf, size_t firstBag, size_t endBag)
+{
+    std::vector<ZoneWave> zones;
+    SoundFontZone starting;
+    for (size_t b = firstBag; b < endBag; ++b)
+    {
+        SoundFontZone zone = starting;
+        const size_t firstGen = std::min<size_t>(sf.bags[b].generatorIndex, sf.generators.size());
+        const size_t endGen = std::min<size_t>(sf.bags[b + 1].generatorIndex, sf.generators.size());
+        for (size_t g = firstGen; g < endGen; ++g)
+            zone.apply(sf.generators[g]);
+        if (zone.sampleId == 0xFFFF)
+        {
+            starting = zone;  // a zone without a sample sets the values of the zones after it
+            continue;
+        }
+        if (zone.sampleId >= sf.samples.size() || !isPlayableSample(sf.samples[zone.sampleId], sf))
+            continue;
+        const auto& header = sf.samples[zone.sampleId];
+        auto wave = std::make_unique<Wave>();
+        wave->describeSoundFontZone(header, zone, header.end - header.start);
+        const WaveData data { header.start, header.end, wave->firstLoop.loopStart, wave->firstLoop.loopEnd };
+        zones.push_back({ std::move(wave), data });
+    }
+    return zones;
+}
 } // namespace
 
 void SoundFontZone::apply(const SoundFontGenerator& g)
@@ -170,8 +229,7 @@ void SoundFontZone::apply(const SoundFontGenerator& g)
     }
 }
 
-bool Wave::loadSoundFontSample(CInputStream& stream, const SoundFontSampleHeader& h, const SoundFontZone& z,
-                               uint32_t frames)
+void Wave::describeSoundFontZone(const SoundFontSampleHeader& h, const SoundFontZone& z, uint32_t frames)
 {
     numChannels = 1;
     sampleRate = h.sampleRate;
@@ -184,9 +242,14 @@ bool Wave::loadSoundFontSample(CInputStream& stream, const SoundFontSampleHeader
     firstLoop.loopStart = loops ? int32_t(start) : 0;
     firstLoop.loopEnd = loops ? int32_t(end) : 0;
     keyRange = z.keyRange;
-    pitchFactor = std::pow(2.0f, float(int(int16_t(z.coarseTune)) * 100 + int(int16_t(z.fineTune))) / 1200.0f);
+    // The sample's own correction is in cents, like the fine tune.
+    const int cents = int(int16_t(z.coarseTune)) * 100 + int(int16_t(z.fineTune)) + int(h.pitchCorrection);
+    pitchFactor = std::pow(2.0f, float(cents) / 1200.0f);
     gain = std::pow(10.0f, -0.005f * float(z.initialAttenuation));  // centibels, never negative
+}
 
+bool Wave::readSoundFontData(CInputStream& stream, uint32_t frames)
+{
     if (frames > wavelayout::kMaxFrames || !allocateRawSamples(frames))
         return false;
     auto* bytes = reinterpret_cast<uint8_t*>(rawData());
@@ -208,11 +271,27 @@ bool Wave::loadSoundFontSample(CInputStream& stream, const SoundFontSampleHeader
         const auto* b = reinterpret_cast<const uint8_t*>(data + i);
         data[i] = int16_t(uint16_t(b[0] | b[1] << 8));
     }
-    return upsample2x(frames);
+    // The frames after a loop's end are what the interpolator hears as the loop comes round: they
+    // must continue the loop, not the sample (nor the silence after it).
+    if (hasLoop())
+        fillAroundLoop(uint32_t(firstLoop.loopStart / 2), uint32_t(firstLoop.loopEnd / 2));
+    if (!upsample2x(frames))
+        return false;
+    if (hasLoop())
+        copyLoopGuard();
+    return true;
+}
+
+bool Wave::loadSoundFontSample(CInputStream& stream, const SoundFontSampleHeader& h, const SoundFontZone& z,
+                               uint32_t frames)
+{
+    describeSoundFontZone(h, z, frames);
+    return readSoundFontData(stream, frames);
 }
 
 bool CWaveSet::loadSoundFont(CInputStream& stream, int instrumentIndex)
 {
+    loadError.clear();
     SoundFontData sf;
     if (!readSoundFont(stream, sf))
         return false;
@@ -223,29 +302,45 @@ bool CWaveSet::loadSoundFont(CInputStream& stream, int instrumentIndex)
     const size_t firstBag = sf.instruments[size_t(instrumentIndex)].bagIndex;
     const size_t endBag = std::min<size_t>(sf.instruments[size_t(instrumentIndex) + 1].bagIndex,
                                            sf.bags.empty() ? 0 : sf.bags.size() - 1);
-    SoundFontZone starting;
-    for (size_t b = firstBag; b < endBag; ++b)
+
+    std::vector<ZoneWave> zones = describeZones(sf, firstBag, endBag);
+
+    // Zones with the same frames and loop play the same data (whichever sample header names them):
+    // it is read once and shared. What the instrument's different data needs together is bounded
+    // before anything is read.
+    struct Shared
     {
-        SoundFontZone zone = starting;
-        const size_t firstGen = std::min<size_t>(sf.bags[b].generatorIndex, sf.generators.size());
-        const size_t endGen = std::min<size_t>(sf.bags[b + 1].generatorIndex, sf.generators.size());
-        for (size_t g = firstGen; g < endGen; ++g)
-            zone.apply(sf.generators[g]);
-        if (zone.sampleId == 0xFFFF)
+        bool tried = false;
+        const Wave* wave = nullptr;  // the first wave that holds the data; null when it failed
+    };
+    std::map<WaveData, Shared> shared;
+    uint64_t bytes = 0;
+    for (const auto& z : zones)
+        if (shared.emplace(z.data, Shared {}).second)
+            bytes += upsampledBytes(z.data);
+    if (bytes > kMaxSoundFontInstrumentBytes)
+    {
+        loadError = "the instrument needs " + juce::String(int64_t(bytes >> 20)) + " MB of sample data; at most "
+                    + juce::String(int64_t(kMaxSoundFontInstrumentBytes >> 20)) + " MB can be loaded";
+        return false;
+    }
+    for (auto& z : zones)
+    {
+        auto& data = shared[z.data];
+        if (!data.tried)
         {
-            starting = zone;  // a zone without a sample sets the values of the zones after it
-            continue;
+            data.tried = true;
+            if (stream.seek(sf.sampleDataStart + 2 * int64_t(z.data.start), true)
+                && z.wave->readSoundFontData(stream, z.data.frames()))
+                data.wave = z.wave.get();
         }
-        if (zone.sampleId >= sf.samples.size())
-            continue;
-        const auto& header = sf.samples[zone.sampleId];
-        if (!isPlayableSample(header, sf))
-            continue;
-        if (!stream.seek(sf.sampleDataStart + 2 * int64_t(header.start), true))
-            continue;
-        auto wave = std::make_unique<Wave>();
-        if (wave->loadSoundFontSample(stream, header, zone, header.end - header.start))
-            add(std::move(wave));
+        else if (data.wave != nullptr)
+        {
+            z.wave->samples = data.wave->samples;
+            z.wave->numFrames = data.wave->numFrames;
+        }
+        if (data.wave != nullptr)
+            add(std::move(z.wave));
     }
     return true;
 }

@@ -30,3 +30,22 @@ void Wave::updateIncrement(float outputRate)
     const float key = float(smplHeader.rootKey) + fineTune;
     increment = std::pow(2.0f, (60.0f - key) / 12.0f) * (2.0f * float(sampleRate) / outputRate) * pitchFactor;
 }
+
+void Wave::fillAroundLoop(uint32_t start, uint32_t end)
+{
+    int16_t* data = rawData();
+    const uint32_t length = end - start;
+    for (uint32_t i = 0; i < wavelayout::kLeadIn; ++i)
+        data[end + i] = data[start + i % length];
+    if (start == 0)
+        for (uint32_t i = 0; i < wavelayout::kLeadIn; ++i)
+            data[-1 - int64_t(i)] = data[end - 1 - i % length];
+}
+
+void Wave::copyLoopGuard()
+{
+    if (int64_t(firstLoop.loopEnd) - firstLoop.loopStart < 2 * int64_t(wavelayout::kGuardedLoopFrames))
+        return;
+    std::memmove(samples.get() + firstLoop.loopEnd, samples.get() + firstLoop.loopStart,
+                 wavelayout::kSpareSamples * sizeof(int16_t));
+}

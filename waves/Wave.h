@@ -63,7 +63,9 @@ public:
     WaveLoop firstLoop;
 
     uint32_t numFrames = 0;   // doubled-rate samples in samples
-    std::unique_ptr<int16_t[]> samples;  // numFrames + kSpareSamples
+    // numFrames + kSpareSamples. Shared by the waves of a set that play the same data (SoundFont
+    // zones naming one sample); nobody writes to it once the wave is in a set.
+    std::shared_ptr<int16_t[]> samples;
     struct AlignedFree
     {
         void operator()(int16_t* p) const { std::free(p); }
@@ -101,9 +103,22 @@ public:
     // Fills the wave from one SoundFont sample and zone, reading the data at the stream's position.
     bool loadSoundFontSample(CInputStream& stream, const SoundFontSampleHeader& header, const SoundFontZone& zone,
                              uint32_t frames);
+    // The two halves of that: the pitch, loop, gain and key zone, then the data.
+    void describeSoundFontZone(const SoundFontSampleHeader& header, const SoundFontZone& zone, uint32_t frames);
+    bool readSoundFontData(CInputStream& stream, uint32_t frames);
 
     // Upsamples the frames file-rate samples of rawSamples into samples and frees rawSamples.
     bool upsample2x(uint32_t frames);
+
+    // Before upsampling: makes the file-rate frames around the loop [start, end) (0 <= start < end
+    // <= frames) continue it, so that the interpolator reading across the loop's end hears its
+    // beginning: the frames after the end repeat the loop from its start, and when the loop starts
+    // at frame 0 the lead-in repeats the loop's end.
+    void fillAroundLoop(uint32_t start, uint32_t end);
+    // After upsampling: copies the first spare samples of the loop (firstLoop, doubled-rate) over
+    // the ones after its end, which the voice reads before it jumps back. Loops shorter than
+    // kGuardedLoopFrames file frames are left as the fill made them.
+    void copyLoopGuard();
 
     // The step at which the wave sounds at key 60 for an output rate.
     void updateIncrement(float outputRate);

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstring>
 #include <limits>
+#include <new>
 #include <vector>
 
 namespace
@@ -131,21 +132,21 @@ std::unique_ptr<CInputStream> readArchiveEntry(juce::ZipFile& archive, const juc
     if (in == nullptr)
         return nullptr;
 
-    // The header's size may lie: read in pieces and stop at the cap whatever it says.
-    juce::MemoryBlock bytes;
-    constexpr int kPiece = 1 << 16;
-    std::vector<char> piece(kPiece);
-    for (;;)
+    // One block of the size the archive declares (within the cap), filled exactly: an entry that
+    // ends early or runs on past it is broken, not data.
+    const auto size = size_t(entry->uncompressedSize);
+    std::unique_ptr<uint8_t[]> block(new (std::nothrow) uint8_t[std::max<size_t>(size, 1)]);
+    if (block == nullptr)
+        return nullptr;
+    for (size_t got = 0; got < size;)
     {
-        const int got = in->read(piece.data(), kPiece);
-        if (got <= 0)
-            break;
-        if (int64_t(bytes.getSize()) + got > maxBytes)
+        const int n = in->read(block.get() + got, int(std::min<size_t>(size - got, 1u << 20)));
+        if (n <= 0)
             return nullptr;
-        bytes.append(piece.data(), size_t(got));
+        got += size_t(n);
     }
-    auto block = std::make_unique<uint8_t[]>(std::max<size_t>(bytes.getSize(), 1));
-    if (bytes.getSize() > 0)
-        std::memcpy(block.get(), bytes.getData(), bytes.getSize());
-    return std::make_unique<CMemoryInputStream>(std::move(block), bytes.getSize());
+    uint8_t more = 0;
+    if (in->read(&more, 1) > 0)
+        return nullptr;
+    return std::make_unique<CMemoryInputStream>(std::move(block), size);
 }

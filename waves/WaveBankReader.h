@@ -27,7 +27,8 @@ std::vector<WaveEntry> listArchiveBank(const juce::File& file);
 std::vector<WaveEntry> listSoundFontBank(CInputStream& stream);
 std::vector<WaveEntry> listSoundFontBank(const juce::File& file);
 
-// The bytes of the archive entry stored under storedName, as a memory stream; null when the entry
-// is missing, unreadable, or larger than maxBytes (or claims to be).
+// The bytes of the archive entry stored under storedName, read into one block of the size the
+// archive declares for it; null when the entry is missing, declares more than maxBytes, or does not
+// hold exactly the bytes it declares.
 std::unique_ptr<CInputStream> readArchiveEntry(juce::ZipFile& archive, const juce::String& storedName,
                                                int64_t maxBytes = kMaxArchiveEntryBytes);

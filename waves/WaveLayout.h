@@ -20,6 +20,8 @@ constexpr uint32_t kLeadIn = 42;
 constexpr uint32_t kTail = 128;
 constexpr uint32_t kUpsamplerReach = 21;
 static_assert(kUpsamplerReach <= kLeadIn && kLeadIn <= kTail);
+// Loops this long (file frames) get their first upsampled samples copied after their end.
+constexpr uint32_t kGuardedLoopFrames = 16;
 
 // The most file-rate frames any reader takes from one sample (about 12.7 minutes at 44.1 kHz).
 constexpr uint32_t kMaxFrames = 1u << 25;

@@ -1,9 +1,11 @@
-// SoundFont 2 files from anywhere: any bytes end in a result, and every wave read is playable.
+// SoundFont 2 files from anywhere: any bytes end in a result, every wave read is playable, and
+// waves that share their data agree on its length; a refused instrument loads nothing and says why.
 // A large input (a real SoundFont handed to the target as a file) has every instrument loaded.
 #include "WaveCheck.h"
 #include "waves/CInputStream.h"
 
 #include <algorithm>
+#include <map>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
@@ -13,7 +15,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     for (int instrument = -1; instrument <= loaded; ++instrument)
     {
         CWaveSet set;
-        set.loadSoundFont(stream, instrument);
+        const bool ok = set.loadSoundFont(stream, instrument);
+        if (!set.loadError.isEmpty() && (ok || !set.waves.empty()))
+            __builtin_trap();
+        std::map<const int16_t*, uint32_t> lengths;
+        for (const auto& w : set.waves)
+            if (lengths.emplace(w->samples.get(), w->numFrames).first->second != w->numFrames)
+                __builtin_trap();
         set.setSampleRate(48000.0f);
         checkPlayableSet(set, 1.3f);
     }

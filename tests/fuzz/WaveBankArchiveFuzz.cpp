@@ -1,5 +1,6 @@
-// ZIP wave banks from anywhere: listing never yields an unusable name, entry reads stop at the cap
-// whatever the archive claims, and every wave read from an entry is playable.
+// ZIP wave banks from anywhere: listing never yields an unusable name, an entry read holds exactly
+// the bytes the archive declares for it and never more than the cap, and every wave read from an
+// entry is playable.
 #include "WaveCheck.h"
 #include "waves/CInputStream.h"
 #include "waves/WaveBankReader.h"
@@ -22,7 +23,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         auto stream = readArchiveEntry(archive, entry.storedName, kCap);
         if (stream == nullptr)
             continue;
-        if (stream->getSize() > kCap)
+        const auto* declared = archive.getEntry(archive.getIndexOfFileName(entry.storedName, false));
+        if (stream->getSize() > kCap || declared == nullptr || stream->getSize() != declared->uncompressedSize)
             __builtin_trap();
         CWaveSet set;
         if (entry.type == WaveEntryType::archivedSoundFont)

@@ -131,6 +131,7 @@ struct SampleHeader
     uint32_t start, end, loopStart, loopEnd, rate;
     uint8_t key;
     uint16_t type = 1;
+    int8_t correction = 0;  // cents
 };
 
 inline void putName(Bytes& b, const std::string& name)
@@ -161,7 +162,7 @@ struct SoundFont
             for (uint32_t v : { s.start, s.end, s.loopStart, s.loopEnd, s.rate })
                 put32(shdr, v);
             shdr.push_back(s.key);
-            shdr.push_back(0);
+            shdr.push_back(uint8_t(s.correction));
             put16(shdr, 0);
             put16(shdr, s.type);
         }

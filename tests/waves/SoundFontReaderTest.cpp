@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <map>
 
 using namespace riff;
 
@@ -189,4 +190,98 @@ TEST(SoundFontReader, CountsInstruments)
     EXPECT_EQ(countSoundFontInstruments(s), 3);
     CMemoryInputStream junk("RIFF", 4);
     EXPECT_EQ(countSoundFontInstruments(junk), 0);
+}
+
+TEST(SoundFontReader, ZonesPlayingOneSampleWithOneLoopShareItsData)
+{
+    // Looped zones of sample A, some moving the loop start, a one-shot zone of A, a zone of B, and a
+    // looped zone of a second header naming A's frames.
+    std::vector<std::vector<Generator>> zones;
+    for (int z = 0; z < 3000; ++z)
+        zones.push_back({ { sfSampleModes, 1 }, { sfStartLoopAddrsOffset, uint16_t(z % 1000 == 999 ? z / 1000 + 1 : 0) },
+                          sample(0) });
+    zones.push_back({ sample(0) });
+    zones.push_back({ { sfSampleModes, 1 }, sample(1) });
+    zones.push_back({ { sfSampleModes, 1 }, sample(2) });
+    const auto font = [](const std::vector<std::vector<Generator>>& z) {
+        auto sf = twoSampleFont(z);
+        sf.samples.insert(sf.samples.begin() + 2, sf.samples[0]);
+        return sf.build();
+    };
+    const auto set = load(font(zones));
+    ASSERT_EQ(set->waves.size(), zones.size());
+
+    std::map<const int16_t*, int> users;
+    for (const auto& w : set->waves)
+        ++users[w->samples.get()];
+    EXPECT_EQ(users.size(), 6u);  // the common loop, three moved loops, the one-shot zone and B
+    EXPECT_EQ(users[set->waves[0]->samples.get()], 2998);
+    EXPECT_EQ(set->waves.back()->samples.get(), set->waves[0]->samples.get());
+    // Each wave's data is what the zone would get alone.
+    for (size_t z : { size_t(0), size_t(998), size_t(999), size_t(2999), size_t(3000), size_t(3001), size_t(3002) })
+    {
+        SCOPED_TRACE(z);
+        const auto alone = load(font({ zones[z] }));
+        ASSERT_EQ(alone->waves.size(), 1u);
+        const Wave& a = *alone->waves[0];
+        const Wave& w = *set->waves[z];
+        ASSERT_EQ(w.numFrames, a.numFrames);
+        EXPECT_EQ(w.firstLoop.loopStart, a.firstLoop.loopStart);
+        EXPECT_TRUE(std::equal(w.samples.get(), w.samples.get() + w.numFrames + Wave::kSpareSamples, a.samples.get()));
+    }
+}
+
+TEST(SoundFontReader, AnInstrumentOfAsManyZonesAsTheRecordsIndexHoldsOneCopyOfItsSample)
+{
+    // A global zone makes every zone loop; the other 65,533 zones name sample A.
+    SoundFont sf = twoSampleFont({});
+    sf.bags = { { 0 } };
+    sf.generators = { { sfSampleModes, 1 } };
+    for (uint16_t z = 1; z < 65534; ++z)
+    {
+        sf.bags.push_back({ uint16_t(sf.generators.size()) });
+        sf.generators.push_back(sample(0));
+    }
+    sf.bags.push_back({ uint16_t(sf.generators.size()) });
+    sf.instruments = { { "Many", 0 }, { "EOI", uint16_t(sf.bags.size() - 1) } };
+    const auto set = load(sf.build());
+    ASSERT_EQ(set->waves.size(), 65533u);
+    for (const auto& w : set->waves)
+        ASSERT_EQ(w->samples.get(), set->waves[0]->samples.get());
+    EXPECT_TRUE(set->waves.back()->hasLoop());
+}
+
+TEST(SoundFontReader, AnInstrumentWhoseDataWouldPassTheCapIsRefusedWhole)
+{
+    // One sample of 2^20 frames (4 MB once upsampled) played with more different loops than the
+    // cap holds: nothing is read and the set says why.
+    constexpr uint32_t kFrames = 1u << 20;
+    const uint64_t loops = kMaxSoundFontInstrumentBytes / (uint64_t(kFrames) * 4) + 1;
+    SoundFont sf;
+    sf.data.assign(kFrames + 46, 100);
+    sf.instruments = { { "Big", 0 }, { "EOI", uint16_t(loops) } };
+    for (uint64_t z = 0; z < loops; ++z)
+    {
+        sf.bags.push_back({ uint16_t(sf.generators.size()) });
+        sf.generators.push_back({ sfSampleModes, 1 });
+        sf.generators.push_back({ sfStartLoopAddrsOffset, uint16_t(z) });
+        sf.generators.push_back(sample(0));
+    }
+    sf.bags.push_back({ uint16_t(sf.generators.size()) });
+    sf.samples = { { "Long", 0, kFrames, 1000, kFrames - 100, 44100, 60 }, { "EOS", 0, 0, 0, 0, 0, 0 } };
+    const auto bytes = sf.build();
+    CMemoryInputStream s(bytes.data(), bytes.size());
+    CWaveSet set;
+    EXPECT_FALSE(set.loadSoundFont(s, 0));
+    EXPECT_TRUE(set.waves.empty());
+    EXPECT_TRUE(set.loadError.contains("MB")) << set.loadError;
+
+    // The same zones over one loop share one copy and load.
+    for (size_t g = 1; g < sf.generators.size(); g += 3)
+        sf.generators[g].amount = 0;
+    const auto shared = sf.build();
+    CMemoryInputStream again(shared.data(), shared.size());
+    EXPECT_TRUE(set.loadSoundFont(again, 0));
+    EXPECT_EQ(set.waves.size(), loops);
+    EXPECT_TRUE(set.loadError.isEmpty());
 }

@@ -1,0 +1,214 @@
+// Time and peak memory of loads that take outside data whole: every instrument of the largest
+// SoundFont the tests install (all sets kept, as if the whole font were in use), one instrument of a
+// font whose zones all name one 4 M-frame sample (range(0) zones; with range(1) = 1 every zone has a
+// loop of its own, so nothing can be shared), and a 200 MB archive entry. The generated fixtures
+// are written into a temporary folder when the benchmark starts and removed after it.
+//
+// peak_MB is the growth of the process's resident memory over what it was before the load, for the
+// worst iteration (Linux: the peak is reset through /proc/self/clear_refs).
+
+#include "BenchHome.h"
+#include "tests/waves/RiffBuilder.h"
+#include "waves/CInputStream.h"
+#include "waves/CWaveSet.h"
+#include "waves/SoundFont.h"
+#include "waves/WaveBankReader.h"
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <string>
+
+namespace
+{
+// A /proc/self/status field in bytes (0 where there is none).
+int64_t statusBytes(const char* field)
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    const std::string prefix = std::string(field) + ":";
+    while (std::getline(status, line))
+        if (line.rfind(prefix, 0) == 0)
+            return std::stoll(line.substr(prefix.size())) * 1024;
+    return 0;
+}
+
+// Measures the resident growth over one load.
+class PeakMemory
+{
+public:
+    void start()
+    {
+        std::ofstream("/proc/self/clear_refs") << "5";
+        before = statusBytes("VmRSS");
+    }
+    void stop() { worst = std::max(worst, statusBytes("VmHWM") - before); }
+    void report(benchmark::State& state) const { state.counters["peak_MB"] = double(worst) / double(1 << 20); }
+
+private:
+    int64_t before = 0;
+    int64_t worst = 0;
+};
+
+juce::File largestInstalledSoundFont()
+{
+    juce::File largest;
+    for (const auto& f : juce::File("/usr/share/sounds/sf2").findChildFiles(juce::File::findFiles, false, "*.sf2"))
+        if (!f.isSymbolicLink() && f.getSize() > largest.getSize())
+            largest = f;
+    return largest;
+}
+
+void BM_LoadLargestInstalledSoundFont(benchmark::State& state)
+{
+    const auto file = largestInstalledSoundFont();
+    auto stream = CStdFileInputStream::open(file.getFullPathName());
+    if (stream == nullptr)
+    {
+        state.SkipWithError("no SoundFont is installed in /usr/share/sounds/sf2");
+        return;
+    }
+    const int instruments = countSoundFontInstruments(*stream);
+    PeakMemory memory;
+    int64_t waves = 0;
+    for (auto _ : state)
+    {
+        memory.start();
+        std::vector<std::unique_ptr<CWaveSet>> sets;
+        for (int i = 0; i < instruments; ++i)
+        {
+            sets.push_back(std::make_unique<CWaveSet>());
+            sets.back()->loadSoundFont(*stream, i);
+            waves += int64_t(sets.back()->waves.size());
+        }
+        memory.stop();
+    }
+    memory.report(state);
+    state.SetLabel(file.getFileName().toStdString() + ", " + std::to_string(file.getSize() >> 20) + " MB");
+    state.SetItemsProcessed(waves);
+}
+
+// One instrument of `zones` zones over one sample of 4 M frames. With distinctLoops each zone moves
+// its loop start by its own number of frames (two generators a zone, so at most 32,767 zones).
+juce::File writeManyZoneFont(const juce::File& folder, int zones, bool distinctLoops)
+{
+    constexpr uint32_t kFrames = 1u << 22;
+    riff::SoundFont sf;
+    sf.data.resize(kFrames + 46);
+    for (size_t i = 0; i < kFrames; ++i)
+        sf.data[i] = int16_t(std::lround(12000.0 * std::sin(2.0 * M_PI * double(i) / 100.0)));
+    sf.instruments = { { "Many", 0 }, { "EOI", uint16_t(zones) } };
+    // A global zone makes every zone loop.
+    sf.bags.push_back({ 0 });
+    sf.generators.push_back({ sfSampleModes, 1 });
+    for (int z = 1; z < zones; ++z)
+    {
+        sf.bags.push_back({ uint16_t(sf.generators.size()) });
+        if (distinctLoops)
+            sf.generators.push_back({ sfStartLoopAddrsOffset, uint16_t(z) });
+        sf.generators.push_back({ sfSampleId, 0 });
+    }
+    sf.bags.push_back({ uint16_t(sf.generators.size()) });
+    sf.samples = { { "Long", 0, kFrames, 1000, kFrames - 8, 44100, 60 }, { "EOS", 0, 0, 0, 0, 0, 0 } };
+    const auto bytes = sf.build();
+    const auto file = folder.getChildFile("many-" + juce::String(zones) + (distinctLoops ? "-distinct" : "") + ".sf2");
+    file.replaceWithData(bytes.data(), bytes.size());
+    return file;
+}
+
+void BM_LoadManyZonesOfOneSample(benchmark::State& state)
+{
+    TemporaryHome home;
+    const int zones = int(state.range(0));
+    const auto file = writeManyZoneFont(home.folder, zones, state.range(1) != 0);
+    PeakMemory memory;
+    size_t waves = 0;
+    bool loaded = false;
+    for (auto _ : state)
+    {
+        memory.start();
+        auto stream = CStdFileInputStream::open(file.getFullPathName());
+        CWaveSet set;
+        loaded = set.loadSoundFont(*stream, 0);
+        waves = set.waves.size();
+        memory.stop();
+    }
+    memory.report(state);
+    state.counters["waves"] = double(waves);
+    state.SetLabel(std::to_string(file.getSize() >> 20) + " MB font, " + (loaded ? "loaded" : "refused"));
+}
+
+// An archive whose one entry is a 200 MB WAV of a quiet tone, deflated.
+juce::File writeLargeArchive(const juce::File& folder)
+{
+    constexpr int64_t kEntryBytes = int64_t(200) << 20;
+    const auto raw = folder.getChildFile("big.wav");
+    {
+        juce::FileOutputStream out(raw);
+        const uint32_t dataBytes = uint32_t(kEntryBytes - 44);
+        out.write("RIFF", 4);
+        out.writeInt(int(dataBytes + 36));
+        out.write("WAVEfmt ", 8);
+        out.writeInt(16);
+        out.writeShort(1);
+        out.writeShort(1);
+        out.writeInt(44100);
+        out.writeInt(88200);
+        out.writeShort(2);
+        out.writeShort(16);
+        out.write("data", 4);
+        out.writeInt(int(dataBytes));
+        std::vector<int16_t> block(1 << 16);
+        for (uint32_t written = 0; written < dataBytes;)
+        {
+            for (size_t i = 0; i < block.size(); ++i)
+                block[i] = int16_t(std::lround(3000.0 * std::sin(double(written / 2 + i) * 0.0123)));
+            const uint32_t n = std::min<uint32_t>(dataBytes - written, uint32_t(block.size() * 2));
+            out.write(block.data(), n);
+            written += n;
+        }
+    }
+    const auto archive = folder.getChildFile("Big.hwb");
+    {
+        juce::ZipFile::Builder builder;
+        builder.addFile(raw, 1, "big.wav");
+        juce::FileOutputStream out(archive);
+        builder.writeToStream(out, nullptr);
+    }
+    raw.deleteFile();
+    return archive;
+}
+
+void BM_ReadLargeArchiveEntry(benchmark::State& state)
+{
+    TemporaryHome home;
+    const auto file = writeLargeArchive(home.folder);
+    PeakMemory memory;
+    int64_t bytes = 0;
+    for (auto _ : state)
+    {
+        memory.start();
+        juce::ZipFile archive(file);
+        const auto entry = readArchiveEntry(archive, "big.wav");
+        if (entry == nullptr)
+        {
+            state.SkipWithError("the entry was not read");
+            return;
+        }
+        bytes += entry->getSize();
+        memory.stop();
+    }
+    memory.report(state);
+    state.SetBytesProcessed(bytes);
+}
+} // namespace
+
+BENCHMARK(BM_LoadLargestInstalledSoundFont)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_LoadManyZonesOfOneSample)
+    ->Args({ 65534, 0 })
+    ->Args({ 32767, 1 })
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
+BENCHMARK(BM_ReadLargeArchiveEntry)->Unit(benchmark::kMillisecond)->Iterations(3);
