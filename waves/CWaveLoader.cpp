@@ -183,7 +183,9 @@ std::unique_ptr<CWaveSet> CWaveLoader::buildSet(const WaveEntry& entry, int inde
         auto set = std::make_unique<CWaveSet>();
         if (!set->loadSoundFontFile(base.getFullPathName() + ".sf2", index - 1))
         {
-            why = file.existsAsFile() ? WaveLoadError::notSoundFont : WaveLoadError::fileMissing;
+            why = set->loadError.isNotEmpty() ? WaveLoadError::tooLarge
+                  : file.existsAsFile()       ? WaveLoadError::notSoundFont
+                                              : WaveLoadError::fileMissing;
             return nullptr;
         }
         if (set->waves.empty())
@@ -234,7 +236,7 @@ std::unique_ptr<CWaveSet> CWaveLoader::buildSet(const WaveEntry& entry, int inde
             set = std::make_unique<CWaveSet>();
             if (!set->loadSoundFont(*stream, 0))
             {
-                why = WaveLoadError::notSoundFont;
+                why = set->loadError.isNotEmpty() ? WaveLoadError::tooLarge : WaveLoadError::notSoundFont;
                 return nullptr;
             }
             if (set->waves.empty())

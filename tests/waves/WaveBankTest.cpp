@@ -6,6 +6,7 @@
 #include "waves/CInputStream.h"
 #include "waves/CWaveLoader.h"
 #include "waves/PadWaveProvider.h"
+#include "waves/SoundFont.h"
 #include "waves/WaveBankList.h"
 #include "waves/WaveBankReader.h"
 
@@ -200,6 +201,22 @@ TEST_F(WaveBanks, LoadsThatFailSayWhichFileAndWhy)
     empty.generators = { { 51, 12 }, { 0, 0 } };  // a global zone alone: no sample
     empty.samples = { { "EOS", 0, 0, 0, 0, 0, 0 } };
     write(waves.getChildFile("Hollow.sf2"), empty.build());
+    // One long sample played over more different loops than an instrument may hold.
+    constexpr uint32_t kFrames = 1u << 20;
+    const auto loops = uint16_t(kMaxSoundFontInstrumentBytes / (uint64_t(kFrames) * 4) + 1);
+    riff::SoundFont huge;
+    huge.data.assign(kFrames + 46, 100);
+    huge.instruments = { { "Big", 0 }, { "EOI", loops } };
+    for (uint16_t z = 0; z < loops; ++z)
+    {
+        huge.bags.push_back({ uint16_t(huge.generators.size()) });
+        huge.generators.push_back({ sfSampleModes, 1 });
+        huge.generators.push_back({ sfStartLoopAddrsOffset, z });
+        huge.generators.push_back({ sfSampleId, 0 });
+    }
+    huge.bags.push_back({ uint16_t(huge.generators.size()) });
+    huge.samples = { { "Long", 0, kFrames, 1000, kFrames - 100, 44100, 60 }, { "EOS", 0, 0, 0, 0, 0, 0 } };
+    write(waves.getChildFile("Huge.sf2"), huge.build());
     bankList();
 
     using E = WaveLoadError;
@@ -217,6 +234,7 @@ TEST_F(WaveBanks, LoadsThatFailSayWhichFileAndWhy)
         { "Zip", "Junk", E::notWav, "Zip.hwb/Junk.wav" },
         { "Zip", "Font", E::notSoundFont, "Zip.hwb/Font.sf2" },
         { "Hollow", "Empty", E::noSamples, "Hollow.sf2 instrument 1 (Empty)" },
+        { "Huge", "Big", E::tooLarge, "Huge.sf2 instrument 1 (Big)" },
         { "", "", E::none, "" },
         { "Bad", "---", E::none, "" },
     };
