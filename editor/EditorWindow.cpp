@@ -4,10 +4,12 @@
 
 #include "editor/CHalvexaEditor.h"
 #include "editor/KnobBindings.h"
+#include "editor/PadProgressOverlay.h"
 #include "editor/UpdateCheck.h"
 #include "controls/RoundHalfEven.h"
 #include "core/processor/DataFolder.h"
 #include "core/processor/ProcessWide.h"
+#include "waves/pad/PadGenerator.h"
 
 namespace
 {
@@ -69,6 +71,8 @@ CHalvexaEditor::CHalvexaEditor(CHalvexa& owningProcessor)
     setWantsKeyboardFocus(true);
 
     createControls();
+    padProgress = std::make_unique<PadProgressOverlay>();
+    addChildComponent(*padProgress);
     showWavePanel(false);
     showGatePanel(false);
     showModPanel(false);
@@ -107,6 +111,7 @@ CHalvexaEditor::~CHalvexaEditor()
     // Once this returns no notification is running or can start on this editor.
     synth.removeListener(this);
     destroyControls();
+    removeChildComponent(padProgress.get());
     deleteAllChildren();
     removeKeyListener(commandManager.getKeyMappings());
     openEditors().removeAllInstancesOf(this);
@@ -274,6 +279,7 @@ void CHalvexaEditor::timerCallback()
         applyKnobDefaults();
 
     voiceCountDisplay->setNumber(int(synth.soundingVoices));
+    padProgress->showProgress(padGenerationProgress());
     refreshDirtyParameters();
     if (morphAssignDirty.exchange(false))
         morphAssignLed->setToggleState(synth.morphAssign != 0, juce::dontSendNotification);

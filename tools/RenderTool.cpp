@@ -11,7 +11,6 @@
 #include "patches/ProgramFiles.h"
 #include "tools/MidiFileInput.h"
 #include "tools/OfflineRender.h"
-#include "waves/pad/PadGenerator.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
 #include <juce_events/juce_events.h>
@@ -43,8 +42,6 @@ int fail(const juce::String& message)
 int main(int argc, char** argv)
 {
     juce::ScopedJuceInitialiser_GUI juce;
-    // Offline: PAD sets render without a window, and loading waits for them.
-    setPadProgressWindowEnabled(false);
     RenderRequest request;
     juce::File outFile, midiFile, bankFile, programFile, sysexFile;
     int programIndex = 0;
@@ -130,6 +127,8 @@ int main(int argc, char** argv)
     if (programFile != juce::File() && processor.loadProgramFileIntoCurrent(programFile) != PatchFileResult::ok)
         return fail("cannot read program file " + programFile.getFullPathName());
 
+    // Offline: every wave, PAD sets included, is in before the first block.
+    processor.waitForWaveLoads();
     auto result = renderOffline(processor, request);
     if (result.error.isNotEmpty())
         return fail(result.error);

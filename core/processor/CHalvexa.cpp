@@ -108,6 +108,7 @@ void CHalvexa::construct()
     prepareBlockBuffers(512);
     presetManager = std::make_unique<PresetManager>(*this);
     resetHostShadow();
+    rememberHostValues();
 }
 
 CHalvexa::~CHalvexa()

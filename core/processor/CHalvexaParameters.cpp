@@ -11,6 +11,7 @@
 
 void CHalvexa::addHostParameters()
 {
+    hostKnownValues = std::make_unique<std::atomic<float>[]>(size_t(kNumHostParameters));
     for (int index = 0; index < kNumHostParameters; ++index)
         addParameter(new HostParameter(*this, index));
     hostParameterKey(0);  // builds the key strings here rather than on the first host change
@@ -129,6 +130,46 @@ void CHalvexa::endParameterGesture(int layer, int item, bool discrete)
     {
         parameter->setValueNotifyingHost(hostValueOf(index, getParameter(index)));
         parameter->endChangeGesture();
+    }
+}
+
+void CHalvexa::hostValueHeard(int index, float value)
+{
+    if (isHostParameterIndex(index))
+        hostKnownValues[size_t(index)].store(value, std::memory_order_relaxed);
+}
+
+void CHalvexa::rememberHostValues()
+{
+    const auto& params = getParameters();
+    for (int index = 0; index < kNumHostParameters && index < params.size(); ++index)
+        hostValueHeard(index, params[index]->getValue());
+}
+
+void CHalvexa::reportProgramToHost()
+{
+    // The wrappers take a reported value into their own copy on the message thread only (JUCE's
+    // VST3 controller hands reports from other threads to the audio thread's output, which a host
+    // need not pass back to the controller), so other threads leave the report to it.
+    auto& pending = messageThreadRequests.pending;
+    pending.hostProgram = true;
+    if (juce::MessageManager::existsAndIsCurrentThread())
+        sendChangedHostValues();
+    else
+        pending.hostValues = true;
+    messageThreadRequests.triggerAsyncUpdate();
+}
+
+void CHalvexa::sendChangedHostValues()
+{
+    // A parameter listener is what every wrapper hears: JUCE's VST3 controller, for one, sets its
+    // own copy and tells the host, which is what a host reads back. Only changed values are sent.
+    const auto& params = getParameters();
+    for (int index = 0; index < kNumHostParameters && index < params.size(); ++index)
+    {
+        const float value = params[index]->getValue();
+        if (hostKnownValues[size_t(index)].exchange(value, std::memory_order_relaxed) != value)
+            params[index]->sendValueChangedMessageToListeners(value);
     }
 }
 
