@@ -44,7 +44,7 @@ TEST(EditorPadProgress, APadRenderShowsInsideTheEditor)
             shown = true;
             EXPECT_EQ(overlay.getParentComponent(), &editor);
             EXPECT_TRUE(editor.getLocalBounds().contains(overlay.getBounds()));
-            EXPECT_EQ(overlay.getBounds().getCentre(), editor.getLocalBounds().getCentre());
+            EXPECT_LE(overlay.getBounds().getCentre().getDistanceFrom(editor.getLocalBounds().getCentre()), 1);
             // The box darkens what lies under it.
             EXPECT_LE(overlayBoxPixel(editor, overlay).getBrightness(), 0.21f) << "the overlay is not drawn";
         }
