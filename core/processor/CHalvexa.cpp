@@ -109,10 +109,12 @@ void CHalvexa::construct()
     presetManager = std::make_unique<PresetManager>(*this);
     resetHostShadow();
     rememberHostValues();
+    addChangeListener(&hostReport);
 }
 
 CHalvexa::~CHalvexa()
 {
+    removeChangeListener(&hostReport);
     for (auto& queue : waveQueues)
         if (queue != nullptr)
             queue->stop();

@@ -312,9 +312,11 @@ private:
     // Every shadow value at its parameter's default.
     void resetHostShadow();
     void storeParameter(int index, float value, bool setsLearnTarget);
-    // After a whole-program change: every host parameter whose value differs from what the host
-    // last heard is reported to it (the plug-in wrappers update their own copies from these
-    // reports), and the host's program number is brought in line with the program that plays.
+    // Message thread, after each change message of this processor (every change of the program
+    // as a whole sends one: program and bank loads, state restores, file and SysEx imports, the
+    // editor's whole-program commands, preset pastes): every host parameter whose value differs
+    // from what the host last heard is reported to it, and the host's program number is brought
+    // in line with the program that plays.
     void reportProgramToHost();
     // Asks the message thread to bring the host's program number in line with the current program.
     void requestHostProgramSync();
@@ -395,6 +397,14 @@ private:
     juce::CriticalSection listenerLock;
     // The value the host last gave or heard for each host parameter, on its 0..1 scale.
     std::unique_ptr<std::atomic<float>[]> hostKnownValues;
+    // Hears this processor's own change messages on the message thread (reportProgramToHost).
+    struct HostReport final : juce::ChangeListener
+    {
+        explicit HostReport(CHalvexa& processor) : owner(processor) {}
+        void changeListenerCallback(juce::ChangeBroadcaster*) override { owner.reportProgramToHost(); }
+        CHalvexa& owner;
+    };
+    HostReport hostReport { *this };
     juce::AudioPlayHead::CurrentPositionInfo positionInfo;
     CMidiMap midiMap { renderLock };
     juce::String ccMapPath;

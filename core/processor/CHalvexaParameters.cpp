@@ -148,22 +148,18 @@ void CHalvexa::rememberHostValues()
 
 void CHalvexa::reportProgramToHost()
 {
-    // The wrappers take a reported value into their own copy on the message thread only (JUCE's
-    // VST3 controller hands reports from other threads to the audio thread's output, which a host
-    // need not pass back to the controller), so other threads leave the report to it.
-    auto& pending = messageThreadRequests.pending;
-    pending.hostProgram = true;
-    if (juce::MessageManager::existsAndIsCurrentThread())
-        sendChangedHostValues();
-    else
-        pending.hostValues = true;
-    messageThreadRequests.triggerAsyncUpdate();
+    sendChangedHostValues();
+    // The wrappers compare the host's program number with the current program and tell the host
+    // when they differ; nothing is sent when they agree.
+    updateHostDisplay(juce::AudioProcessorListener::ChangeDetails().withProgramChanged(true));
 }
 
 void CHalvexa::sendChangedHostValues()
 {
-    // A parameter listener is what every wrapper hears: JUCE's VST3 controller, for one, sets its
-    // own copy and tells the host, which is what a host reads back. Only changed values are sent.
+    // A parameter listener is what every wrapper hears. JUCE's VST3 controller, for one, takes a
+    // value reported on the message thread into its own copy and tells the host, which is what a
+    // host reads back (from other threads it would only queue it for the audio thread's output,
+    // which a host need not pass back to the controller). Only changed values are sent.
     const auto& params = getParameters();
     for (int index = 0; index < kNumHostParameters && index < params.size(); ++index)
     {

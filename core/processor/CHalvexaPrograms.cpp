@@ -209,9 +209,6 @@ void CHalvexa::requestProgramWaves()
 {
     for (int layer = 0; layer < kNumLayers; ++layer)
         loadLayerWave(layer, false);
-    // Every whole-program change (program, bank, state, files, imports, edits of the whole program)
-    // asks for the program's waves; here the host hears the new values too.
-    reportProgramToHost();
 }
 
 void CHalvexa::loadProgramWaves()
