@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Validates the built VST3 (build/, see scripts/build.sh) with pluginval at strictness 10, the way
 # hosts meet it: default order under a virtual display, the same without a display (no editor
-# tests), and randomised orders with a few seeds. Each run gets a private HOME with an empty data
+# tests), and randomised orders with a few seeds, each run twice over. About 15 s a run on a
+# busy 8-core machine, under two minutes in all. Each run gets a private HOME with an empty data
 # folder and an empty PAD cache, and its log in build/pluginval/.
 #
 #   bash scripts/pluginval.sh [path to pluginval] [seed ...]
@@ -57,9 +58,9 @@ run() {
 run default display
 run default-no-display no
 for seed in "${seeds[@]}"; do
-    run "random-$seed" display --randomise --random-seed "$seed"
+    run "random-$seed" display --randomise --random-seed "$seed" --repeat 2
 done
-run "random-${seeds[0]}-no-display" no --randomise --random-seed "${seeds[0]}"
+run "random-${seeds[0]}-no-display" no --randomise --random-seed "${seeds[0]}" --repeat 2
 
 if [ $failures -gt 0 ]; then
     echo "pluginval: $failures run(s) failed" >&2
