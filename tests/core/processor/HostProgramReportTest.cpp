@@ -39,6 +39,9 @@ TEST(HostProgramReport, EveryWholeProgramChangeReportsTheChangedValues)
 {
     ScopedTestHome home;
     CHalvexa synth(juce::AudioProcessor::wrapperType_VST3, juce::PluginHostType::UnknownHost);
+    // A second passes between the changes, so no program call meets the guard after a restore.
+    int64_t now = 0;
+    synth.setMillisecondClock([&now] { return now; });
     // A state and a program chunk taken at program 17, to be restored elsewhere.
     synth.setCurrentProgram(17);
     juce::MemoryBlock state, chunk;
@@ -65,6 +68,7 @@ TEST(HostProgramReport, EveryWholeProgramChangeReportsTheChangedValues)
 
     for (const auto& change : changes)
     {
+        now += 1000;
         const auto before = hostValues(synth);
         hosttest::HostEventSpy spy([](int index) { return index < kNumHostParameters; });
         synth.addListener(&spy);
