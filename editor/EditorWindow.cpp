@@ -71,8 +71,8 @@ CHalvexaEditor::CHalvexaEditor(CHalvexa& owningProcessor)
     setWantsKeyboardFocus(true);
 
     createControls();
+    // Over every control: the last child.
     padProgress = std::make_unique<PadProgressOverlay>();
-    addChildComponent(*padProgress);
     showWavePanel(false);
     showGatePanel(false);
     showModPanel(false);
@@ -83,6 +83,7 @@ CHalvexaEditor::CHalvexaEditor(CHalvexa& owningProcessor)
     for (int i = 0; i < numParameters; ++i)
         dirtyParameters[size_t(i)].store(0, std::memory_order_relaxed);
 
+    addChildComponent(*padProgress);
     synth.addListener(this);
     synth.addChangeListener(this);
     synth.sendChangeMessage();

@@ -4,6 +4,7 @@ PadProgressOverlay::PadProgressOverlay()
 {
     setName(title);
     setInterceptsMouseClicks(false, false);
+    setAlwaysOnTop(true);
     setVisible(false);
 }
 
@@ -12,7 +13,11 @@ void PadProgressOverlay::showProgress(std::optional<double> progress)
     const bool show = progress.has_value();
     const double value = show ? juce::jlimit(0.0, 1.0, *progress) : 0.0;
     if (show != isVisible())
+    {
+        if (show)
+            toFront(false);  // over anything brought forward since
         setVisible(show);
+    }
     // Repainted only when the bar moves by a pixel's worth or more.
     if (show && std::abs(value - shown) * getWidth() >= 1.0)
         repaint();

@@ -209,6 +209,11 @@ void CHalvexa::requestProgramWaves()
 {
     for (int layer = 0; layer < kNumLayers; ++layer)
         loadLayerWave(layer, false);
+    // On the message thread the host hears the new values at once: a host may stop serving this
+    // processor's messages (an editor attached to its run loop and closed again), and it reads
+    // the values right after its call. Elsewhere the change message that follows reports them.
+    if (juce::MessageManager::existsAndIsCurrentThread())
+        sendChangedHostValues();
 }
 
 void CHalvexa::loadProgramWaves()
