@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Validates the built VST3 (build/, see scripts/build.sh) with pluginval at strictness 10, the way
 # hosts meet it: default order under a virtual display, the same without a display (no editor
-# tests), and randomised orders with a few seeds, each run twice over. About 15 s a run on a
-# busy 8-core machine, under two minutes in all. Each run gets a private HOME with an empty data
+# tests), and randomised orders with a few seeds, each run twice over. Measured on a busy 8-core
+# machine: default order 27 s (10 s without a display), a random order run twice 45-60 s (15-25 s
+# without a display); about four minutes in all. Each run gets a private HOME with an empty data
 # folder and an empty PAD cache, and its log in build/pluginval/.
 #
 #   bash scripts/pluginval.sh [path to pluginval] [seed ...]
