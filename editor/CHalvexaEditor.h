@@ -17,6 +17,7 @@
 #include <memory>
 
 class UpdateChecker;
+class PadProgressOverlay;
 struct MainMenuModel;
 
 class CHalvexaEditor : public juce::AudioProcessorEditor,
@@ -221,6 +222,9 @@ public:
     // The 38 parameter knobs in binding order.
     const std::array<HalvexaAfterTouchSenseKnob*, 38>& getParameterKnobs() const { return parameterKnobs; }
 
+    // The progress of PAD renders, shown over the panel while one runs.
+    const PadProgressOverlay& getPadProgress() const { return *padProgress; }
+
     // Test access to the thread-shared state.
     bool isDirty(int index) const;
     int numDirtyFlags() const { return numParameters; }
@@ -290,6 +294,7 @@ private:
     class MenuCommandTarget;
 
     HalvexaLookAndFeel lookAndFeel;
+    std::unique_ptr<PadProgressOverlay> padProgress;
     juce::ApplicationCommandManager commandManager;
     std::unique_ptr<UpdateChecker> updateChecker;
 

@@ -3,6 +3,7 @@
 
 #include "editor/CHalvexaEditor.h"
 #include "editor/KnobBindings.h"
+#include "editor/PadProgressOverlay.h"
 
 namespace
 {
@@ -121,4 +122,6 @@ void CHalvexaEditor::resized()
             width = halvexa::layout::textCellWidth * text->getMaxLength();
         control->setBounds(scaledBounds(entry.x, entry.y, width, entry.height));
     }
+    if (padProgress != nullptr)
+        padProgress->placeIn(getLocalBounds());
 }

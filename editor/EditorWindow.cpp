@@ -4,11 +4,13 @@
 
 #include "editor/CHalvexaEditor.h"
 #include "editor/KnobBindings.h"
+#include "editor/PadProgressOverlay.h"
 #include "editor/UpdateCheck.h"
 #include "controls/RoundHalfEven.h"
 #include "core/processor/DataFolder.h"
 #include "core/processor/ProcessWide.h"
 #include "core/util/ChildFile.h"
+#include "waves/pad/PadGenerator.h"
 
 namespace
 {
@@ -70,6 +72,8 @@ CHalvexaEditor::CHalvexaEditor(CHalvexa& owningProcessor)
     setWantsKeyboardFocus(true);
 
     createControls();
+    // Over every control: the last child.
+    padProgress = std::make_unique<PadProgressOverlay>();
     showWavePanel(false);
     showGatePanel(false);
     showModPanel(false);
@@ -80,6 +84,7 @@ CHalvexaEditor::CHalvexaEditor(CHalvexa& owningProcessor)
     for (int i = 0; i < numParameters; ++i)
         dirtyParameters[size_t(i)].store(0, std::memory_order_relaxed);
 
+    addChildComponent(*padProgress);
     synth.addListener(this);
     synth.addChangeListener(this);
     synth.sendChangeMessage();
@@ -108,6 +113,7 @@ CHalvexaEditor::~CHalvexaEditor()
     // Once this returns no notification is running or can start on this editor.
     synth.removeListener(this);
     destroyControls();
+    removeChildComponent(padProgress.get());
     deleteAllChildren();
     removeKeyListener(commandManager.getKeyMappings());
     openEditors().removeAllInstancesOf(this);
@@ -275,6 +281,7 @@ void CHalvexaEditor::timerCallback()
         applyKnobDefaults();
 
     voiceCountDisplay->setNumber(int(synth.soundingVoices));
+    padProgress->showProgress(padGenerationProgress());
     refreshDirtyParameters();
     if (morphAssignDirty.exchange(false))
         morphAssignLed->setToggleState(synth.morphAssign != 0, juce::dontSendNotification);

@@ -13,7 +13,6 @@
 #include "patches/ProgramFiles.h"
 #include "tools/MidiFileInput.h"
 #include "tools/OfflineRender.h"
-#include "waves/pad/PadGenerator.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
 #include <juce_events/juce_events.h>
@@ -58,8 +57,6 @@ void reportWavesNotLoaded(CHalvexa& processor)
 int main(int argc, char** argv)
 {
     juce::ScopedJuceInitialiser_GUI juce;
-    // Offline: PAD sets render without a window, and loading waits for them.
-    setPadProgressWindowEnabled(false);
     RenderRequest request;
     juce::File outFile, midiFile, bankFile, programFile, sysexFile;
     juce::String outPath;
@@ -153,6 +150,8 @@ int main(int argc, char** argv)
         processor.loadProgramWaves();  // the program's own waves, not those of the one it replaced
     }
 
+    // Offline: every wave, PAD sets included, is in before the first block.
+    processor.waitForWaveLoads();
     auto result = renderOffline(processor, request);
     if (result.error.isNotEmpty())
         return fail(result.error);

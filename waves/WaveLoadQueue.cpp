@@ -1,5 +1,13 @@
 #include "waves/WaveLoadQueue.h"
 
+#include <memory>
+
+namespace
+{
+// The queue whose thread this is, if any.
+thread_local WaveLoadQueue* runningQueue = nullptr;
+} // namespace
+
 WaveLoadQueue::WaveLoadQueue(const juce::String& name) : juce::Thread(name)
 {
     startThread();
@@ -12,11 +20,18 @@ WaveLoadQueue::~WaveLoadQueue()
 
 void WaveLoadQueue::post(std::function<void()> job)
 {
+    bool queued = false;
+    queueJob(std::move(job), queued);
+}
+
+void WaveLoadQueue::queueJob(std::function<void()> job, bool& queued)
+{
     {
         const std::lock_guard<std::mutex> lock(mutex);
         if (stopping)
             return;
         jobs.push_back(std::move(job));
+        queued = true;
     }
     wake.notify_one();
 }
@@ -28,23 +43,58 @@ void WaveLoadQueue::runAndWait(std::function<void()> job)
         job();
         return;
     }
-    juce::WaitableEvent done;
+    // Shared with the queued job, which may outlive this call.
+    auto done = std::make_shared<bool>(false);
     bool queued = false;
-    {
-        const std::lock_guard<std::mutex> lock(mutex);
-        if (!stopping)
+    queueJob([this, done, job = std::move(job)] {
+        job();
         {
-            jobs.push_back([&job, &done] {
-                job();
-                done.signal();
-            });
-            queued = true;
+            const std::lock_guard<std::mutex> lock(mutex);
+            *done = true;
         }
-    }
+        settled.notify_all();
+    }, queued);
     if (!queued)
         return;
-    wake.notify_one();
-    done.wait();
+    std::unique_lock<std::mutex> lock(mutex);
+    settled.wait(lock, [&] { return *done || runningLong; });
+}
+
+void WaveLoadQueue::waitUntilIdle()
+{
+    if (juce::Thread::getCurrentThread() == this)
+        return;
+    auto done = std::make_shared<bool>(false);
+    bool queued = false;
+    queueJob([this, done] {
+        {
+            const std::lock_guard<std::mutex> lock(mutex);
+            *done = true;
+        }
+        settled.notify_all();
+    }, queued);
+    if (!queued)
+        return;
+    std::unique_lock<std::mutex> lock(mutex);
+    settled.wait(lock, [&] { return *done; });
+}
+
+void WaveLoadQueue::currentJobRunsLong()
+{
+    auto* queue = runningQueue;
+    if (queue == nullptr)
+        return;
+    {
+        const std::lock_guard<std::mutex> lock(queue->mutex);
+        queue->runningLong = true;
+    }
+    queue->settled.notify_all();
+}
+
+bool WaveLoadQueue::isRunningLong() const
+{
+    const std::lock_guard<std::mutex> lock(mutex);
+    return runningLong;
 }
 
 void WaveLoadQueue::stop()
@@ -59,6 +109,7 @@ void WaveLoadQueue::stop()
 
 void WaveLoadQueue::run()
 {
+    runningQueue = this;
     for (;;)
     {
         std::function<void()> job;
@@ -72,5 +123,9 @@ void WaveLoadQueue::run()
             jobs.pop_front();
         }
         job();
+        {
+            const std::lock_guard<std::mutex> lock(mutex);
+            runningLong = false;
+        }
     }
 }

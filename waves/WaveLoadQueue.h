@@ -3,6 +3,11 @@
 // on the audio thread and two loads of one layer never overlap. post() returns at once; callers
 // that need the result (the message thread's calls) use runAndWait(). Not for the audio thread:
 // posting allocates.
+//
+// A job that starts work taking seconds (rendering a PAD set) says so with currentJobRunsLong():
+// from then until it ends, runAndWait() and waitUntilSettled() return without waiting, so a host's
+// program change or an editor click never waits for a render. The jobs still run in order; the set
+// is swapped in when the render is done.
 
 #include <juce_core/juce_core.h>
 
@@ -18,19 +23,31 @@ public:
     ~WaveLoadQueue() override;
 
     void post(std::function<void()> job);
-    // Runs job after everything posted before it and waits for it (runs it at once when called
-    // from a job of this queue).
+    // Runs job after everything posted before it and waits for it, or until a job of this queue
+    // runs long (runs it at once when called from a job of this queue). The job must not refer to
+    // the caller's stack: it may run after the call has returned.
     void runAndWait(std::function<void()> job);
-    // Waits until everything posted so far has run.
-    void waitUntilIdle() { runAndWait([] {}); }
+    // Waits until everything posted so far has run, or until a job runs long.
+    void waitUntilSettled() { runAndWait([] {}); }
+    // Waits until everything posted so far has run, long jobs included (offline rendering, tests).
+    void waitUntilIdle();
     // Takes no more jobs; the thread ends once those already queued have run.
     void stop();
 
+    // Called from inside a job of any queue: what follows in this job may take seconds, so nobody
+    // waits for it. Does nothing on other threads.
+    static void currentJobRunsLong();
+    // True while a job of this queue runs long.
+    bool isRunningLong() const;
+
 private:
     void run() override;
+    void queueJob(std::function<void()> job, bool& queued);
 
-    std::mutex mutex;
+    mutable std::mutex mutex;
     std::condition_variable wake;
+    std::condition_variable settled;
     std::deque<std::function<void()>> jobs;
     bool stopping = false;
+    bool runningLong = false;
 };

@@ -108,10 +108,13 @@ void CHalvexa::construct()
     prepareBlockBuffers(512);
     presetManager = std::make_unique<PresetManager>(*this);
     resetHostShadow();
+    rememberHostValues();
+    addChangeListener(&hostReport);
 }
 
 CHalvexa::~CHalvexa()
 {
+    removeChangeListener(&hostReport);
     for (auto& queue : waveQueues)
         if (queue != nullptr)
             queue->stop();

@@ -115,6 +115,9 @@ public:
     // the removed listener.
     void notifyParameterChanged(int index, float value);
     void notifyListeners(void (Listener::*notification)());
+    // A value the host gave a parameter (or was told of): the host's view that reportProgramToHost
+    // compares against.
+    void hostValueHeard(int index, float value);
 
     // juce::Timer: the processor never starts its timer.
     void timerCallback() override {}
@@ -143,13 +146,16 @@ public:
     // Lists "Banks" again and finds the current bank's name in the new list.
     void rescanBanks();
     // Message (or host) thread: loads the current program's waves (the edited layer's) on the
-    // layers' loader threads and waits for them. Never call with the render lock held.
+    // layers' loader threads and waits for them, except for a PAD set that must be rendered first:
+    // that one comes in when its render is done. Never call with the render lock held.
     void loadProgramWaves();
     void loadEditLayerWave();
     // The same without waiting.
     void requestProgramWaves();
-    // Waits until every wave load asked for so far is in.
+    // Waits until every wave load asked for so far is in, PAD renders included (offline use).
     void waitForWaveLoads();
+    // Waits until every wave load asked for so far is in or waits behind a PAD render.
+    void waitForWaveLoadsToSettle();
     // Picks wave n (bank n) of a layer, wrapping past either end, and loads it.
     void selectLayerWave(CProgram& program, int layer, int n);
     void selectLayerWaveBank(CProgram& program, int layer, int n);
@@ -306,6 +312,18 @@ private:
     // Every shadow value at its parameter's default.
     void resetHostShadow();
     void storeParameter(int index, float value, bool setsLearnTarget);
+    // Message thread, after each change message of this processor (every change of the program
+    // as a whole sends one: program and bank loads, state restores, file and SysEx imports, the
+    // editor's whole-program commands, preset pastes): every host parameter whose value differs
+    // from what the host last heard is reported to it, and the host's program number is brought
+    // in line with the program that plays.
+    void reportProgramToHost();
+    // Asks the message thread to bring the host's program number in line with the current program.
+    void requestHostProgramSync();
+    // Message thread: every host parameter whose value differs from the host's view, reported.
+    void sendChangedHostValues();
+    // Takes the host's view of every parameter to be the current values (end of construction).
+    void rememberHostValues();
     float hostParameterValue(int index) const;
     void loadLayerWave(int layer, bool wait);
     // Runs job on the layer's loader thread, after the loads asked for before it.
@@ -377,6 +395,16 @@ private:
     std::array<std::array<float, 40>, kNumLayers> hostShadow {};
     juce::Array<Listener*> listeners;
     juce::CriticalSection listenerLock;
+    // The value the host last gave or heard for each host parameter, on its 0..1 scale.
+    std::unique_ptr<std::atomic<float>[]> hostKnownValues;
+    // Hears this processor's own change messages on the message thread (reportProgramToHost).
+    struct HostReport final : juce::ChangeListener
+    {
+        explicit HostReport(CHalvexa& processor) : owner(processor) {}
+        void changeListenerCallback(juce::ChangeBroadcaster*) override { owner.reportProgramToHost(); }
+        CHalvexa& owner;
+    };
+    HostReport hostReport { *this };
     juce::AudioPlayHead::CurrentPositionInfo positionInfo;
     CMidiMap midiMap { renderLock };
     juce::String ccMapPath;

@@ -277,6 +277,10 @@ void CHalvexa::performMessageThreadRequests()
     }
     if (pending.editLayerWave.exchange(false))
         loadLayerWave(bank->globals.editLayer & 3, false);
+    // The wrappers compare the host's program number with the current program and tell the host
+    // when they differ; nothing is sent when they agree.
+    if (pending.hostProgram.exchange(false))
+        updateHostDisplay(juce::AudioProcessorListener::ChangeDetails().withProgramChanged(true));
     for (int layer = 0; layer < kNumLayers; ++layer)
     {
         const int bankRequest = pending.layerWaveBank[size_t(layer)].exchange(-1);

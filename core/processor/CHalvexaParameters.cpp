@@ -11,6 +11,7 @@
 
 void CHalvexa::addHostParameters()
 {
+    hostKnownValues = std::make_unique<std::atomic<float>[]>(size_t(kNumHostParameters));
     for (int index = 0; index < kNumHostParameters; ++index)
         addParameter(new HostParameter(*this, index));
     hostParameterKey(0);  // builds the key strings here rather than on the first host change
@@ -129,6 +130,42 @@ void CHalvexa::endParameterGesture(int layer, int item, bool discrete)
     {
         parameter->setValueNotifyingHost(hostValueOf(index, getParameter(index)));
         parameter->endChangeGesture();
+    }
+}
+
+void CHalvexa::hostValueHeard(int index, float value)
+{
+    if (isHostParameterIndex(index))
+        hostKnownValues[size_t(index)].store(value, std::memory_order_relaxed);
+}
+
+void CHalvexa::rememberHostValues()
+{
+    const auto& params = getParameters();
+    for (int index = 0; index < kNumHostParameters && index < params.size(); ++index)
+        hostValueHeard(index, params[index]->getValue());
+}
+
+void CHalvexa::reportProgramToHost()
+{
+    sendChangedHostValues();
+    // The wrappers compare the host's program number with the current program and tell the host
+    // when they differ; nothing is sent when they agree.
+    updateHostDisplay(juce::AudioProcessorListener::ChangeDetails().withProgramChanged(true));
+}
+
+void CHalvexa::sendChangedHostValues()
+{
+    // A parameter listener is what every wrapper hears. JUCE's VST3 controller, for one, takes a
+    // value reported on the message thread into its own copy and tells the host, which is what a
+    // host reads back (from other threads it would only queue it for the audio thread's output,
+    // which a host need not pass back to the controller). Only changed values are sent.
+    const auto& params = getParameters();
+    for (int index = 0; index < kNumHostParameters && index < params.size(); ++index)
+    {
+        const float value = params[index]->getValue();
+        if (hostKnownValues[size_t(index)].exchange(value, std::memory_order_relaxed) != value)
+            params[index]->sendValueChangedMessageToListeners(value);
     }
 }
 

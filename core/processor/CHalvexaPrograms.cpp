@@ -34,6 +34,7 @@ static_assert(kChunkSize == 4018);
 
 // A host's program call this soon after a state restore belongs to the restore and is ignored.
 constexpr int64_t kStateGuardMilliseconds = 500;
+constexpr int kHostProgramRecheckMilliseconds = 100;
 
 juce::String nameText(const char (&field)[kNameLength])
 {
@@ -86,6 +87,18 @@ void CHalvexa::setCurrentProgram(int index)
         && millisecondClock() - stateLoadTime < kStateGuardMilliseconds)
     {
         stateLoaded = false;
+        // The host may already show the number it asked for: it is told the one that plays, now
+        // and once more shortly after, since a wrapper may record the refused number only once
+        // this call has returned.
+        if (index != currentProgram)
+        {
+            requestHostProgramSync();
+            juce::Timer::callAfterDelay(kHostProgramRecheckMilliseconds,
+                                        [alive = std::weak_ptr<bool>(aliveToken), this] {
+                                            if (alive.lock() != nullptr)
+                                                requestHostProgramSync();
+                                        });
+        }
         return;
     }
     if (index < 0 || index >= kNumPrograms || index == currentProgram)
@@ -97,6 +110,12 @@ void CHalvexa::setCurrentProgram(int index)
         allSoundOff();
     }
     announceProgramReplaced();
+}
+
+void CHalvexa::requestHostProgramSync()
+{
+    messageThreadRequests.pending.hostProgram = true;
+    messageThreadRequests.triggerAsyncUpdate();
 }
 
 void CHalvexa::announceProgramReplaced()
@@ -168,6 +187,12 @@ void CHalvexa::waitForWaveLoads()
         queue->waitUntilIdle();
 }
 
+void CHalvexa::waitForWaveLoadsToSettle()
+{
+    for (auto& queue : waveQueues)
+        queue->waitUntilSettled();
+}
+
 void CHalvexa::loadLayerWave(int layer, bool wait)
 {
     // The names are taken now, on the caller's thread; the loader reads files on its own.
@@ -185,13 +210,19 @@ void CHalvexa::requestProgramWaves()
 {
     for (int layer = 0; layer < kNumLayers; ++layer)
         loadLayerWave(layer, false);
+    // On the message thread the host hears the new values at once: a host may stop serving this
+    // processor's messages (an editor attached to its run loop and closed again), and it reads
+    // the values right after its call. Elsewhere the change message that follows reports them.
+    if (juce::MessageManager::existsAndIsCurrentThread())
+        sendChangedHostValues();
 }
 
 void CHalvexa::loadProgramWaves()
 {
-    // The four layers load side by side; the caller waits for all of them.
+    // The four layers load side by side; the caller waits for all of them but a PAD render, whose
+    // set is swapped in when it is done.
     requestProgramWaves();
-    waitForWaveLoads();
+    waitForWaveLoadsToSettle();
 }
 
 void CHalvexa::loadEditLayerWave()
@@ -201,8 +232,7 @@ void CHalvexa::loadEditLayerWave()
 
 void CHalvexa::reloadChangedWavesForStateGetter()
 {
-    // Hosts ask for the state often and on any thread; loading may generate PAD sets behind a
-    // progress window, which only the message thread may do.
+    // Hosts ask for the state often and on any thread; only the message thread reloads here.
     if (!juce::MessageManager::existsAndIsCurrentThread())
         return;
     for (int layer = 0; layer < kNumLayers; ++layer)

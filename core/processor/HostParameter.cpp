@@ -12,6 +12,7 @@ float HostParameter::getValue() const
 
 void HostParameter::setValue(float newValue)
 {
+    owner.hostValueHeard(index, newValue);
     owner.setParameter(index, storedValueFromHost(kHostParameters[size_t(index)].slot, newValue));
 }
 

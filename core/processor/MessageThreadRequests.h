@@ -11,6 +11,8 @@ struct PendingRequests
 {
     std::atomic<bool> programWaves { false };
     std::atomic<bool> editLayerWave { false };
+    // The host's program number is to be brought in line with the program that plays.
+    std::atomic<bool> hostProgram { false };
     // Per layer: program << 8 | wave or wave-bank number, or -1.
     std::array<std::atomic<int>, 4> layerWave { -1, -1, -1, -1 };
     std::array<std::atomic<int>, 4> layerWaveBank { -1, -1, -1, -1 };

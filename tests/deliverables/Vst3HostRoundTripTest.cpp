@@ -1,7 +1,10 @@
 // What hosts and validators do with the built VST3: every automatable parameter set to a random
 // value, the state saved, other values set, the state restored, and every value required back;
-// also after a burst of concurrent parameter changes from an audio and a background thread.
+// also after a burst of concurrent parameter changes from an audio and a background thread. And
+// programs selected through the host: every host parameter then reads the new program's values,
+// and the host's program number is the one that plays, also mixed in with the above.
 
+#include "core/processor/CHalvexa.h"
 #include "core/processor/HostParameterTable.h"
 #include "support/PluginHost.h"
 #include "support/TestHome.h"
@@ -9,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <random>
 #include <thread>
 #include <vector>
@@ -83,6 +87,64 @@ void letTheHostDeliver(juce::AudioPluginInstance& plugin)
     renderBlock(plugin);
 }
 
+// What the plug-in itself holds, read back from the state the host saves (which also hands the
+// plug-in what the host queued): its current program and the 456 values.
+struct PluginView
+{
+    int program = -1;
+    std::vector<float> values;
+};
+
+PluginView pluginView(juce::AudioPluginInstance& plugin, CHalvexa& reader)
+{
+    juce::MemoryBlock saved;
+    plugin.getStateInformation(saved);
+    PluginView view;
+    const auto xml = juce::AudioProcessor::getXmlFromBinary(saved.getData(), int(saved.getSize()));
+    const auto* component = xml != nullptr ? xml->getChildByName("IComponent") : nullptr;
+    juce::MemoryBlock chunk;
+    if (component == nullptr || !chunk.fromBase64Encoding(component->getAllSubText()))
+        return view;
+    reader.setStateInformation(chunk.getData(), int(chunk.getSize()));
+    view.program = reader.getCurrentProgram();
+    for (int i = 0; i < kNumHostParameters; ++i)
+        view.values.push_back(reader.getParameters()[i]->getValue());
+    return view;
+}
+
+bool hostAgrees(juce::AudioPluginInstance& plugin, const PluginView& view)
+{
+    if (view.values.size() != size_t(kNumHostParameters) || plugin.getCurrentProgram() != view.program)
+        return false;
+    for (int i = 0; i < kNumHostParameters; ++i)
+        if (plugin.getParameters()[i]->getValue() != view.values[size_t(i)])
+            return false;
+    return true;
+}
+
+// Lets the host deliver what it queued (a block, its message loop, a state save) until it agrees
+// with the plug-in or two seconds have passed, then requires every value and the program number.
+void expectHostSeesThePlugin(juce::AudioPluginInstance& plugin, CHalvexa& reader, const juce::String& step)
+{
+    PluginView view;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+    do
+    {
+        renderBlock(plugin);
+        juce::MessageManager::getInstance()->runDispatchLoopUntil(10);
+        view = pluginView(plugin, reader);
+    } while (!hostAgrees(plugin, view) && std::chrono::steady_clock::now() < deadline);
+
+    ASSERT_EQ(view.values.size(), size_t(kNumHostParameters)) << step;
+    EXPECT_EQ(plugin.getCurrentProgram(), view.program) << step;
+    int wrong = 0;
+    for (int i = 0; i < kNumHostParameters; ++i)
+        if (plugin.getParameters()[i]->getValue() != view.values[size_t(i)] && ++wrong <= 5)
+            ADD_FAILURE() << step << ": " << plugin.getParameters()[i]->getName(64) << " reads "
+                          << plugin.getParameters()[i]->getValue() << ", the plug-in holds " << view.values[size_t(i)];
+    EXPECT_EQ(wrong, 0) << step;
+}
+
 void stateRoundTrip(uint32_t seed, bool afterConcurrentBurst)
 {
     ScopedTestHome home;
@@ -134,4 +196,109 @@ TEST(Vst3HostRoundTrip, EveryAutomatableValueComesBackAfterConcurrentChanges)
 {
     for (uint32_t seed : { 3u, 11u, 99u, 2027u })
         stateRoundTrip(seed, true);
+}
+
+TEST(Vst3HostRoundTrip, AProgramSelectedThroughTheHostReachesEveryHostParameter)
+{
+    ScopedTestHome home;
+    juce::String error;
+    auto plugin = loadHalvexaVst3(44100.0, 256, error);
+    ASSERT_NE(plugin, nullptr) << error;
+    plugin->prepareToPlay(44100.0, 256);
+    CHalvexa reader(juce::AudioProcessor::wrapperType_VST3, juce::PluginHostType::UnknownHost);
+    expectHostSeesThePlugin(*plugin, reader, "at load");
+
+    for (int program : { 5, 17, 0, 3, 5 })
+    {
+        plugin->setCurrentProgram(program);
+        expectHostSeesThePlugin(*plugin, reader, "program " + juce::String(program));
+        EXPECT_EQ(plugin->getCurrentProgram(), program);
+    }
+    plugin->releaseResources();
+}
+
+TEST(Vst3HostRoundTrip, AProgramCallRightAfterAStateRestoreLeavesHostAndPlugInAgreeing)
+{
+    ScopedTestHome home;
+    juce::String error;
+    auto plugin = loadHalvexaVst3(44100.0, 256, error);
+    ASSERT_NE(plugin, nullptr) << error;
+    plugin->prepareToPlay(44100.0, 256);
+    CHalvexa reader(juce::AudioProcessor::wrapperType_VST3, juce::PluginHostType::UnknownHost);
+
+    plugin->setCurrentProgram(2);
+    letTheHostDeliver(*plugin);
+    juce::MemoryBlock state;
+    plugin->getStateInformation(state);
+    plugin->setCurrentProgram(7);
+    letTheHostDeliver(*plugin);
+
+    // The restore, and at once a call for another program, as some hosts make.
+    plugin->setStateInformation(state.getData(), int(state.getSize()));
+    plugin->setCurrentProgram(9);
+    expectHostSeesThePlugin(*plugin, reader, "program call right after the restore");
+
+    // Later calls select as always.
+    std::this_thread::sleep_for(std::chrono::milliseconds(600));
+    plugin->setCurrentProgram(11);
+    expectHostSeesThePlugin(*plugin, reader, "program call later");
+    EXPECT_EQ(plugin->getCurrentProgram(), 11);
+    plugin->releaseResources();
+}
+
+TEST(Vst3HostRoundTrip, RandomHostWorkWithProgramChangesMixedIn)
+{
+    // Values set, programs selected, states saved and restored in a random order: after every
+    // step the host reads what the plug-in holds, and a restored state brings its values back.
+    ScopedTestHome home;
+    juce::String error;
+    auto plugin = loadHalvexaVst3(44100.0, 256, error);
+    ASSERT_NE(plugin, nullptr) << error;
+    plugin->prepareToPlay(44100.0, 256);
+    const auto params = automatableParameters(*plugin);
+    CHalvexa reader(juce::AudioProcessor::wrapperType_VST3, juce::PluginHostType::UnknownHost);
+    // Every program of the starter bank but the PAD one, whose render is another test's business.
+    const std::vector<int> programs { 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 17, 18, 19, 20 };
+
+    for (uint32_t seed : { 5u, 77u, 2026u })
+    {
+        std::mt19937 random(seed);
+        juce::MemoryBlock saved;
+        std::vector<float> savedValues;
+        for (int step = 0; step < 16; ++step)
+        {
+            const int action = std::uniform_int_distribution<int>(0, 3)(random);
+            const auto where = "seed " + juce::String(seed) + ", step " + juce::String(step);
+            if (action == 0)
+            {
+                for (auto* p : params)
+                    p->setValue(randomStoredValue(p->getParameterIndex(), random));
+                letTheHostDeliver(*plugin);
+            }
+            else if (action == 1)
+            {
+                const int program = programs[size_t(std::uniform_int_distribution<int>(0, int(programs.size()) - 1)(random))];
+                // Past the restore guard, so that the call selects.
+                std::this_thread::sleep_for(std::chrono::milliseconds(550));
+                plugin->setCurrentProgram(program);
+                expectHostSeesThePlugin(*plugin, reader, where + ", program " + juce::String(program));
+                EXPECT_EQ(plugin->getCurrentProgram(), program) << where;
+            }
+            else if (action == 2 || saved.isEmpty())
+            {
+                plugin->getStateInformation(saved);
+                savedValues.clear();
+                for (auto* p : params)
+                    savedValues.push_back(p->getValue());
+            }
+            else
+            {
+                plugin->setStateInformation(saved.getData(), int(saved.getSize()));
+                for (size_t i = 0; i < params.size(); ++i)
+                    EXPECT_EQ(params[i]->getValue(), savedValues[i]) << params[i]->getName(64) << ", " << where;
+            }
+            expectHostSeesThePlugin(*plugin, reader, where);
+        }
+    }
+    plugin->releaseResources();
 }

@@ -2,6 +2,7 @@
 // panels and what takes a click where controls overlap.
 
 #include "editor/EditorRig.h"
+#include "editor/PadProgressOverlay.h"
 
 #include <gtest/gtest.h>
 
@@ -14,7 +15,9 @@ TEST(EditorLayout, ChildrenFollowTheTableInOrderWithUniqueNamesInsideThePanel)
 {
     Rig rig;
     auto& editor = *rig.editor;
-    ASSERT_EQ(editor.getNumChildComponents(), 281);
+    // The 281 controls, then the PAD progress overlay.
+    ASSERT_EQ(editor.getNumChildComponents(), 282);
+    EXPECT_EQ(editor.getChildComponent(281), &editor.getPadProgress());
     std::set<juce::String> names;
     const juce::Rectangle<int> panel(0, 0, layout::panelWidth, layout::panelHeight);
     for (int i = 0; i < layout::numControls; ++i)

@@ -65,7 +65,7 @@ TEST(EditorWindow, MissingBackgroundGivesAnEmptyWindow)
         EXPECT_EQ(rig.editor->getWidth(), 0);
         EXPECT_EQ(rig.editor->getHeight(), 0);
     }
-    EXPECT_EQ(rig.editor->getNumChildComponents(), 281);
+    EXPECT_EQ(rig.editor->getNumChildComponents(), 282);  // the controls and the PAD progress overlay
 }
 
 TEST(EditorWindow, HighResolutionDisplayDrawsTheDoubleStepPicture)

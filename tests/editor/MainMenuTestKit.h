@@ -78,7 +78,12 @@ struct ChangeSpy : juce::ChangeListener
 {
     CHalvexa& processor;
     int count = 0;
-    explicit ChangeSpy(CHalvexa& p) : processor(p) { processor.addChangeListener(this); }
+    // Counts the change messages sent from now on (one still pending is delivered to the others).
+    explicit ChangeSpy(CHalvexa& p) : processor(p)
+    {
+        processor.dispatchPendingMessages();
+        processor.addChangeListener(this);
+    }
     ~ChangeSpy() override { processor.removeChangeListener(this); }
     void changeListenerCallback(juce::ChangeBroadcaster*) override { ++count; }
     int delivered()

@@ -175,7 +175,6 @@ TEST(PadCache, CacheFoldersComeOnlyFromPlainNamesInsideTheRoot)
 TEST(PadGenerator, RendersOnThePoolAndSharesOneGeneration)
 {
     ScopedTestHome home;
-    setPadProgressWindowEnabled(false);
     const auto source = sourceFrom(sawCycle());
     const auto folder = home.home().getChildFile("pad");
     ASSERT_TRUE(folder.createDirectory());
@@ -199,7 +198,6 @@ TEST(PadGenerator, RendersOnThePoolAndSharesOneGeneration)
 TEST(PadGenerator, LoadThroughTheRunner)
 {
     ScopedTestHome home;
-    setPadProgressWindowEnabled(false);
     const auto bank = padCacheRoot(home.dataFolder(), true).getChildFile("Bank");
     const int before = padGenerationCount();
     expectPadWaves(*loadPadWaves(sourceFrom(sineCycle()), bank, "Pad", true), 1);

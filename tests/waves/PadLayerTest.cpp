@@ -97,7 +97,6 @@ void expectPitch(const std::vector<float>& out, double rate, double hz)
 TEST(PadLayer, StarterPadProgramRendersOncePerModeAndPlaysAtPitch)
 {
     ScopedTestHome home;
-    setPadProgressWindowEnabled(false);
     CHalvexa processor(juce::AudioProcessor::wrapperType_Standalone, juce::PluginHostType::UnknownHost);
     ASSERT_EQ(juce::String(processor.getBank().programs[kPadOrganProgram].name), "PAD Organ");
     const int before = padGenerationCount();
@@ -123,6 +122,7 @@ TEST(PadLayer, StarterPadProgramRendersOncePerModeAndPlaysAtPitch)
     EXPECT_EQ(padGenerationCount(), before + 1);
     engineData().settings.padEcoMode = 0;
     processor.loadProgramWaves();
+    processor.waitForWaveLoads();  // the program load does not wait for a render
     ASSERT_NE(processor.getWaveLoader(0).getWaveSet(), nullptr);
     EXPECT_EQ(processor.getWaveLoader(0).getWaveSet()->waves.size(), 22u);
     EXPECT_EQ(padGenerationCount(), before + 2);

@@ -3,7 +3,9 @@
 #include "waves/pad/PadHarmonics.h"
 #include "waves/pad/PadProgress.h"
 #include "waves/pad/PadRenderer.h"
+#include "waves/WaveLoadQueue.h"
 
+#include <algorithm>
 #include <atomic>
 #include <map>
 #include <memory>
@@ -11,7 +13,6 @@
 
 namespace
 {
-std::atomic<bool> progressWindowEnabled { true };
 std::atomic<int> generationsStarted { 0 };
 
 class ProcessFileThreadPoolJob final : public juce::ThreadPoolJob
@@ -50,8 +51,6 @@ Registry& registry()
 
 bool run(PadGeneration& g, const std::shared_ptr<PadGeneration>& shared)
 {
-    if (progressWindowEnabled)
-        launchPadProgressWindow(shared);
     {
         juce::ThreadPool pool(std::max(1, juce::SystemStats::getNumCpus()));
         for (size_t z = 0; z < g.zones.size(); ++z)
@@ -94,6 +93,8 @@ bool generatePadWaves(const juce::File& folder, const Wave& source, bool eco)
             r.running[key] = generation;
         }
     }
+    // Rendering (or waiting for another's render) takes seconds: a wave loader's waiters go on.
+    WaveLoadQueue::currentJobRunsLong();
     if (!generation->claimed.exchange(true))
     {
         ++generationsStarted;
@@ -115,9 +116,16 @@ bool generatePadWaves(const juce::File& folder, const Wave& source, bool eco)
     return generation->succeeded;
 }
 
-void setPadProgressWindowEnabled(bool enabled)
+std::optional<double> padGenerationProgress()
 {
-    progressWindowEnabled = enabled;
+    auto& r = registry();
+    const std::lock_guard<std::mutex> lock(r.mutex);
+    if (r.running.empty())
+        return std::nullopt;
+    double least = 1.0;
+    for (const auto& entry : r.running)
+        least = std::min(least, entry.second->progress.load());
+    return least;
 }
 
 int padGenerationCount()

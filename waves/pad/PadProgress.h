@@ -1,5 +1,6 @@
 #pragma once
-// One PAD generation in progress, shared by its jobs, its waiters and its progress window.
+// One PAD generation in progress, shared by its jobs and its waiters; the editor reads the
+// progress of those running (padGenerationProgress).
 
 #include "waves/pad/PadParams.h"
 #include "waves/pad/PadZones.h"
@@ -28,8 +29,3 @@ struct PadGeneration
     void zoneFinished();
     void waitForZones();
 };
-
-// Shows "Generating PAD Waveforms" with the generation's progress, launched asynchronously on the
-// message thread when there is one and it has a display; the window closes itself when the
-// generation has finished. Does nothing without a message thread.
-void launchPadProgressWindow(const std::shared_ptr<PadGeneration>& generation);
