@@ -8,6 +8,7 @@
 // worst iteration (Linux: the peak is reset through /proc/self/clear_refs).
 
 #include "BenchHome.h"
+#include "core/util/ChildFile.h"
 #include "tests/waves/RiffBuilder.h"
 #include "waves/CInputStream.h"
 #include "waves/CWaveSet.h"
@@ -113,7 +114,7 @@ juce::File writeManyZoneFont(const juce::File& folder, int zones, bool distinctL
     sf.bags.push_back({ uint16_t(sf.generators.size()) });
     sf.samples = { { "Long", 0, kFrames, 1000, kFrames - 8, 44100, 60 }, { "EOS", 0, 0, 0, 0, 0, 0 } };
     const auto bytes = sf.build();
-    const auto file = folder.getChildFile("many-" + juce::String(zones) + (distinctLoops ? "-distinct" : "") + ".sf2");
+    const auto file = plainChildFile(folder, "many-" + juce::String(zones) + (distinctLoops ? "-distinct" : "") + ".sf2");
     file.replaceWithData(bytes.data(), bytes.size());
     return file;
 }
