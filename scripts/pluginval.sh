@@ -31,6 +31,7 @@ fi
 mkdir -p "$logs"
 
 failures=0
+passes=0
 # run NAME DISPLAY(yes|no) ARGS...
 run() {
     local name=$1 display=$2
@@ -49,6 +50,7 @@ run() {
     rm -rf "$home"
     if [ $status -eq 0 ]; then
         echo "pluginval $name: passed ($((SECONDS - start)) s)"
+        passes=$((passes + 1))
     else
         echo "pluginval $name: FAILED with status $status ($((SECONDS - start)) s); log: $logs/$name.log"
         tail -n 40 "$logs/$name.log"
@@ -63,7 +65,5 @@ for seed in "${seeds[@]}"; do
 done
 run "random-${seeds[0]}-no-display" no --randomise --random-seed "${seeds[0]}" --repeat 2
 
-if [ $failures -gt 0 ]; then
-    echo "pluginval: $failures run(s) failed" >&2
-    exit 1
-fi
+echo "pluginval: $passes passed, $failures failed"
+[ $failures -eq 0 ]
