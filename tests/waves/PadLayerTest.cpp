@@ -150,7 +150,6 @@ TEST(PadLayer, RenderToolWaitsForTheSetAndPlaysIt)
 TEST(PadLayer, PadSetsPlayAtThePitchOfTheSourcesRootKey)
 {
     ScopedTestHome home;
-    setPadProgressWindowEnabled(false);
     { CHalvexa first; }  // lays out the data folder with the starter bank and the wave bank
     // A folder bank: a looped second of a 261.63 Hz tone at root key 60, and a single cycle of 600
     // frames (73.5 Hz, its root key found from its length).
@@ -186,6 +185,7 @@ TEST(PadLayer, PadSetsPlayAtThePitchOfTheSourcesRootKey)
         {
             layer.padmode = uint8_t(pad);
             processor.loadProgramWaves();
+            processor.waitForWaveLoads();  // a PAD set comes in once its render is done
             const auto* set = processor.getWaveLoader(0).getWaveSet();
             ASSERT_NE(set, nullptr) << processor.getWaveLoader(0).describeLoadFailure();
             ASSERT_EQ(set->waves.size(), pad == 0 || row.eco ? 1u : 22u);
