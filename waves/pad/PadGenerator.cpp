@@ -44,7 +44,8 @@ struct Registry
 
 Registry& registry()
 {
-    static Registry r;
+    // Never destroyed: generations on loader threads may still run while the process exits.
+    static auto& r = *new Registry;
     return r;
 }
 
