@@ -51,11 +51,11 @@ size_t skipName(std::string_view text, size_t i)
     return i;
 }
 
-// Whether code may stand in a character reference: a character XML allows in a document.
-bool isDocumentCharacter(uint32_t code)
+// Whether code may stand in a character reference: any Unicode scalar value but NUL. The
+// framework's writer escapes control characters in names as references, so those read back.
+bool isReferableCharacter(uint64_t code)
 {
-    return code == 0x9 || code == 0xA || code == 0xD || (code >= 0x20 && code <= 0xD7FF)
-           || (code >= 0xE000 && code <= 0xFFFD) || (code >= 0x10000 && code <= 0x10FFFF);
+    return code != 0 && code <= 0x10FFFF && (code < 0xD800 || code > 0xDFFF);
 }
 
 // Position after a numeric character reference whose "&#" ends at i, or npos. The parser reads at
@@ -83,7 +83,7 @@ size_t skipCharacterReference(std::string_view text, size_t i)
             return std::string_view::npos;
         code = code * uint64_t(base) + uint64_t(value);
     }
-    if (i >= text.size() || digits == 0 || code > 0x10FFFF || !isDocumentCharacter(uint32_t(code)))
+    if (i >= text.size() || digits == 0 || !isReferableCharacter(code))
         return std::string_view::npos;
     return i + 1;
 }

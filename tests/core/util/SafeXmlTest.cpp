@@ -62,6 +62,8 @@ TEST(SafeXml, AcceptsOrdinaryDocumentsAndRefusesHostileOnes)
         { "ampersand after the root", "<Data/>&", false },
         { "reference without digits", "<Data a=\"&#x;\"/>", false },
         { "reference to NUL", "<Data a=\"&#0;\"/>", false },
+        // How the framework's writer escapes a control character in a name.
+        { "reference to a control character", "<Data a=\"Str&#6;ngs\"/>", true },
         { "reference to a surrogate", "<Data a=\"&#xD800;\"/>", false },
         { "reference beyond Unicode", "<Data a=\"&#x110000;\"/>", false },
         { "nine hexadecimal digits", "<Data a=\"&#x000000041;\"/>", false },
