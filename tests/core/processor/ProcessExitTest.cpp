@@ -18,15 +18,24 @@
 
 namespace
 {
+// The first samples of a PAD transform: every bin at phase step 0, so the transform reads the
+// first entries of its phase table.
+double transformProbe()
+{
+    const auto wave = inverseTransform(std::vector<float>(size_t(padwave::kBins), 1.0f),
+                                       std::vector<uint16_t>(size_t(padwave::kBins), 0));
+    return wave.size() < 4 ? 0.0 : wave[0] + wave[1] + wave[2] + wave[3];
+}
+
+double probeBeforeExit = 0.0;
+
 // What the running threads read, read once more. Any mismatch ends the process with status 3.
 void readTablesLikeRunningThreads()
 {
     bool intact = hostParameterKey(20) == juce::String(kHostParameters[20].key);
     intact = intact && processWide().currentBankName.get() == "exit.fxb";
     intact = intact && getNumWaveBanks() >= 1 && getWaveBankName(0) == "---";
-    const auto wave = inverseTransform(std::vector<float>(size_t(padwave::kBins), 0.0f),
-                                       std::vector<uint16_t>(size_t(padwave::kBins), 0));
-    intact = intact && wave.size() == size_t(padwave::kWaveLength);
+    intact = intact && probeBeforeExit != 0.0 && transformProbe() == probeBeforeExit;
     if (!intact)
         std::_Exit(3);
 }
@@ -43,8 +52,7 @@ TEST(ProcessExit, TablesThatThreadsUseOutliveStaticDestruction)
         processWide().currentBankName = juce::String("exit.fxb");
         (void) hostParameterKey(20);
         (void) getNumWaveBanks();
-        (void) inverseTransform(std::vector<float>(size_t(padwave::kBins), 0.0f),
-                                std::vector<uint16_t>(size_t(padwave::kBins), 0));
+        probeBeforeExit = transformProbe();
         std::exit(0);
     }
     int status = 0;
