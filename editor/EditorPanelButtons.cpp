@@ -209,12 +209,11 @@ void stepWaveBank(CHalvexaEditor& editor, int step)
 void togglePadMode(CHalvexaEditor& editor)
 {
     auto& synth = editor.getProcessor();
-    auto& padmode = editedLayer(editor).padmode;
-    padmode = padmode == 0 ? 1 : 0;
+    const bool on = synth.toggleLayerPadMode(editLayerIndex(editor));
     synth.loadEditLayerWave();
     editor.refreshPadButton();
     synth.allSoundOff();
-    editor.showReadout("Wave PAD Mode", onOff(padmode));
+    editor.showReadout("Wave PAD Mode", onOff(on ? 1 : 0));
 }
 
 void copyGate(CHalvexaEditor& editor)

@@ -180,23 +180,23 @@ SectionMenuOutcome applySectionMenuResult(PresetManager& manager, const SectionM
                 copySectionToLayer(target, *kindPreset, editLayer, layer);
             break;
         case result::speedHalf:
-            editedLayer(manager, context).Gate_Speed = kGateSpeedHalf;
-            break;
         case result::speedNormal:
-            editedLayer(manager, context).Gate_Speed = kGateSpeedNormal;
-            break;
         case result::speedDouble:
-            editedLayer(manager, context).Gate_Speed = kGateSpeedDouble;
+        {
+            const uint8_t speed = chosen == result::speedHalf     ? kGateSpeedHalf
+                                  : chosen == result::speedNormal ? kGateSpeedNormal
+                                                                  : kGateSpeedDouble;
+            target.accessCurrentProgram([&](CProgram& program) { program.layers[editLayer].Gate_Speed = speed; });
             break;
+        }
         case result::repeatEach4:
-            repeatGateSteps(target.getCurrentProgramRecord(), editLayer, context.panelPage, 4);
-            break;
         case result::repeatEach8:
-            repeatGateSteps(target.getCurrentProgramRecord(), editLayer, context.panelPage, 8);
-            break;
         case result::repeatEach16:
-            repeatGateSteps(target.getCurrentProgramRecord(), editLayer, context.panelPage, 16);
+        {
+            const int n = chosen == result::repeatEach4 ? 4 : chosen == result::repeatEach8 ? 8 : 16;
+            target.accessCurrentProgram([&](CProgram& program) { repeatGateSteps(program, editLayer, context.panelPage, n); });
             break;
+        }
         default:
             if (chosen <= result::pasteToLayerA && chosen > result::pasteToLayerA - kNumLayers)
                 copySectionToLayer(target, *kindPreset, editLayer, result::pasteToLayerA - chosen);

@@ -1,5 +1,6 @@
 #include "patches/AbstractPreset.h"
 
+#include "core/bank/SharedRecordCopy.h"
 #include "core/util/FixedName.h"
 #include "core/util/Utf8Prefix.h"
 #include "patches/PresetValueText.h"
@@ -147,21 +148,21 @@ std::unique_ptr<juce::XmlElement> AbstractPreset::createSettingsXml(const CLayer
 void AbstractPreset::pasteInto(CLayer& layer) const
 {
     for (const auto& row : keys)
-    {
-        const auto& f = fieldOf(row);
-        std::memcpy(fieldBytes(layer, f), fieldBytes(values, f), f.size);
-    }
+        copySharedField(layer, values, fieldOf(row));
 }
 
 std::unique_ptr<juce::XmlElement> AbstractPreset::createSettingsXml(PresetTarget& target, int layer) const
 {
     if (layer < 0 || layer >= kNumLayers)
         return nullptr;
-    return createSettingsXml(target.getCurrentProgramRecord().layers[layer]);
+    // A copy taken in one moment; the text is built from it outside the lock.
+    CLayer copy;
+    target.accessCurrentProgram([&](CProgram& program) { copySharedLayer(copy, program.layers[layer]); });
+    return createSettingsXml(copy);
 }
 
 void AbstractPreset::pasteToLayer(PresetTarget& target, int layer) const
 {
     if (layer >= 0 && layer < kNumLayers)
-        pasteInto(target.getCurrentProgramRecord().layers[layer]);
+        target.accessCurrentProgram([&](CProgram& program) { pasteInto(program.layers[layer]); });
 }

@@ -11,6 +11,7 @@
 #include <juce_core/juce_core.h>
 
 #include <cstddef>
+#include <functional>
 #include <memory>
 
 // The program a section preset is taken from and pasted into, and the reload of its waves. The
@@ -20,6 +21,12 @@ class PresetTarget
 public:
     virtual ~PresetTarget() = default;
     virtual CProgram& getCurrentProgramRecord() = 0;
+    // Runs access on the current program at a moment when nothing else replaces or renders it (the
+    // processor holds its render lock). Host parameter writes take no lock and may still meet it.
+    virtual void accessCurrentProgram(const std::function<void(CProgram&)>& access)
+    {
+        access(getCurrentProgramRecord());
+    }
     // Loads the waves that the four layers of the current program name.
     virtual void loadProgramWaves() = 0;
 };
@@ -57,7 +64,8 @@ public:
     // Writes every field of the preset into layer (0..3) of the current program, nothing else.
     virtual void pasteToLayer(PresetTarget& target, int layer) const;
 
-    // The same on a layer record.
+    // The same on a layer record. The paste copies field by field, the fields a host may write
+    // concurrently with relaxed atomic stores.
     std::unique_ptr<juce::XmlElement> createSettingsXml(const CLayer& layer) const;
     void pasteInto(CLayer& layer) const;
 

@@ -52,6 +52,12 @@ CProgram& ProcessorPresetTarget::getCurrentProgramRecord()
     return processor.getCurrentProgramRecord();
 }
 
+void ProcessorPresetTarget::accessCurrentProgram(const std::function<void(CProgram&)>& access)
+{
+    const juce::ScopedLock lock(processor.getRenderLock());
+    access(processor.getCurrentProgramRecord());
+}
+
 void ProcessorPresetTarget::loadProgramWaves()
 {
     processor.loadProgramWaves();

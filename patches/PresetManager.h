@@ -17,6 +17,8 @@ class ProcessorPresetTarget : public PresetTarget
 public:
     explicit ProcessorPresetTarget(CHalvexa& owner) : processor(owner) {}
     CProgram& getCurrentProgramRecord() override;
+    // Under the render lock: the block renderer reads the layer for a whole block.
+    void accessCurrentProgram(const std::function<void(CProgram&)>& access) override;
     void loadProgramWaves() override;
 
 private:

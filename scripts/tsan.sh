@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds under ThreadSanitizer into ./build-tsan and runs where threads meet: the concurrency stress
-# program (the audio thread renders while other threads write parameters, change programs and save
-# and restore the state) and the wave tests (sets swapped while another thread renders, loads asked
+# programs (the audio thread renders while other threads write parameters, change programs and save
+# and restore the state; the wider one adds wave loads, PAD mode, bank changes and section presets)
+# and the wave tests (sets swapped while another thread renders, loads asked
 # for by MIDI, bank rescans). Any race reported fails the run; nothing is suppressed.
 # Extra arguments go to ctest.
 set -euo pipefail
@@ -12,7 +13,7 @@ if command -v ccache >/dev/null; then
 fi
 CC=clang CXX=clang++ cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DHALVEXA_TSAN=ON -DHALVEXA_BUILD_TESTS=ON -DHALVEXA_BUILD_BENCH=OFF "${launcher[@]}"
-cmake --build build-tsan --parallel "${HALVEXA_JOBS:-3}" --target halvexa_tsan_stress halvexa_waves_tests
+cmake --build build-tsan --parallel "${HALVEXA_JOBS:-3}" --target halvexa_tsan_stress halvexa_tsan_wave_stress halvexa_waves_tests
 cd build-tsan
 TSAN_OPTIONS="halt_on_error=1 ${TSAN_OPTIONS:-}" \
     xvfb-run -a -s "-screen 0 1920x1080x24" \

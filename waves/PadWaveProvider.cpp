@@ -16,7 +16,7 @@ public:
 
 PlainWaveProvider& plainProvider()
 {
-    static PlainWaveProvider provider;
+    static auto& provider = *new PlainWaveProvider;  // outlives the loader threads at exit
     return provider;
 }
 

@@ -8,15 +8,17 @@
 
 namespace
 {
+// Both never destroyed: loader threads may still read the list while the process exits.
 std::mutex& listMutex()
 {
-    static std::mutex mutex;
+    static auto& mutex = *new std::mutex;
     return mutex;
 }
 
 std::shared_ptr<const juce::StringArray> noBanks()
 {
-    static const auto list = std::make_shared<const juce::StringArray>(juce::StringArray { "---" });
+    static const auto& list = *new std::shared_ptr<const juce::StringArray>(
+            std::make_shared<const juce::StringArray>(juce::StringArray { "---" }));
     return list;
 }
 

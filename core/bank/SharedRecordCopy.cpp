@@ -16,28 +16,31 @@ void copyRelaxed(uint8_t* to, const uint8_t* from)
 }
 } // namespace
 
+void copySharedField(CLayer& to, const CLayer& from, const LayerField& f)
+{
+    uint8_t* t = fieldBytes(to, f);
+    const uint8_t* s = fieldBytes(from, f);
+    switch (f.kind)
+    {
+        case FieldKind::Pair:
+            copyRelaxed<float>(t, s);
+            copyRelaxed<float>(t + sizeof(float), s + sizeof(float));
+            break;
+        case FieldKind::Byte: copyRelaxed<uint8_t>(t, s); break;
+        case FieldKind::Float: copyRelaxed<float>(t, s); break;
+        case FieldKind::Int32: copyRelaxed<int32_t>(t, s); break;
+        case FieldKind::ByteArray:
+        case FieldKind::SignedArray:
+        case FieldKind::FloatArray:
+        case FieldKind::Text:
+        case FieldKind::Reserved: std::memcpy(t, s, f.size); break;
+    }
+}
+
 void copySharedLayer(CLayer& to, const CLayer& from)
 {
     for (const auto& f : kLayerFields)
-    {
-        uint8_t* t = fieldBytes(to, f);
-        const uint8_t* s = fieldBytes(from, f);
-        switch (f.kind)
-        {
-            case FieldKind::Pair:
-                copyRelaxed<float>(t, s);
-                copyRelaxed<float>(t + sizeof(float), s + sizeof(float));
-                break;
-            case FieldKind::Byte: copyRelaxed<uint8_t>(t, s); break;
-            case FieldKind::Float: copyRelaxed<float>(t, s); break;
-            case FieldKind::Int32: copyRelaxed<int32_t>(t, s); break;
-            case FieldKind::ByteArray:
-            case FieldKind::SignedArray:
-            case FieldKind::FloatArray:
-            case FieldKind::Text:
-            case FieldKind::Reserved: std::memcpy(t, s, f.size); break;
-        }
-    }
+        copySharedField(to, from, f);
 }
 
 void copySharedProgram(CProgram& to, const CProgram& from)

@@ -8,6 +8,10 @@
 
 #include "core/bank/ProgramBank.h"
 
+struct LayerField;
+
+// One field of the layer field table, copied as copySharedLayer copies it.
+void copySharedField(CLayer& to, const CLayer& from, const LayerField& field);
 void copySharedLayer(CLayer& to, const CLayer& from);
 void copySharedProgram(CProgram& to, const CProgram& from);
 void copySharedBank(CProgramBank& to, const CProgramBank& from);

@@ -8,7 +8,8 @@
 
 EngineData& engineData()
 {
-    static EngineData data;
+    // Never destroyed: loader and PAD threads may still read it while the process exits.
+    static auto& data = *new EngineData;
     return data;
 }
 

@@ -159,6 +159,9 @@ public:
     // Picks wave n (bank n) of a layer, wrapping past either end, and loads it.
     void selectLayerWave(CProgram& program, int layer, int n);
     void selectLayerWaveBank(CProgram& program, int layer, int n);
+    // Switches a layer's PAD mode in the current program (the audio thread's controller writes it
+    // too) and returns the new setting; the caller reloads the wave.
+    bool toggleLayerPadMode(int layer);
 
     // Milliseconds of a monotonic clock; the guard after a state restore reads it. Tests set their own.
     using MillisecondClock = std::function<int64_t()>;
@@ -283,7 +286,8 @@ public:
     // Written by the host and the editor on the message thread and by a MIDI program change on the
     // audio thread, so atomic.
     std::atomic<uint8_t> currentProgram { 0 };
-    uint8_t currentBank = 0;
+    // Written by bank loads, rescans and state restores while a host's state capture may read it.
+    std::atomic<uint8_t> currentBank { 0 };
     // User Morph Assign: set by the editor and by a MIDI controller on the audio thread.
     std::atomic<uint8_t> morphAssign { 0 };
     uint8_t panelPage = 3;
@@ -335,7 +339,11 @@ private:
     void announceProgramReplaced();
     // Reads a program file and applies it under the render lock, then tells the editor.
     PatchFileResult applyProgramFile(const juce::File& file, const std::function<void(const CProgram&)>& apply);
-    void rememberLoadedWave(int layer);
+    struct LoadedWave;
+    // A layer's wave-bank and wave names and its PAD switch, read in one moment: the loader threads
+    // write the names and the audio thread the PAD switch, both under the render lock.
+    LoadedWave layerWaveChoice(const CProgram& program, int layer);
+    void rememberLoadedWave(int layer, const LoadedWave& choice);
     int editLayerIndex() const;
     // Imports one file without reloading waves or telling the editor.
     int importNordLead2Data(const juce::File& file, int first);

@@ -167,8 +167,11 @@ void CHalvexa::selectLayerWaveByName(int layer, const juce::String& bankName, co
             }
         auto& program = getCurrentProgramRecord();
         auto& loader = waveLoaders[size_t(layer)];
-        writeFixedName(program.layers[layer].wave_bank_name, utf8Prefix(getWaveBankName(bankIndex), kNameLength - 1),
-                       false);
+        const auto storedBankName = utf8Prefix(getWaveBankName(bankIndex), kNameLength - 1);
+        {
+            const juce::ScopedLock lock(renderLock);  // hosts copy the record under it
+            writeFixedName(program.layers[layer].wave_bank_name, storedBankName, false);
+        }
         loader.selectBank(bankIndex);
 
         int waveIndex = 0;

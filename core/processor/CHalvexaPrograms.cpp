@@ -69,14 +69,24 @@ const juce::String CHalvexa::getProgramName(int index)
 {
     if (index < 0 || index >= kNumPrograms)
         return {};
-    return nameText(bank->programs[index].name);
+    // Bank loads and state restores replace the names under the render lock.
+    char name[kNameLength];
+    {
+        const juce::ScopedLock lock(renderLock);
+        std::memcpy(name, bank->programs[index].name, kNameLength);
+    }
+    return nameText(name);
 }
 
 void CHalvexa::changeProgramName(int index, const juce::String& name)
 {
     if (index < 0 || index >= kNumPrograms)
         return;
-    writeFixedName(bank->programs[index].name, utf8Prefix(name, kNameLength - 1), false);
+    const auto text = utf8Prefix(name, kNameLength - 1);
+    {
+        const juce::ScopedLock lock(renderLock);  // a host may be capturing the state
+        writeFixedName(bank->programs[index].name, text, false);
+    }
     updateHostDisplay();
     sendChangeMessage();
 }
@@ -156,20 +166,29 @@ void CHalvexa::rescanBanks()
     auto& pw = processWide();
     const juce::String remembered = pw.currentBankName;
     scanDataFolders(true);
-    currentBank = uint8_t(std::max(0, findListedBank(remembered)));
+    const auto listed = uint8_t(std::max(0, findListedBank(remembered)));
+    const juce::ScopedLock lock(renderLock);  // a state capture reads it with the bank
+    currentBank = listed;
 }
 
 // ---- waves ---------------------------------------------------------------------------------
 
-void CHalvexa::rememberLoadedWave(int layer)
+CHalvexa::LoadedWave CHalvexa::layerWaveChoice(const CProgram& program, int layer)
 {
-    const auto& l = getCurrentProgramRecord().layers[layer];
+    LoadedWave choice;
+    const juce::ScopedLock lock(renderLock);
+    const auto& l = program.layers[layer];
+    std::memcpy(choice.bank, l.wave_bank_name, kNameLength);
+    std::memcpy(choice.wave, l.wave_name, kNameLength);
+    choice.padMode = l.padmode != 0;
+    choice.loaded = true;
+    return choice;
+}
+
+void CHalvexa::rememberLoadedWave(int layer, const LoadedWave& choice)
+{
     const juce::SpinLock::ScopedLockType lock(loadedWavesLock);
-    auto& loaded = loadedWaves[size_t(layer)];
-    std::memcpy(loaded.bank, l.wave_bank_name, kNameLength);
-    std::memcpy(loaded.wave, l.wave_name, kNameLength);
-    loaded.padMode = l.padmode != 0;
-    loaded.loaded = true;
+    loadedWaves[size_t(layer)] = choice;
 }
 
 void CHalvexa::runWaveJob(int layer, bool wait, std::function<void()> job)
@@ -196,11 +215,11 @@ void CHalvexa::waitForWaveLoadsToSettle()
 void CHalvexa::loadLayerWave(int layer, bool wait)
 {
     // The names are taken now, on the caller's thread; the loader reads files on its own.
-    const auto& l = getCurrentProgramRecord().layers[layer];
-    const auto bankName = nameText(l.wave_bank_name);
-    const auto waveName = nameText(l.wave_name);
-    const bool padMode = l.padmode != 0;
-    rememberLoadedWave(layer);
+    const auto choice = layerWaveChoice(getCurrentProgramRecord(), layer);
+    const auto bankName = nameText(choice.bank);
+    const auto waveName = nameText(choice.wave);
+    const bool padMode = choice.padMode;
+    rememberLoadedWave(layer, choice);
     runWaveJob(layer, wait, [this, layer, bankName, waveName, padMode] {
         waveLoaders[size_t(layer)].loadWave(bankName, waveName, int(getInternalSampleRate()), renderLock, padMode);
     });
@@ -237,14 +256,14 @@ void CHalvexa::reloadChangedWavesForStateGetter()
         return;
     for (int layer = 0; layer < kNumLayers; ++layer)
     {
-        const auto& l = getCurrentProgramRecord().layers[layer];
+        const auto choice = layerWaveChoice(getCurrentProgramRecord(), layer);
         bool same = false;
         {
             const juce::SpinLock::ScopedLockType lock(loadedWavesLock);
             const auto& loaded = loadedWaves[size_t(layer)];
-            same = loaded.loaded && loaded.padMode == (l.padmode != 0)
-                   && std::memcmp(loaded.bank, l.wave_bank_name, kNameLength) == 0
-                   && std::memcmp(loaded.wave, l.wave_name, kNameLength) == 0;
+            same = loaded.loaded && loaded.padMode == choice.padMode
+                   && std::memcmp(loaded.bank, choice.bank, kNameLength) == 0
+                   && std::memcmp(loaded.wave, choice.wave, kNameLength) == 0;
         }
         if (!same)
             loadLayerWave(layer, true);
@@ -258,11 +277,17 @@ void CHalvexa::selectLayerWaveNow(CProgram& program, int layer, int n)
     if (count <= 0)
         return;
     n = wrapIndex(n, count);
-    auto& l = program.layers[layer];
-    writeFixedName(l.wave_name, utf8Prefix(loader.getWaveName(n), kNameLength - 1), false);
-    loader.loadWaveAt(n, int(getInternalSampleRate()), renderLock, l.padmode != 0);
+    const auto waveName = utf8Prefix(loader.getWaveName(n), kNameLength - 1);
+    LoadedWave choice;
+    {
+        // Hosts copy the record for their state under the render lock.
+        const juce::ScopedLock lock(renderLock);
+        writeFixedName(program.layers[layer].wave_name, waveName, false);
+        choice = layerWaveChoice(program, layer);
+    }
+    loader.loadWaveAt(n, int(getInternalSampleRate()), renderLock, choice.padMode);
     if (&program == &getCurrentProgramRecord())
-        rememberLoadedWave(layer);
+        rememberLoadedWave(layer, choice);
 }
 
 void CHalvexa::selectLayerWaveBankNow(CProgram& program, int layer, int n)
@@ -271,10 +296,22 @@ void CHalvexa::selectLayerWaveBankNow(CProgram& program, int layer, int n)
     if (count <= 0)
         return;
     n = wrapIndex(n, count);
-    writeFixedName(program.layers[layer].wave_bank_name, utf8Prefix(getWaveBankName(n), kNameLength - 1), false);
+    const auto bankName = utf8Prefix(getWaveBankName(n), kNameLength - 1);
+    {
+        const juce::ScopedLock lock(renderLock);
+        writeFixedName(program.layers[layer].wave_bank_name, bankName, false);
+    }
     waveLoaders[size_t(layer)].selectBank(n);
     // A new bank starts at its first wave (wrapping to "---" when it has none).
     selectLayerWaveNow(program, layer, 1);
+}
+
+bool CHalvexa::toggleLayerPadMode(int layer)
+{
+    const juce::ScopedLock lock(renderLock);
+    auto& padmode = getCurrentProgramRecord().layers[layer & 3].padmode;
+    padmode = padmode == 0 ? 1 : 0;
+    return padmode != 0;
 }
 
 void CHalvexa::selectLayerWave(CProgram& program, int layer, int n)

@@ -14,7 +14,7 @@ namespace
 // Hosts restore states on threads of their own while the message thread may rescan.
 std::mutex& bankTableMutex()
 {
-    static std::mutex mutex;
+    static auto& mutex = *new std::mutex;  // outlives threads still running at exit
     return mutex;
 }
 } // namespace

@@ -16,13 +16,14 @@ juce::String hostParameterName(int index)
 
 const juce::String& hostParameterKey(int index)
 {
-    static const auto keys = [] {
+    // Never destroyed: a host's thread may still set a parameter while the process exits.
+    static const auto& keys = *new std::array<juce::String, kNumHostParameters>([] {
         std::array<juce::String, kNumHostParameters> k;
         for (size_t i = 0; i < k.size(); ++i)
             k[i] = kHostParameters[i].key;
         return k;
-    }();
-    static const juce::String none;
+    }());
+    static const auto& none = *new juce::String();
     return isHostParameterIndex(index) ? keys[size_t(index)] : none;
 }
 

@@ -2,7 +2,8 @@
 
 ProcessWideData& processWide()
 {
-    static ProcessWideData data;
+    // Never destroyed: hosts' and loader threads may still read it while the process exits.
+    static auto& data = *new ProcessWideData;
     return data;
 }
 

@@ -3,7 +3,8 @@
 // framework's parser sees it: that parser recurses once per nesting level and assumes valid UTF-8.
 // A document is refused when it is larger than the cap, is not valid UTF-8, holds a NUL, nests
 // deeper than the limit, is truncated or unbalanced, has a DOCTYPE or any other "<!" declaration (comments and CDATA are
-// fine), or has a processing instruction after the prolog.
+// fine), has a processing instruction after the prolog, or has an '&' that does not start "&amp;", "&lt;", "&gt;",
+// "&quot;", "&apos;" or a well-formed character reference.
 
 #include <juce_core/juce_core.h>
 

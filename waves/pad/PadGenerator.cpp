@@ -45,7 +45,8 @@ struct Registry
 
 Registry& registry()
 {
-    static Registry r;
+    // Never destroyed: generations on loader threads may still run while the process exits.
+    static auto& r = *new Registry;
     return r;
 }
 
@@ -102,7 +103,8 @@ bool generatePadWaves(const juce::File& folder, const Wave& source, bool eco)
         g.zones = makePadZones(&source, eco);
         g.params.folder = folder;
         g.harmonics = analysePadSource(source);
-        g.baseSeed = uint32_t(juce::Random::getSystemRandom().nextInt());
+        // A generator of its own: the shared system one is not safe on several loader threads.
+        g.baseSeed = uint32_t(juce::Random().nextInt());
         g.remaining = int(g.zones.size());
         g.succeeded = run(g, generation);
         g.progress = 1.0;

@@ -17,9 +17,10 @@ struct FftwFree
 };
 
 // cos and sin of every phase step, interleaved; the same numbers as computing them per bin.
+// Never destroyed, like the plan: PAD jobs may still run while the process exits.
 const std::vector<double>& phaseTable()
 {
-    static const std::vector<double> table = [] {
+    static const auto& table = *new std::vector<double>([] {
         std::vector<double> t(2 * size_t(kPadPhaseSteps));
         for (int s = 0; s < kPadPhaseSteps; ++s)
         {
@@ -28,13 +29,13 @@ const std::vector<double>& phaseTable()
             t[2 * size_t(s) + 1] = std::sin(phase);
         }
         return t;
-    }();
+    }());
     return table;
 }
 
 fftw_plan inversePlan()
 {
-    static std::mutex planMutex;
+    static auto& planMutex = *new std::mutex;
     static fftw_plan plan = nullptr;
     const std::lock_guard<std::mutex> lock(planMutex);
     if (plan == nullptr)

@@ -18,6 +18,7 @@ public:
 
 void installPadWaveRenderer()
 {
-    static CachedPadWaves provider;
-    setPadWaveProvider(&provider);
+    // Never destroyed: loader threads may still use it while the process exits.
+    static auto* provider = new CachedPadWaves;
+    setPadWaveProvider(provider);
 }

@@ -3,8 +3,12 @@
 // devices in place of the data files, and the map name of "config.xml".
 
 #include "core/bank/ProgramBankOps.h"
+#include "core/midi/CMidiMap.h"
+#include "core/midi/MidiMapConfig.h"
 #include "core/processor/CHalvexa.h"
 #include "core/processor/ProcessWide.h"
+#include "patches/PresetFile.h"
+#include "patches/PresetManager.h"
 #include "patches/ProgramFiles.h"
 #include "support/TestHome.h"
 #include "tools/OfflineRender.h"
@@ -14,8 +18,13 @@
 #include <sys/stat.h>
 
 #include <atomic>
+#include <chrono>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <functional>
+#include <future>
 #include <thread>
 
 namespace
@@ -268,6 +277,81 @@ TEST(HostileInput, ConfigXmlNamesOnlyPlainMapsInsideMidi)
         const auto p = makeProcessor();
         EXPECT_EQ(p->getMidiMapPath(), inside(midi, c.expectedFile).getFullPathName());
         EXPECT_EQ(p->getMidiMap().controlController(1), c.modWheel);
+    }
+}
+
+// Runs read on a thread of its own and waits for it: a reader that never returns cannot be
+// stopped, so the test program ends there with a message.
+void expectReturnsAtOnce(const char* what, const std::function<void()>& read)
+{
+    std::promise<void> finished;
+    auto done = finished.get_future();
+    std::thread([&read, &finished] {
+        read();
+        finished.set_value();
+    }).detach();
+    if (done.wait_for(std::chrono::seconds(30)) != std::future_status::ready)
+    {
+        std::fprintf(stderr, "%s did not return: the reader loops for ever\n", what);
+        std::fflush(stderr);
+        std::_Exit(1);
+    }
+}
+
+TEST(HostileInput, AnUnknownEntityReturnsAtOnceFromEveryXmlReader)
+{
+    // The parser read "&" up to the next ';', swallowing the comment start that the checks had
+    // seen, and then looped for ever on the instruction inside the element: the host froze while
+    // loading the plug-in.
+    const std::string hang = "<r>&<!--;<?x?>t--></r>";
+    ScopedTestHome home;
+    const auto midi = home.dataFolder().getChildFile("MIDI");
+    const auto presets = home.dataFolder().getChildFile("Presets");
+    const auto file = home.home().getChildFile("hang.xml");
+    ASSERT_TRUE(file.replaceWithText(hang));
+
+    struct Case { const char* reader; std::function<bool()> read; };
+    const Case cases[] = {
+        { "CMidiMap::parseMapText", [&] { CMidiMap::Tables t; return CMidiMap::parseMapText(hang.data(), hang.size(), t); } },
+        { "CMidiMap::loadFromFile", [&] { const juce::CriticalSection lock; return CMidiMap(lock).loadFromFile(file); } },
+        { "parseMidiConfigText", [&] { return parseMidiConfigText(hang.data(), hang.size()) != nullptr; } },
+        { "readMidiConfig", [&] { return readMidiConfig(file) != nullptr; } },
+        { "parsePresetText", [&] { return parsePresetText(hang.data(), hang.size()) != nullptr; } },
+        { "readPresetFile", [&] { return readPresetFile(file) != nullptr; } },
+        { "start-up reading MIDI/config.xml", [&] {
+              midi.createDirectory();
+              file.copyFileTo(midi.getChildFile("config.xml"));
+              const bool read = makeProcessor()->getMidiMapPath().isNotEmpty();
+              midi.getChildFile("config.xml").deleteFile();
+              return read;
+          } },
+        { "start-up reading the map named by MIDI/config.xml", [&] {
+              juce::XmlElement config("File");
+              config.setAttribute("name", "Hang.xml");
+              midi.createDirectory();
+              file.copyFileTo(midi.getChildFile("Hang.xml"));
+              config.writeTo(midi.getChildFile("config.xml"));
+              const bool read = makeProcessor()->getMidiMapPath().endsWith("Hang.xml");
+              midi.getChildFile("config.xml").deleteFile();
+              return read;
+          } },
+        { "section preset scan", [&] {
+              const auto kind = presets.getChildFile("Zone").getChildFile("LFO1");
+              kind.createDirectory();
+              file.copyFileTo(kind.getChildFile("Hang.xml"));
+              const auto synth = makeProcessor();
+              for (const auto& preset : synth->getPresetManager().getPresets())
+                  if (preset->name == "Hang")
+                      return true;
+              return false;
+          } },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.reader);
+        bool read = true;
+        expectReturnsAtOnce(c.reader, [&] { read = c.read(); });
+        EXPECT_FALSE(read);
     }
 }
 

@@ -49,6 +49,27 @@ TEST(SafeXml, AcceptsOrdinaryDocumentsAndRefusesHostileOnes)
         { "truncated document", "<settings a=\"1\"><lfo>", false },
         { "end tag first", "</settings><settings/>", false },
         { "no element", "<?xml version=\"1.0\"?><!-- -->", false },
+        // The parser reads an unknown entity up to the next ';', swallowing the comment start the
+        // check had seen, and then looped for ever on the instruction inside the element.
+        { "entity swallowing a comment start", "<r>&<!--;<?x?>t--></r>", false },
+        { "predefined entities and character references",
+          "<Data a=\"&amp;&lt;&gt;&quot;&apos;&#65;&#x42;\">&amp;&#x263A;&#128512;&#x0010FFFF;</Data>", true },
+        { "unknown entity in a value", "<Data a=\"&e;\"/>", false },
+        { "unknown entity in text", "<Data>&nbsp;</Data>", false },
+        { "bare ampersand", "<Data>a & b</Data>", false },
+        { "entity without its ';'", "<Data>&amp</Data>", false },
+        { "entity in capitals", "<Data>&AMP;</Data>", false },
+        { "ampersand after the root", "<Data/>&", false },
+        { "reference without digits", "<Data a=\"&#x;\"/>", false },
+        { "reference to NUL", "<Data a=\"&#0;\"/>", false },
+        // How the framework's writer escapes a control character in a name.
+        { "reference to a control character", "<Data a=\"Str&#6;ngs\"/>", true },
+        { "reference to a surrogate", "<Data a=\"&#xD800;\"/>", false },
+        { "reference beyond Unicode", "<Data a=\"&#x110000;\"/>", false },
+        { "nine hexadecimal digits", "<Data a=\"&#x000000041;\"/>", false },
+        { "thirteen decimal digits", "<Data a=\"&#0000000000065;\"/>", false },
+        { "decimal reference with a letter", "<Data a=\"&#6a;\"/>", false },
+        { "ampersands in comments and CDATA", "<Data><!-- & --><![CDATA[&x]]></Data>", true },
     };
     for (const auto& c : cases)
     {
