@@ -135,7 +135,6 @@ void editorRound(CHalvexa& synth, std::mt19937& random)
 
 int run()
 {
-    setPadProgressWindowEnabled(false);
     CHalvexa synth(juce::AudioProcessor::wrapperType_VST3, juce::PluginHostType::UnknownHost);
     synth.prepareToPlay(44100.0, kBlock);
     // A second bank beside the starter bank, for bank changes.
