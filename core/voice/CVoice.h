@@ -13,6 +13,7 @@
 #include "core/voice/Waveshaper.h"
 
 #include <cstdint>
+#include <limits>
 
 class CWaveSet;
 struct VoiceBlock;
@@ -103,6 +104,11 @@ struct CVoice
     float osc1Pitch = 0.0f, osc2Pitch = 0.0f, wavePitch = 0.0f;
     LinearRamp cutoffRamp;
     float fmDepth = 0.0f;
+    // The zero-delay filter's gain for the cutoff filterGainCutoff at the rate filterGainRate: the
+    // exp and tan are worked out again only when the cutoff or the rate moved, not every block.
+    float filterGainCutoff = std::numeric_limits<float>::quiet_NaN();
+    float filterGainRate = 0.0f;
+    float filterGain = 0.0f;
     uint8_t latchGain = 0;
     uint8_t noiseIndex = 0;
     float glideSpan = 1.0f;

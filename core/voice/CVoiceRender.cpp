@@ -63,12 +63,19 @@ void VoiceBlock::begin(CVoice& v, float* target, const VoiceBlockInputs& inputs)
     exp2Wave = {};
     levelOsc1 = {};
     levelOsc2 = {};
-    lastCutoff = std::nanf("");
     const CLayer& l = *v.layer;
     const float aftertouch = inputs.aftertouch;
     const float sampleRate = inputs.sampleRate;
+    if (v.filterGainRate != sampleRate)
+    {
+        v.filterGainRate = sampleRate;
+        v.filterGainCutoff = std::numeric_limits<float>::quiet_NaN();
+    }
+    lastCutoff = v.filterGainCutoff;
+    g = v.filterGain;
     s = readVoiceSettings(l);
     filter = filterSetup(s);
+    osc2Noise = s.osc2Waveform == 3 || s.osc2Waveform == 6;
     image = inputs.engine.waveImage;
     softFilter = inputs.engine.softFilter;
     highQualityShaper = inputs.engine.highQualityShaper;
@@ -83,7 +90,7 @@ void VoiceBlock::begin(CVoice& v, float* target, const VoiceBlockInputs& inputs)
     waveTarget = targets.wave;
 
     const float coarse = v.morph(&CLayer::Osc2_Coarse, aftertouch);
-    noiseCutoffBase = std::exp2((coarse - 1.0f) * 10.0f);
+    noiseCutoffBase = osc2Noise ? std::exp2((coarse - 1.0f) * 10.0f) : 0.0f;
     noiseSegment = inputs.engine.noise + 256 * (int(coarse * 8.0f) & 7);
     pulseBase = kPi - v.morph(&CLayer::Osc_PWidth, aftertouch) * kPi;
     mix = v.morph(&CLayer::Osc_Mix, aftertouch);
@@ -137,7 +144,6 @@ void VoiceBlock::begin(CVoice& v, float* target, const VoiceBlockInputs& inputs)
     seqFm = s.seqDestination == 1;
     seqWidth = s.seqDestination == 2;
     seqCutoff = s.seqDestination == 3;
-    osc2Noise = s.osc2Waveform == 3 || s.osc2Waveform == 6;
 }
 
 // Samples of the block that the voice renders: up to the sample at which the amplifier envelope
@@ -198,7 +204,7 @@ void VoiceBlock::envelopes(int, int count)
 
 // A pitch gliding toward its target over the chunk, into pitch. Once a step no longer moves it the
 // pitch rests for good, so the rest of the chunk is filled.
-void VoiceBlock::glide(float& pitch, float target, float* pitches) const
+int VoiceBlock::glide(float& pitch, float target, float* pitches) const
 {
     float p = pitch;
     int j = 0;
@@ -208,10 +214,13 @@ void VoiceBlock::glide(float& pitch, float target, float* pitches) const
         if (next == p)
             break;
         p = next;
-        pitches[j] = p;
+        if (pitches != nullptr)
+            pitches[j] = p;
     }
-    std::fill(pitches + j, pitches + m, p);
+    if (pitches != nullptr)
+        std::fill(pitches + j, pitches + m, p);
     pitch = p;
+    return j;
 }
 
 // Modulation routing, one route at a time over the chunk (the sums keep the order of the routes),
@@ -224,28 +233,44 @@ void VoiceBlock::modulation(int done)
     const float* S = in->modSeq + done;
     const float* E = modLevel;
 
-    std::fill_n(width, m, pulseBase);
-    if (lfo1Width) addScaled(width, L1, -kHalfPi);
-    if (envWidth) addScaled(width, E, envPW);
-    if (seqWidth) addScaled(width, S, -kHalfPi);
-    for (int j = 0; j < m; ++j)
-        width[j] = clampOrLow(width[j], 0.04f, 3.14f);
+    // The pulse width holds still unless a route moves it.
+    if (!lfo1Width && !envWidth && !seqWidth)
+        std::fill_n(width, m, clampOrLow(pulseBase, 0.04f, 3.14f));
+    else
+    {
+        std::fill_n(width, m, pulseBase);
+        if (lfo1Width) addScaled(width, L1, -kHalfPi);
+        if (envWidth) addScaled(width, E, envPW);
+        if (seqWidth) addScaled(width, S, -kHalfPi);
+        for (int j = 0; j < m; ++j)
+            width[j] = clampOrLow(width[j], 0.04f, 3.14f);
+    }
 
+    // A pitch that rests from the chunk's start and that no route moves has one increment.
     float* p2 = inc2;
+    int moving = 0;
     if (osc2Noise)
         std::fill_n(p2, m, v.osc2Pitch);
     else
-        glide(v.osc2Pitch, osc2Target, p2);
-    if (lfo1Osc2) addScaled(p2, L1, 8.0f);
-    if (lfo2Pitch) addScaled(p2, L2, 8.0f);
-    if (envOsc2) addScaled(p2, E, envPitch);
-    if (seqPitch) addScaled(p2, S, 8.0f);
-    applyCached(exp2Osc2, p2, inc2, m);
-
-    float* pw = waveRate;
-    glide(v.wavePitch, waveTarget, pw);
-    if (in->waveSet != nullptr)
+        moving = glide(v.osc2Pitch, osc2Target, p2);
+    if (moving == 0 && !lfo1Osc2 && !lfo2Pitch && !envOsc2 && !seqPitch)
+        std::fill_n(inc2, m, exp2Osc2(v.osc2Pitch));
+    else
     {
+        if (lfo1Osc2) addScaled(p2, L1, 8.0f);
+        if (lfo2Pitch) addScaled(p2, L2, 8.0f);
+        if (envOsc2) addScaled(p2, E, envPitch);
+        if (seqPitch) addScaled(p2, S, 8.0f);
+        applyCached(exp2Osc2, p2, inc2, m);
+    }
+
+    // Without a wave its pitch glides on unread.
+    if (in->waveSet == nullptr)
+        glide(v.wavePitch, waveTarget, nullptr);
+    else
+    {
+        float* pw = waveRate;
+        glide(v.wavePitch, waveTarget, pw);
         if (seqPitch) addScaled(pw, S, 8.0f);
         if (s.waveKbdTrack && lfo1Both) addScaled(pw, L1, 8.0f);
         if (s.waveKbdTrack && lfo2Pitch) addScaled(pw, L2, 8.0f);
@@ -254,10 +279,15 @@ void VoiceBlock::modulation(int done)
     }
 
     float* p1 = inc1;
-    glide(v.osc1Pitch, osc1Target, p1);
-    if (lfo1Both) addScaled(p1, L1, 8.0f);
-    if (lfo2Pitch) addScaled(p1, L2, 8.0f);
-    applyCached(exp2Osc1, p1, inc1, m);
+    moving = glide(v.osc1Pitch, osc1Target, p1);
+    if (moving == 0 && !lfo1Both && !lfo2Pitch)
+        std::fill_n(inc1, m, exp2Osc1(v.osc1Pitch));
+    else
+    {
+        if (lfo1Both) addScaled(p1, L1, 8.0f);
+        if (lfo2Pitch) addScaled(p1, L2, 8.0f);
+        applyCached(exp2Osc1, p1, inc1, m);
+    }
 
     // The FM depth is smoothed; each sample uses the value before its step.
     float depth = v.fmDepth;
@@ -296,11 +326,15 @@ void VoiceBlock::modulation(int done)
             ramp.step = (cutoffBase - ramp.value) / float(rampSamples);
     }
     LinearRamp r = ramp;
-    for (j = 0; j < m; ++j)
-    {
-        updateGlide(r);
-        cutoff[j] = envDepth * filterLevel[j] + r.value;
-    }
+    if (r.step == 0.0f)
+        for (j = 0; j < m; ++j)
+            cutoff[j] = envDepth * filterLevel[j] + r.value;
+    else
+        for (j = 0; j < m; ++j)
+        {
+            updateGlide(r);
+            cutoff[j] = envDepth * filterLevel[j] + r.value;
+        }
     ramp = r;
     if (lfo1Cutoff) addScaled(cutoff, L1, 1.0f);
     if (lfo2Cutoff) addScaled(cutoff, L2, 1.0f);

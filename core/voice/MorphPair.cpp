@@ -31,7 +31,9 @@ float evaluateMorphPair(const MorphPair& pair, uint8_t velocity, float modWheel,
     if (loadRelaxed(layer.Misc_Wheel_Mode) == 4)
         source += modWheel;
     float v = loadRelaxed(pair.value) + loadRelaxed(pair.depth) * source;
-    v = float(double(v) + double(aftertouchAmount) / 127.0 * double(aftertouch));
+    // Adding a zero leaves v as it is; the division runs only when aftertouch moves the value.
+    if (aftertouchAmount != 0 && aftertouch != 0.0f)
+        v = float(double(v) + double(aftertouchAmount) / 127.0 * double(aftertouch));
     if (!(v > 0.0f))
         return 0.0f;  // also a NaN from a damaged file
     return v < 1.0f ? v : 1.0f;

@@ -100,7 +100,9 @@ struct VoiceBlock
     int drawsPerSample() const { return (s.oscEnabled && osc2Noise && !s.sync) ? 2 : 1; }
     int samplesToRender() const;
     void envelopes(int done, int count);
-    void glide(float& pitch, float target, float* pitches) const;
+    // Glides pitch toward target over the chunk, into pitches (unless null); returns the sample
+    // from which the pitch rests.
+    int glide(float& pitch, float target, float* pitches) const;
     void addScaled(float* to, const float* from, float scale) const { voice_block::addScaledN(to, from, scale, m); }
     void modulation(int done);
     void oscillators(int done);

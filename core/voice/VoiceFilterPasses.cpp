@@ -29,8 +29,12 @@ void VoiceBlock::filterGains()
             g = newFilterGain(lastCutoff, in->sampleRate);
         }
         cutoff[j] = g;
-        x[j] *= filter.drive;
     }
+    voice->filterGainCutoff = lastCutoff;
+    voice->filterGain = g;
+    const float drive = filter.drive;
+    for (int j = 0; j < m; ++j)
+        x[j] *= drive;
 }
 
 void VoiceBlock::newFilterScalar()
