@@ -260,32 +260,6 @@ void VoiceBlock::oscillators(int done)
     CVoice& v = *voice;
     float out2[kChunk], out1[kChunk], waveOut[kChunk], phases[kChunk];
     int levels[kChunk];
-    CachedLevel level = levelOsc2;
-    float phase = v.osc2Phase;
-    if (oscillator2Unheard())
-    {
-        // Nothing hears it: its phase moves on as it would have, its samples are not read.
-        for (int j = 0; j < m; ++j)
-        {
-            phase += inc2[j];
-            wrapPhase(phase);
-        }
-        v.osc2Phase = phase;
-        std::fill_n(out2, m, 0.0f);
-    }
-    else
-    {
-        for (int j = 0; j < m; ++j)
-        {
-            phases[j] = phase;
-            levels[j] = level(inc2[j]);
-            phase += inc2[j];
-            wrapPhase(phase);
-        }
-        v.osc2Phase = phase;
-        levelOsc2 = level;
-        readOscillatorChunk(image, s.osc2Waveform, levels, phases, width, out2, m);
-    }
 
     if (in->waveSet != nullptr)
         for (int j = 0; j < m; ++j)
@@ -295,16 +269,51 @@ void VoiceBlock::oscillators(int done)
 
     const float* source = s.waveIsFmSource ? waveOut : out2;
     const bool singleCycle = s.osc1Waveform == 3;
-    level = levelOsc1;
-    phase = v.osc1Phase;
-    for (int j = 0; j < m; ++j)
+    CachedLevel level = levelOsc1;
+    float phase = v.osc1Phase;
+    if (oscillator2Unheard())
     {
-        const float inc = inc1[j] + fm[j] * source[j];
-        phases[j] = phase;
-        if (!singleCycle)
-            levels[j] = level(std::fabs(inc));
-        phase += inc;
-        wrapPhase(phase);
+        // Nothing hears oscillator 2: its phase moves on as it would have, its samples are not
+        // read. Its phase steps beside oscillator 1's, so that neither waits on the other.
+        std::fill_n(out2, m, 0.0f);
+        float phase2 = v.osc2Phase;
+        for (int j = 0; j < m; ++j)
+        {
+            const float inc = inc1[j] + fm[j] * source[j];
+            phases[j] = phase;
+            if (!singleCycle)
+                levels[j] = level(std::fabs(inc));
+            phase += inc;
+            wrapPhase(phase);
+            phase2 += inc2[j];
+            wrapPhase(phase2);
+        }
+        v.osc2Phase = phase2;
+    }
+    else
+    {
+        CachedLevel level2 = levelOsc2;
+        float phase2 = v.osc2Phase;
+        for (int j = 0; j < m; ++j)
+        {
+            phases[j] = phase2;
+            levels[j] = level2(inc2[j]);
+            phase2 += inc2[j];
+            wrapPhase(phase2);
+        }
+        v.osc2Phase = phase2;
+        levelOsc2 = level2;
+        readOscillatorChunk(image, s.osc2Waveform, levels, phases, width, out2, m);
+
+        for (int j = 0; j < m; ++j)
+        {
+            const float inc = inc1[j] + fm[j] * source[j];
+            phases[j] = phase;
+            if (!singleCycle)
+                levels[j] = level(std::fabs(inc));
+            phase += inc;
+            wrapPhase(phase);
+        }
     }
     v.osc1Phase = phase;
     levelOsc1 = level;
