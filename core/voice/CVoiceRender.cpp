@@ -16,6 +16,16 @@ inline float glideToward(float pitch, float target, float coefficient)
 // the stores into out cannot alias, and written back.
 inline void applyCached(CachedExp2& cache, const float* in, float* out, int count)
 {
+    // A chunk of one value (a route that adds nothing, say) takes one look-up; the scan runs on
+    // vectors.
+    int differs = 0;
+    for (int j = 1; j < count; ++j)
+        differs |= in[j] != in[0] ? 1 : 0;
+    if (differs == 0 && count > 0)
+    {
+        std::fill_n(out, count, cache(in[0]));
+        return;
+    }
     CachedExp2 local = cache;
     for (int j = 0; j < count; ++j)
         out[j] = local(in[j]);
