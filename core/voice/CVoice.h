@@ -9,6 +9,7 @@
 #include "core/util/SafeClamp.h"
 #include "core/voice/CEnvelope.h"
 #include "core/voice/VoiceFilters.h"
+#include "core/voice/VoiceSetup.h"
 #include "core/voice/WaveOscillator.h"
 #include "core/voice/Waveshaper.h"
 
@@ -118,6 +119,11 @@ struct CVoice
     float detune = 0.0f;
     int32_t side = -1;
 
+    // The last block's set-up and what it was worked out from (no layer: none yet).
+    const CLayer* setupLayer = nullptr;
+    VoiceSetupInputs setupInputs {};
+    VoiceSetup setup {};
+
     bool isSounding() const { return ampEnv.stage != CEnvelope::Idle; }
 
     // Starts (or, with retrigger, re-targets) the voice on a note.
@@ -150,7 +156,17 @@ private:
     {
         float osc1, osc2, wave;
     };
+    // The morphed values the pitches are worked out from.
+    struct PitchPairs
+    {
+        float coarse, finetune, waveSemitones, waveFinetune;
+    };
     PitchTargets computePitches(const CLayer& l, int pitchNote, float sampleRate, float aftertouch) const;
+    static PitchTargets pitchTargets(const VoiceSettings& s, int pitchNote, float sampleRate, float bend, float wheel,
+                                     const PitchPairs& pairs);
+    // The bend wheel's position (0..1), the centre while the voice is not wired to a bank.
+    float bendPosition() const { return pitchBend ? clampOrLow(loadRelaxed(*pitchBend), 0.0f, 1.0f) : 0.5f; }
+    static float bendOffset(float position, const VoiceSettings& s, float detune);
     float morph(const MorphPair CLayer::*pair, float aftertouch) const;
     void clearFilterStates();
 };

@@ -3,6 +3,8 @@
 
 #include "core/voice/VoiceBlock.h"
 
+#include <cstring>
+
 using namespace voice_block;
 
 namespace
@@ -31,6 +33,14 @@ inline void applyCached(CachedExp2& cache, const float* in, float* out, int coun
         out[j] = local(in[j]);
     cache = local;
 }
+
+// The morph pairs the set-up reads, in the order of VoiceSetupInputs::Pair.
+constexpr const MorphPair CLayer::*kSetupPairs[VoiceSetupInputs::kPairs] = {
+    &CLayer::Osc1_FM_Amt, &CLayer::Osc2_Coarse, &CLayer::Osc2_Finetune, &CLayer::Wave_Semitones,
+    &CLayer::Wave_Finetune, &CLayer::Osc_PWidth, &CLayer::Osc_Mix, &CLayer::Wave_Level,
+    &CLayer::ModEnd_Amount, &CLayer::Port_Time, &CLayer::Amp_Gain, &CLayer::Fil_Env_Amt,
+    &CLayer::Fil_Resonance, &CLayer::Fil_Freq,
+};
 
 FilterSetup filterSetup(const VoiceSettings& s)
 {
@@ -74,7 +84,6 @@ void VoiceBlock::begin(CVoice& v, float* target, const VoiceBlockInputs& inputs)
     levelOsc1 = {};
     levelOsc2 = {};
     const CLayer& l = *v.layer;
-    const float aftertouch = inputs.aftertouch;
     const float sampleRate = inputs.sampleRate;
     if (v.filterGainRate != sampleRate)
     {
@@ -83,46 +92,43 @@ void VoiceBlock::begin(CVoice& v, float* target, const VoiceBlockInputs& inputs)
     }
     lastCutoff = v.filterGainCutoff;
     g = v.filterGain;
-    s = readVoiceSettings(l);
-    filter = filterSetup(s);
-    osc2Noise = s.osc2Waveform == 3 || s.osc2Waveform == 6;
     image = inputs.engine.waveImage;
     softFilter = inputs.engine.softFilter;
     highQualityShaper = inputs.engine.highQualityShaper;
-    const float wheelPosition = v.wheel();
 
-    // Targets and morphed values.
-    const auto targets = v.computePitches(l, v.note, sampleRate, aftertouch);
-    const float fmAmount = v.morph(&CLayer::Osc1_FM_Amt, aftertouch);
-    osc1Target = targets.osc1 + (s.ring ? fmAmount : 0.0f);
-    fmTarget = (s.wheelMode == 1 ? wheelPosition : 0.0f) + (s.ring ? 0.0f : fmAmount);
-    osc2Target = targets.osc2;
-    waveTarget = targets.wave;
-
-    const float coarse = v.morph(&CLayer::Osc2_Coarse, aftertouch);
-    noiseCutoffBase = osc2Noise ? std::exp2((coarse - 1.0f) * 10.0f) : 0.0f;
-    noiseSegment = inputs.engine.noise + 256 * (int(coarse * 8.0f) & 7);
-    pulseBase = kPi - v.morph(&CLayer::Osc_PWidth, aftertouch) * kPi;
-    mix = v.morph(&CLayer::Osc_Mix, aftertouch);
-    waveGain = v.morph(&CLayer::Wave_Level, aftertouch) * 4.0f;
-    const float envAmount = v.morph(&CLayer::ModEnd_Amount, aftertouch) * 2.0f - 1.0f;
-    envSigned = std::fabs(envAmount) * envAmount;
-    envPW = -envSigned * kHalfPi;
-    envPitch = envSigned * 8.0f;
-    const float portTime = v.morph(&CLayer::Port_Time, aftertouch);
-    const float glideBase = 1.0f - 0.8f * portTime;
-    glideCoef = glideBase * glideBase * glideBase * glideBase * 32.0f * v.glideSpan / sampleRate;
-    smooth128 = 128.0f / sampleRate;
-    ampGainTarget = v.morph(&CLayer::Amp_Gain, aftertouch);
-
-    envDepth = v.morph(&CLayer::Fil_Env_Amt, aftertouch);
-    if (s.filterVelocity)
-        envDepth *= float(v.velocity) / 127.0f;
-    resonance = v.morph(&CLayer::Fil_Resonance, aftertouch);
-    cutoffBase = v.morph(&CLayer::Fil_Freq, aftertouch) + float(v.note) * 0.001f * float(s.filterKbdTrack)
-                 + (s.wheelMode == 0 ? wheelPosition : 0.0f);
-    rampSamples = int(2205.0f / inputs.rateScale);
-    k = 4.0f * resonance;
+    // The set-up's inputs, each read once; the last block's set-up holds while none of them moved.
+    VoiceSetupInputs key;
+    const auto& slots = layerAftertouchSlots();
+    for (int i = 0; i < VoiceSetupInputs::kPairs; ++i)
+    {
+        const MorphPair& pair = l.*kSetupPairs[i];
+        key.value[i] = loadRelaxed(pair.value);
+        key.depth[i] = loadRelaxed(pair.depth);
+        const int8_t slot = slots[size_t(reinterpret_cast<const uint8_t*>(&pair) - reinterpret_cast<const uint8_t*>(&l))];
+        key.sense[i] = slot >= 0 ? loadRelaxed(l.Aftertouch_Sense[slot]) : 0;
+    }
+    key.velocityMode = loadRelaxed(l.Midi2Velocity_Mode);
+    key.note = v.note;
+    key.velocity = v.velocity;
+    key.wheel = v.wheel();
+    key.bendPosition = v.bendPosition();
+    key.aftertouch = inputs.aftertouch;
+    key.sampleRate = sampleRate;
+    key.rateScale = inputs.rateScale;
+    key.detune = v.detune;
+    key.glideSpan = v.glideSpan;
+    const VoiceSettings settings = readVoiceSettings(l);
+    if (v.setupLayer == &l && sameVoiceSettings(settings, v.setup.s)
+        && std::memcmp(&key, &v.setupInputs, sizeof key) == 0)
+        static_cast<VoiceSetup&>(*this) = v.setup;
+    else
+    {
+        setUp(settings, key);
+        v.setupLayer = &l;
+        v.setupInputs = key;
+        v.setup = *this;
+    }
+    noiseSegment = inputs.engine.noise + noiseOffset;
 
     if (v.latchGain)
     {
@@ -136,6 +142,58 @@ void VoiceBlock::begin(CVoice& v, float* target, const VoiceBlockInputs& inputs)
         v.cutoffRamp.step = 0.0f;
         v.firstRender = 0;
     }
+}
+
+// The values fixed for the block, worked out from the layer's settings and the set-up's inputs.
+void VoiceBlock::setUp(const VoiceSettings& settings, const VoiceSetupInputs& key)
+{
+    using Pair = VoiceSetupInputs::Pair;
+    s = settings;
+    filter = filterSetup(s);
+    osc2Noise = s.osc2Waveform == 3 || s.osc2Waveform == 6;
+    const float wheelPosition = key.wheel;
+    const float sampleRate = key.sampleRate;
+    const float source = morphSource(uint8_t(key.velocityMode), s.wheelMode, uint8_t(key.velocity), wheelPosition);
+    const auto morph = [&](Pair p) {
+        return morphValue(key.value[p], key.depth[p], source, int8_t(key.sense[p]), key.aftertouch);
+    };
+
+    // Targets and morphed values.
+    const float bend = CVoice::bendOffset(key.bendPosition, s, key.detune);
+    const float coarse = morph(VoiceSetupInputs::Coarse);
+    const CVoice::PitchPairs pitchPairs { coarse, morph(VoiceSetupInputs::Finetune),
+                                          morph(VoiceSetupInputs::WaveSemitones),
+                                          morph(VoiceSetupInputs::WaveFinetune) };
+    const auto targets = CVoice::pitchTargets(s, key.note, sampleRate, bend, wheelPosition, pitchPairs);
+    const float fmAmount = morph(VoiceSetupInputs::Fm);
+    osc1Target = targets.osc1 + (s.ring ? fmAmount : 0.0f);
+    fmTarget = (s.wheelMode == 1 ? wheelPosition : 0.0f) + (s.ring ? 0.0f : fmAmount);
+    osc2Target = targets.osc2;
+    waveTarget = targets.wave;
+
+    noiseCutoffBase = osc2Noise ? std::exp2((coarse - 1.0f) * 10.0f) : 0.0f;
+    noiseOffset = 256 * (int(coarse * 8.0f) & 7);
+    pulseBase = kPi - morph(VoiceSetupInputs::Width) * kPi;
+    mix = morph(VoiceSetupInputs::Mix);
+    waveGain = morph(VoiceSetupInputs::WaveLevel) * 4.0f;
+    const float envAmount = morph(VoiceSetupInputs::EnvAmount) * 2.0f - 1.0f;
+    envSigned = std::fabs(envAmount) * envAmount;
+    envPW = -envSigned * kHalfPi;
+    envPitch = envSigned * 8.0f;
+    const float portTime = morph(VoiceSetupInputs::PortTime);
+    const float glideBase = 1.0f - 0.8f * portTime;
+    glideCoef = glideBase * glideBase * glideBase * glideBase * 32.0f * key.glideSpan / sampleRate;
+    smooth128 = 128.0f / sampleRate;
+    ampGainTarget = morph(VoiceSetupInputs::AmpGain);
+
+    envDepth = morph(VoiceSetupInputs::EnvDepth);
+    if (s.filterVelocity)
+        envDepth *= float(key.velocity) / 127.0f;
+    resonance = morph(VoiceSetupInputs::Resonance);
+    cutoffBase = morph(VoiceSetupInputs::Cutoff) + float(key.note) * 0.001f * float(s.filterKbdTrack)
+                 + (s.wheelMode == 0 ? wheelPosition : 0.0f);
+    rampSamples = int(2205.0f / key.rateScale);
+    k = 4.0f * resonance;
 
     // Routes, hoisted out of the sample loops.
     lfo1Width = s.lfo1Destination == 0;
