@@ -72,7 +72,24 @@ inline void envelopeLevels(CEnvelope& env, float* levels, int count, bool zeroWh
 }
 } // namespace
 
-void VoiceBlock::begin(CVoice& v, float* target, const VoiceBlockInputs& inputs)
+void LayerSnapshot::read(const CLayer& l)
+{
+    // Each field is read once, atomically.
+    layer = &l;
+    const auto& slots = layerAftertouchSlots();
+    for (int i = 0; i < VoiceSetupInputs::kPairs; ++i)
+    {
+        const MorphPair& pair = l.*kSetupPairs[i];
+        key.value[i] = loadRelaxed(pair.value);
+        key.depth[i] = loadRelaxed(pair.depth);
+        const int8_t slot = slots[size_t(reinterpret_cast<const uint8_t*>(&pair) - reinterpret_cast<const uint8_t*>(&l))];
+        key.sense[i] = slot >= 0 ? loadRelaxed(l.Aftertouch_Sense[slot]) : 0;
+    }
+    key.velocityMode = loadRelaxed(l.Midi2Velocity_Mode);
+    settings = readVoiceSettings(l);
+}
+
+void VoiceBlock::begin(CVoice& v, float* target, const VoiceBlockInputs& inputs, const LayerSnapshot& layer)
 {
     voice = &v;
     out = target;
@@ -96,18 +113,8 @@ void VoiceBlock::begin(CVoice& v, float* target, const VoiceBlockInputs& inputs)
     softFilter = inputs.engine.softFilter;
     highQualityShaper = inputs.engine.highQualityShaper;
 
-    // The set-up's inputs, each read once; the last block's set-up holds while none of them moved.
-    VoiceSetupInputs key;
-    const auto& slots = layerAftertouchSlots();
-    for (int i = 0; i < VoiceSetupInputs::kPairs; ++i)
-    {
-        const MorphPair& pair = l.*kSetupPairs[i];
-        key.value[i] = loadRelaxed(pair.value);
-        key.depth[i] = loadRelaxed(pair.depth);
-        const int8_t slot = slots[size_t(reinterpret_cast<const uint8_t*>(&pair) - reinterpret_cast<const uint8_t*>(&l))];
-        key.sense[i] = slot >= 0 ? loadRelaxed(l.Aftertouch_Sense[slot]) : 0;
-    }
-    key.velocityMode = loadRelaxed(l.Midi2Velocity_Mode);
+    // The set-up's inputs; the last block's set-up holds while none of them moved.
+    VoiceSetupInputs key = layer.key;
     key.note = v.note;
     key.velocity = v.velocity;
     key.wheel = v.wheel();
@@ -117,7 +124,7 @@ void VoiceBlock::begin(CVoice& v, float* target, const VoiceBlockInputs& inputs)
     key.rateScale = inputs.rateScale;
     key.detune = v.detune;
     key.glideSpan = v.glideSpan;
-    const VoiceSettings settings = readVoiceSettings(l);
+    const VoiceSettings& settings = layer.settings;
     if (v.setupLayer == &l && sameVoiceSettings(settings, v.setup.s)
         && std::memcmp(&key, &v.setupInputs, sizeof key) == 0)
         static_cast<VoiceSetup&>(*this) = v.setup;

@@ -48,6 +48,17 @@ inline void addScaledN(float* to, const float* from, float scale, int count)
 }
 } // namespace voice_block
 
+// A layer's part of the set-up inputs, read once a block for all its voices: the morph pairs, the
+// velocity mode and the settings.
+struct LayerSnapshot
+{
+    const CLayer* layer = nullptr;
+    VoiceSetupInputs key {};  // the voice fields are left zero
+    VoiceSettings settings {};
+
+    void read(const CLayer& l);
+};
+
 // One voice's work over a block: the values fixed for the block (its set-up), the pitch caches, its
 // own random generator and the chunk buffers of the passes.
 struct VoiceBlock : VoiceSetup
@@ -75,7 +86,7 @@ struct VoiceBlock : VoiceSetup
     float modLevel[kChunk], filterLevel[kChunk], ampGain[kChunk];
     float width[kChunk], inc1[kChunk], inc2[kChunk], waveRate[kChunk], fm[kChunk], cutoff[kChunk], x[kChunk];
 
-    void begin(CVoice& v, float* target, const VoiceBlockInputs& inputs);
+    void begin(CVoice& v, float* target, const VoiceBlockInputs& inputs, const LayerSnapshot& layer);
     void setUp(const VoiceSettings& settings, const VoiceSetupInputs& key);
     int drawsPerSample() const { return (s.oscEnabled && osc2Noise && !s.sync) ? 2 : 1; }
     int samplesToRender() const;
