@@ -1,7 +1,8 @@
 // The whole plug-in as a host drives it: a fresh processor with its default program (program 0 of
-// the first bank), prepared at 48 kHz for 512-sample blocks, 1 or 16 held notes rendered for ten
-// seconds through processBlock, at render quality 1 (host rate) and 2 (double rate). Reported as a
-// real-time factor: seconds of audio per second of CPU.
+// the first bank), prepared at 48 kHz for 512- or 32-sample blocks, 1, 4 or 16 held notes rendered
+// for ten seconds through processBlock, at render quality 1 (host rate) and 2 (double rate).
+// Reported as a real-time factor: seconds of audio per second of CPU. Small blocks and few voices
+// should cost little more per voice-sample than full blocks of many.
 
 #include "bench/BenchHome.h"
 #include "bench/HeldNotesLoop.h"
@@ -23,31 +24,35 @@ void renderDefaultProgram(benchmark::State& state)
 {
     const int voices = int(state.range(0));
     const int quality = int(state.range(1));
+    const int block = int(state.range(2));
     juce::ScopedJuceInitialiser_GUI juce;
     TemporaryHome home;
     auto processor = std::make_unique<CHalvexa>(juce::AudioProcessor::wrapperType_VST3, juce::PluginHostType::UnknownHost);
     processWide().settings.renderQuality = uint8_t(quality);
-    processor->setRateAndBufferSizeDetails(kRate, kBlock);
-    processor->prepareToPlay(kRate, kBlock);
+    processor->setRateAndBufferSizeDetails(kRate, block);
+    processor->prepareToPlay(kRate, block);
 
-    juce::AudioBuffer<float> buffer(processor->getTotalNumOutputChannels(), kBlock);
+    juce::AudioBuffer<float> buffer(processor->getTotalNumOutputChannels(), block);
     juce::MidiBuffer notes;
     // The notes the comparison host plays: from C2 up in minor thirds.
     for (int i = 0; i < voices; ++i)
         notes.addEvent(juce::MidiMessage::noteOn(1, 36 + 3 * i, uint8_t(100)), 0);
-    const int blocks = int(kSeconds * kRate / kBlock);
+    const int blocks = int(kSeconds * kRate / block);
     renderHeldNotes(state, *processor, buffer, notes, blocks, kSeconds);
 }
 } // namespace
 
-// Arguments: held notes, render quality.
+// Arguments: held notes, render quality, block size.
 BENCHMARK(renderDefaultProgram)
     ->Name("BM_WholePluginDefaultProgram")
-    ->ArgNames({ "notes", "quality" })
-    ->Args({ 1, 1 })
-    ->Args({ 16, 1 })
-    ->Args({ 1, 2 })
-    ->Args({ 16, 2 })
+    ->ArgNames({ "notes", "quality", "block" })
+    ->Args({ 1, 1, 512 })
+    ->Args({ 4, 1, 512 })
+    ->Args({ 16, 1, 512 })
+    ->Args({ 1, 1, 32 })
+    ->Args({ 16, 1, 32 })
+    ->Args({ 1, 2, 512 })
+    ->Args({ 16, 2, 512 })
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3);
 

@@ -52,6 +52,13 @@ else()
 endif()
 list(APPEND HALVEXA_ENGINE_SOURCES ${PROJECT_SOURCE_DIR}/waves/CWaveSet.cpp ${PROJECT_SOURCE_DIR}/waves/Wave.cpp)
 add_library(halvexa_engine STATIC ${HALVEXA_ENGINE_SOURCES})
+# Linked into the plug-in's shared object: with hidden symbols its calls bind directly and inline
+# across the library instead of going through the procedure linkage table, and the plug-in exports
+# only its entry points (JUCE hides the plug-in's own code the same way).
+set_target_properties(halvexa_engine PROPERTIES
+    C_VISIBILITY_PRESET hidden
+    CXX_VISIBILITY_PRESET hidden
+    VISIBILITY_INLINES_HIDDEN TRUE)
 target_include_directories(halvexa_engine PUBLIC ${PROJECT_SOURCE_DIR})
 target_compile_definitions(halvexa_engine PUBLIC ${HALVEXA_JUCE_DEFINITIONS})
 # The two modules' sources are compiled into the engine; its users get their headers and settings.
@@ -160,6 +167,7 @@ add_custom_command(OUTPUT ${HALVEXA_MANUAL_DIR}/EmbeddedManualData.cpp
 # is a library of its own, linked after this one by the programs (halvexa_link_library) and by the
 # plug-in's deliverables.
 add_library(halvexa_manual_data STATIC ${HALVEXA_MANUAL_DIR}/EmbeddedManualData.cpp)
+set_target_properties(halvexa_manual_data PROPERTIES C_VISIBILITY_PRESET hidden CXX_VISIBILITY_PRESET hidden)
 foreach(deliverable HalvexaPro_Standalone HalvexaPro_VST3)
     target_link_libraries(${deliverable} PRIVATE halvexa_manual_data)
 endforeach()

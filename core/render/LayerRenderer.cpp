@@ -123,23 +123,26 @@ int LayerEngine::renderLayer(const LayerBlock& block, int layerIndex, const CWav
         runLfo1(layer, lfo1Settings, lfo1, n, processRandom());
     }
 
-    // Voices: with unison the sides go left and right, the centre voices to both.
+    // Voices: with unison the sides go left and right, the centre voices to both. The pool is
+    // scanned once: the layer's voices and whether any of them is a side.
     bool stereo = false;
-    for (const auto& voice : pool)
-        if (voice.isSounding() && voice.layerIndex == layerIndex && voice.side >= 1)
-            stereo = true;
-    float* centre = block.spare;
-    if (stereo)
-        juce::FloatVectorOperations::clear(centre, n);
     CVoice* layerVoices[kNumVoices];
     float* targets[kNumVoices];
     int count = 0;
     for (auto& voice : pool)
     {
-        if (!voice.isSounding() || voice.layerIndex != layerIndex || count == kNumVoices)
+        if (!voice.isSounding() || voice.layerIndex != layerIndex)
             continue;
-        layerVoices[count] = &voice;
-        targets[count++] = !stereo ? left : voice.side < 0 ? centre : voice.side == 0 ? left : right;
+        stereo = stereo || voice.side >= 1;
+        layerVoices[count++] = &voice;
+    }
+    float* centre = block.spare;
+    if (stereo)
+        juce::FloatVectorOperations::clear(centre, n);
+    for (int i = 0; i < count; ++i)
+    {
+        const int side = layerVoices[i]->side;
+        targets[i] = !stereo ? left : side < 0 ? centre : side == 0 ? left : right;
     }
     CVoice::renderVoices(layerVoices, targets, count,
                          { n, rate, lfo1, lfo2, gate, block.rateScale, modSeq, waveSet, block.aftertouch });

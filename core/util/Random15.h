@@ -27,8 +27,8 @@ public:
         state.store(s, std::memory_order_relaxed);
         return output(s);
     }
-    static uint32_t step(uint32_t s) { return s * 214013u + 2531011u; }
-    static int output(uint32_t s) { return int((s >> 16) & 0x7FFFu); }
+    static constexpr uint32_t step(uint32_t s) { return s * 214013u + 2531011u; }
+    static constexpr int output(uint32_t s) { return int((s >> 16) & 0x7FFFu); }
     uint32_t currentState() const { return state.load(std::memory_order_relaxed); }
 
     // The state after count draws from s, in log2(count) steps: work that draws for several

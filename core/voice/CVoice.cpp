@@ -36,36 +36,44 @@ float CVoice::morph(const MorphPair CLayer::*pair, float aftertouch) const
     return evaluateLayerPair(*layer, pair, velocity, wheel(), aftertouch);
 }
 
-float CVoice::getPitchBendOffset() const
+float CVoice::bendOffset(float position, const VoiceSettings& s, float detune)
 {
-    const float position = pitchBend ? clampOrLow(loadRelaxed(*pitchBend), 0.0f, 1.0f) : 0.5f;
     const float b = 2.0f * position - 1.0f;
-    const auto s = readVoiceSettings(*layer);
     const int range = (s.bendDown != 0 && b < 0.0f) ? s.bendDown : s.bendUp;
     return b / 12.0f * float(range) + detune;
 }
 
+float CVoice::getPitchBendOffset() const
+{
+    return bendOffset(bendPosition(), readVoiceSettings(*layer), detune);
+}
+
 CVoice::PitchTargets CVoice::computePitches(const CLayer& l, int pitchNote, float sampleRate, float aftertouch) const
 {
-    const auto s = readVoiceSettings(l);
+    const PitchPairs pairs { morph(&CLayer::Osc2_Coarse, aftertouch), morph(&CLayer::Osc2_Finetune, aftertouch),
+                             morph(&CLayer::Wave_Semitones, aftertouch), morph(&CLayer::Wave_Finetune, aftertouch) };
+    return pitchTargets(readVoiceSettings(l), pitchNote, sampleRate, getPitchBendOffset(), wheel(), pairs);
+}
+
+CVoice::PitchTargets CVoice::pitchTargets(const VoiceSettings& s, int pitchNote, float sampleRate, float bend,
+                                          float wheel, const PitchPairs& pairs)
+{
     const float rateOffset = -std::log2(sampleRate / 44100.0f);
     const float octave = float(s.octave);
-    const float bend = getPitchBendOffset();
-    const float wheel72 = s.wheelMode == 2 ? 72.0f * wheel() : 0.0f;
+    const float wheel72 = s.wheelMode == 2 ? 72.0f * wheel : 0.0f;
     const float key = (float(pitchNote) - 116.95f) / 12.0f;
 
     PitchTargets p;
     p.osc1 = key + octave + bend + rateOffset;
     // A coarse value stored as b/120 comes back a hair below b after the multiply; the small
     // allowance (a thousandth of a semitone) makes it b.
-    const float semis = std::floor(morph(&CLayer::Osc2_Coarse, aftertouch) * 120.0f + 1.0e-3f);
-    const float fine = (morph(&CLayer::Osc2_Finetune, aftertouch) - 0.5f) / 12.0f;
+    const float semis = std::floor(pairs.coarse * 120.0f + 1.0e-3f);
+    const float fine = (pairs.finetune - 0.5f) / 12.0f;
     if (s.osc2KbdTrack)
         p.osc2 = key + octave + (semis + wheel72 - 60.0f) / 12.0f + fine + bend + rateOffset;
     else
         p.osc2 = (semis + wheel72 - 60.0f) / 12.0f - 4.7458334f + fine + rateOffset;
-    p.wave = (std::floor(morph(&CLayer::Wave_Semitones, aftertouch) * 120.0f) + wheel72 - 60.0f) / 12.0f
-             + (morph(&CLayer::Wave_Finetune, aftertouch) - 0.5f) / 12.0f;
+    p.wave = (std::floor(pairs.waveSemitones * 120.0f) + wheel72 - 60.0f) / 12.0f + (pairs.waveFinetune - 0.5f) / 12.0f;
     if (s.waveKbdTrack)
         p.wave += (float(pitchNote) - 60.0f) / 12.0f + bend + octave;
     return p;

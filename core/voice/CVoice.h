@@ -9,10 +9,12 @@
 #include "core/util/SafeClamp.h"
 #include "core/voice/CEnvelope.h"
 #include "core/voice/VoiceFilters.h"
+#include "core/voice/VoiceSetup.h"
 #include "core/voice/WaveOscillator.h"
 #include "core/voice/Waveshaper.h"
 
 #include <cstdint>
+#include <limits>
 
 class CWaveSet;
 struct VoiceBlock;
@@ -103,6 +105,11 @@ struct CVoice
     float osc1Pitch = 0.0f, osc2Pitch = 0.0f, wavePitch = 0.0f;
     LinearRamp cutoffRamp;
     float fmDepth = 0.0f;
+    // The zero-delay filter's gain for the cutoff filterGainCutoff at the rate filterGainRate: the
+    // exp and tan are worked out again only when the cutoff or the rate moved, not every block.
+    float filterGainCutoff = std::numeric_limits<float>::quiet_NaN();
+    float filterGainRate = 0.0f;
+    float filterGain = 0.0f;
     uint8_t latchGain = 0;
     uint8_t noiseIndex = 0;
     float glideSpan = 1.0f;
@@ -111,6 +118,11 @@ struct CVoice
     uint32_t age = 0;
     float detune = 0.0f;
     int32_t side = -1;
+
+    // The last block's set-up and what it was worked out from (no layer: none yet).
+    const CLayer* setupLayer = nullptr;
+    VoiceSetupInputs setupInputs {};
+    VoiceSetup setup {};
 
     bool isSounding() const { return ampEnv.stage != CEnvelope::Idle; }
 
@@ -144,7 +156,17 @@ private:
     {
         float osc1, osc2, wave;
     };
+    // The morphed values the pitches are worked out from.
+    struct PitchPairs
+    {
+        float coarse, finetune, waveSemitones, waveFinetune;
+    };
     PitchTargets computePitches(const CLayer& l, int pitchNote, float sampleRate, float aftertouch) const;
+    static PitchTargets pitchTargets(const VoiceSettings& s, int pitchNote, float sampleRate, float bend, float wheel,
+                                     const PitchPairs& pairs);
+    // The bend wheel's position (0..1), the centre while the voice is not wired to a bank.
+    float bendPosition() const { return pitchBend ? clampOrLow(loadRelaxed(*pitchBend), 0.0f, 1.0f) : 0.5f; }
+    static float bendOffset(float position, const VoiceSettings& s, float detune);
     float morph(const MorphPair CLayer::*pair, float aftertouch) const;
     void clearFilterStates();
 };

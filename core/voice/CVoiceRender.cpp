@@ -3,6 +3,8 @@
 
 #include "core/voice/VoiceBlock.h"
 
+#include <cstring>
+
 using namespace voice_block;
 
 namespace
@@ -16,11 +18,29 @@ inline float glideToward(float pitch, float target, float coefficient)
 // the stores into out cannot alias, and written back.
 inline void applyCached(CachedExp2& cache, const float* in, float* out, int count)
 {
+    // A chunk of one value (a route that adds nothing, say) takes one look-up; the scan runs on
+    // vectors.
+    int differs = 0;
+    for (int j = 1; j < count; ++j)
+        differs |= in[j] != in[0] ? 1 : 0;
+    if (differs == 0 && count > 0)
+    {
+        std::fill_n(out, count, cache(in[0]));
+        return;
+    }
     CachedExp2 local = cache;
     for (int j = 0; j < count; ++j)
         out[j] = local(in[j]);
     cache = local;
 }
+
+// The morph pairs the set-up reads, in the order of VoiceSetupInputs::Pair.
+constexpr const MorphPair CLayer::*kSetupPairs[VoiceSetupInputs::kPairs] = {
+    &CLayer::Osc1_FM_Amt, &CLayer::Osc2_Coarse, &CLayer::Osc2_Finetune, &CLayer::Wave_Semitones,
+    &CLayer::Wave_Finetune, &CLayer::Osc_PWidth, &CLayer::Osc_Mix, &CLayer::Wave_Level,
+    &CLayer::ModEnd_Amount, &CLayer::Port_Time, &CLayer::Amp_Gain, &CLayer::Fil_Env_Amt,
+    &CLayer::Fil_Resonance, &CLayer::Fil_Freq,
+};
 
 FilterSetup filterSetup(const VoiceSettings& s)
 {
@@ -52,7 +72,24 @@ inline void envelopeLevels(CEnvelope& env, float* levels, int count, bool zeroWh
 }
 } // namespace
 
-void VoiceBlock::begin(CVoice& v, float* target, const VoiceBlockInputs& inputs)
+void LayerSnapshot::read(const CLayer& l)
+{
+    // Each field is read once, atomically.
+    layer = &l;
+    const auto& slots = layerAftertouchSlots();
+    for (int i = 0; i < VoiceSetupInputs::kPairs; ++i)
+    {
+        const MorphPair& pair = l.*kSetupPairs[i];
+        key.value[i] = loadRelaxed(pair.value);
+        key.depth[i] = loadRelaxed(pair.depth);
+        const int8_t slot = slots[size_t(reinterpret_cast<const uint8_t*>(&pair) - reinterpret_cast<const uint8_t*>(&l))];
+        key.sense[i] = slot >= 0 ? loadRelaxed(l.Aftertouch_Sense[slot]) : 0;
+    }
+    key.velocityMode = loadRelaxed(l.Midi2Velocity_Mode);
+    settings = readVoiceSettings(l);
+}
+
+void VoiceBlock::begin(CVoice& v, float* target, const VoiceBlockInputs& inputs, const LayerSnapshot& layer)
 {
     voice = &v;
     out = target;
@@ -63,49 +100,42 @@ void VoiceBlock::begin(CVoice& v, float* target, const VoiceBlockInputs& inputs)
     exp2Wave = {};
     levelOsc1 = {};
     levelOsc2 = {};
-    lastCutoff = std::nanf("");
     const CLayer& l = *v.layer;
-    const float aftertouch = inputs.aftertouch;
     const float sampleRate = inputs.sampleRate;
-    s = readVoiceSettings(l);
-    filter = filterSetup(s);
+    if (v.filterGainRate != sampleRate)
+    {
+        v.filterGainRate = sampleRate;
+        v.filterGainCutoff = std::numeric_limits<float>::quiet_NaN();
+    }
+    lastCutoff = v.filterGainCutoff;
+    g = v.filterGain;
     image = inputs.engine.waveImage;
     softFilter = inputs.engine.softFilter;
     highQualityShaper = inputs.engine.highQualityShaper;
-    const float wheelPosition = v.wheel();
 
-    // Targets and morphed values.
-    const auto targets = v.computePitches(l, v.note, sampleRate, aftertouch);
-    const float fmAmount = v.morph(&CLayer::Osc1_FM_Amt, aftertouch);
-    osc1Target = targets.osc1 + (s.ring ? fmAmount : 0.0f);
-    fmTarget = (s.wheelMode == 1 ? wheelPosition : 0.0f) + (s.ring ? 0.0f : fmAmount);
-    osc2Target = targets.osc2;
-    waveTarget = targets.wave;
-
-    const float coarse = v.morph(&CLayer::Osc2_Coarse, aftertouch);
-    noiseCutoffBase = std::exp2((coarse - 1.0f) * 10.0f);
-    noiseSegment = inputs.engine.noise + 256 * (int(coarse * 8.0f) & 7);
-    pulseBase = kPi - v.morph(&CLayer::Osc_PWidth, aftertouch) * kPi;
-    mix = v.morph(&CLayer::Osc_Mix, aftertouch);
-    waveGain = v.morph(&CLayer::Wave_Level, aftertouch) * 4.0f;
-    const float envAmount = v.morph(&CLayer::ModEnd_Amount, aftertouch) * 2.0f - 1.0f;
-    envSigned = std::fabs(envAmount) * envAmount;
-    envPW = -envSigned * kHalfPi;
-    envPitch = envSigned * 8.0f;
-    const float portTime = v.morph(&CLayer::Port_Time, aftertouch);
-    const float glideBase = 1.0f - 0.8f * portTime;
-    glideCoef = glideBase * glideBase * glideBase * glideBase * 32.0f * v.glideSpan / sampleRate;
-    smooth128 = 128.0f / sampleRate;
-    ampGainTarget = v.morph(&CLayer::Amp_Gain, aftertouch);
-
-    envDepth = v.morph(&CLayer::Fil_Env_Amt, aftertouch);
-    if (s.filterVelocity)
-        envDepth *= float(v.velocity) / 127.0f;
-    resonance = v.morph(&CLayer::Fil_Resonance, aftertouch);
-    cutoffBase = v.morph(&CLayer::Fil_Freq, aftertouch) + float(v.note) * 0.001f * float(s.filterKbdTrack)
-                 + (s.wheelMode == 0 ? wheelPosition : 0.0f);
-    rampSamples = int(2205.0f / inputs.rateScale);
-    k = 4.0f * resonance;
+    // The set-up's inputs; the last block's set-up holds while none of them moved.
+    VoiceSetupInputs key = layer.key;
+    key.note = v.note;
+    key.velocity = v.velocity;
+    key.wheel = v.wheel();
+    key.bendPosition = v.bendPosition();
+    key.aftertouch = inputs.aftertouch;
+    key.sampleRate = sampleRate;
+    key.rateScale = inputs.rateScale;
+    key.detune = v.detune;
+    key.glideSpan = v.glideSpan;
+    const VoiceSettings& settings = layer.settings;
+    if (v.setupLayer == &l && sameVoiceSettings(settings, v.setup.s)
+        && std::memcmp(&key, &v.setupInputs, sizeof key) == 0)
+        static_cast<VoiceSetup&>(*this) = v.setup;
+    else
+    {
+        setUp(settings, key);
+        v.setupLayer = &l;
+        v.setupInputs = key;
+        v.setup = *this;
+    }
+    noiseSegment = inputs.engine.noise + noiseOffset;
 
     if (v.latchGain)
     {
@@ -119,6 +149,58 @@ void VoiceBlock::begin(CVoice& v, float* target, const VoiceBlockInputs& inputs)
         v.cutoffRamp.step = 0.0f;
         v.firstRender = 0;
     }
+}
+
+// The values fixed for the block, worked out from the layer's settings and the set-up's inputs.
+void VoiceBlock::setUp(const VoiceSettings& settings, const VoiceSetupInputs& key)
+{
+    using Pair = VoiceSetupInputs::Pair;
+    s = settings;
+    filter = filterSetup(s);
+    osc2Noise = s.osc2Waveform == 3 || s.osc2Waveform == 6;
+    const float wheelPosition = key.wheel;
+    const float sampleRate = key.sampleRate;
+    const float source = morphSource(uint8_t(key.velocityMode), s.wheelMode, uint8_t(key.velocity), wheelPosition);
+    const auto morph = [&](Pair p) {
+        return morphValue(key.value[p], key.depth[p], source, int8_t(key.sense[p]), key.aftertouch);
+    };
+
+    // Targets and morphed values.
+    const float bend = CVoice::bendOffset(key.bendPosition, s, key.detune);
+    const float coarse = morph(VoiceSetupInputs::Coarse);
+    const CVoice::PitchPairs pitchPairs { coarse, morph(VoiceSetupInputs::Finetune),
+                                          morph(VoiceSetupInputs::WaveSemitones),
+                                          morph(VoiceSetupInputs::WaveFinetune) };
+    const auto targets = CVoice::pitchTargets(s, key.note, sampleRate, bend, wheelPosition, pitchPairs);
+    const float fmAmount = morph(VoiceSetupInputs::Fm);
+    osc1Target = targets.osc1 + (s.ring ? fmAmount : 0.0f);
+    fmTarget = (s.wheelMode == 1 ? wheelPosition : 0.0f) + (s.ring ? 0.0f : fmAmount);
+    osc2Target = targets.osc2;
+    waveTarget = targets.wave;
+
+    noiseCutoffBase = osc2Noise ? std::exp2((coarse - 1.0f) * 10.0f) : 0.0f;
+    noiseOffset = 256 * (int(coarse * 8.0f) & 7);
+    pulseBase = kPi - morph(VoiceSetupInputs::Width) * kPi;
+    mix = morph(VoiceSetupInputs::Mix);
+    waveGain = morph(VoiceSetupInputs::WaveLevel) * 4.0f;
+    const float envAmount = morph(VoiceSetupInputs::EnvAmount) * 2.0f - 1.0f;
+    envSigned = std::fabs(envAmount) * envAmount;
+    envPW = -envSigned * kHalfPi;
+    envPitch = envSigned * 8.0f;
+    const float portTime = morph(VoiceSetupInputs::PortTime);
+    const float glideBase = 1.0f - 0.8f * portTime;
+    glideCoef = glideBase * glideBase * glideBase * glideBase * 32.0f * key.glideSpan / sampleRate;
+    smooth128 = 128.0f / sampleRate;
+    ampGainTarget = morph(VoiceSetupInputs::AmpGain);
+
+    envDepth = morph(VoiceSetupInputs::EnvDepth);
+    if (s.filterVelocity)
+        envDepth *= float(key.velocity) / 127.0f;
+    resonance = morph(VoiceSetupInputs::Resonance);
+    cutoffBase = morph(VoiceSetupInputs::Cutoff) + float(key.note) * 0.001f * float(s.filterKbdTrack)
+                 + (s.wheelMode == 0 ? wheelPosition : 0.0f);
+    rampSamples = int(2205.0f / key.rateScale);
+    k = 4.0f * resonance;
 
     // Routes, hoisted out of the sample loops.
     lfo1Width = s.lfo1Destination == 0;
@@ -137,7 +219,6 @@ void VoiceBlock::begin(CVoice& v, float* target, const VoiceBlockInputs& inputs)
     seqFm = s.seqDestination == 1;
     seqWidth = s.seqDestination == 2;
     seqCutoff = s.seqDestination == 3;
-    osc2Noise = s.osc2Waveform == 3 || s.osc2Waveform == 6;
 }
 
 // Samples of the block that the voice renders: up to the sample at which the amplifier envelope
@@ -198,7 +279,7 @@ void VoiceBlock::envelopes(int, int count)
 
 // A pitch gliding toward its target over the chunk, into pitch. Once a step no longer moves it the
 // pitch rests for good, so the rest of the chunk is filled.
-void VoiceBlock::glide(float& pitch, float target, float* pitches) const
+int VoiceBlock::glide(float& pitch, float target, float* pitches) const
 {
     float p = pitch;
     int j = 0;
@@ -208,10 +289,13 @@ void VoiceBlock::glide(float& pitch, float target, float* pitches) const
         if (next == p)
             break;
         p = next;
-        pitches[j] = p;
+        if (pitches != nullptr)
+            pitches[j] = p;
     }
-    std::fill(pitches + j, pitches + m, p);
+    if (pitches != nullptr)
+        std::fill(pitches + j, pitches + m, p);
     pitch = p;
+    return j;
 }
 
 // Modulation routing, one route at a time over the chunk (the sums keep the order of the routes),
@@ -224,28 +308,44 @@ void VoiceBlock::modulation(int done)
     const float* S = in->modSeq + done;
     const float* E = modLevel;
 
-    std::fill_n(width, m, pulseBase);
-    if (lfo1Width) addScaled(width, L1, -kHalfPi);
-    if (envWidth) addScaled(width, E, envPW);
-    if (seqWidth) addScaled(width, S, -kHalfPi);
-    for (int j = 0; j < m; ++j)
-        width[j] = clampOrLow(width[j], 0.04f, 3.14f);
+    // The pulse width holds still unless a route moves it.
+    if (!lfo1Width && !envWidth && !seqWidth)
+        std::fill_n(width, m, clampOrLow(pulseBase, 0.04f, 3.14f));
+    else
+    {
+        std::fill_n(width, m, pulseBase);
+        if (lfo1Width) addScaled(width, L1, -kHalfPi);
+        if (envWidth) addScaled(width, E, envPW);
+        if (seqWidth) addScaled(width, S, -kHalfPi);
+        for (int j = 0; j < m; ++j)
+            width[j] = clampOrLow(width[j], 0.04f, 3.14f);
+    }
 
+    // A pitch that rests from the chunk's start and that no route moves has one increment.
     float* p2 = inc2;
+    int moving = 0;
     if (osc2Noise)
         std::fill_n(p2, m, v.osc2Pitch);
     else
-        glide(v.osc2Pitch, osc2Target, p2);
-    if (lfo1Osc2) addScaled(p2, L1, 8.0f);
-    if (lfo2Pitch) addScaled(p2, L2, 8.0f);
-    if (envOsc2) addScaled(p2, E, envPitch);
-    if (seqPitch) addScaled(p2, S, 8.0f);
-    applyCached(exp2Osc2, p2, inc2, m);
-
-    float* pw = waveRate;
-    glide(v.wavePitch, waveTarget, pw);
-    if (in->waveSet != nullptr)
+        moving = glide(v.osc2Pitch, osc2Target, p2);
+    if (moving == 0 && !lfo1Osc2 && !lfo2Pitch && !envOsc2 && !seqPitch)
+        std::fill_n(inc2, m, exp2Osc2(v.osc2Pitch));
+    else
     {
+        if (lfo1Osc2) addScaled(p2, L1, 8.0f);
+        if (lfo2Pitch) addScaled(p2, L2, 8.0f);
+        if (envOsc2) addScaled(p2, E, envPitch);
+        if (seqPitch) addScaled(p2, S, 8.0f);
+        applyCached(exp2Osc2, p2, inc2, m);
+    }
+
+    // Without a wave its pitch glides on unread.
+    if (in->waveSet == nullptr)
+        glide(v.wavePitch, waveTarget, nullptr);
+    else
+    {
+        float* pw = waveRate;
+        glide(v.wavePitch, waveTarget, pw);
         if (seqPitch) addScaled(pw, S, 8.0f);
         if (s.waveKbdTrack && lfo1Both) addScaled(pw, L1, 8.0f);
         if (s.waveKbdTrack && lfo2Pitch) addScaled(pw, L2, 8.0f);
@@ -254,10 +354,15 @@ void VoiceBlock::modulation(int done)
     }
 
     float* p1 = inc1;
-    glide(v.osc1Pitch, osc1Target, p1);
-    if (lfo1Both) addScaled(p1, L1, 8.0f);
-    if (lfo2Pitch) addScaled(p1, L2, 8.0f);
-    applyCached(exp2Osc1, p1, inc1, m);
+    moving = glide(v.osc1Pitch, osc1Target, p1);
+    if (moving == 0 && !lfo1Both && !lfo2Pitch)
+        std::fill_n(inc1, m, exp2Osc1(v.osc1Pitch));
+    else
+    {
+        if (lfo1Both) addScaled(p1, L1, 8.0f);
+        if (lfo2Pitch) addScaled(p1, L2, 8.0f);
+        applyCached(exp2Osc1, p1, inc1, m);
+    }
 
     // The FM depth is smoothed; each sample uses the value before its step.
     float depth = v.fmDepth;
@@ -296,11 +401,15 @@ void VoiceBlock::modulation(int done)
             ramp.step = (cutoffBase - ramp.value) / float(rampSamples);
     }
     LinearRamp r = ramp;
-    for (j = 0; j < m; ++j)
-    {
-        updateGlide(r);
-        cutoff[j] = envDepth * filterLevel[j] + r.value;
-    }
+    if (r.step == 0.0f)
+        for (j = 0; j < m; ++j)
+            cutoff[j] = envDepth * filterLevel[j] + r.value;
+    else
+        for (j = 0; j < m; ++j)
+        {
+            updateGlide(r);
+            cutoff[j] = envDepth * filterLevel[j] + r.value;
+        }
     ramp = r;
     if (lfo1Cutoff) addScaled(cutoff, L1, 1.0f);
     if (lfo2Cutoff) addScaled(cutoff, L2, 1.0f);

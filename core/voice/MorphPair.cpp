@@ -1,15 +1,10 @@
 #include "core/voice/MorphPair.h"
 
 #include "core/bank/LayerFields.h"
-#include "core/util/RelaxedAtomic.h"
 
 #include <array>
-#include <cmath>
 
-namespace
-{
-// Aftertouch_Sense slot of the pair at each offset of CLayer (-1 where no pair starts).
-const std::array<int8_t, sizeof(CLayer)>& aftertouchSlots()
+const std::array<int8_t, sizeof(CLayer)>& layerAftertouchSlots()
 {
     static const auto slots = [] {
         std::array<int8_t, sizeof(CLayer)> s {};
@@ -20,29 +15,4 @@ const std::array<int8_t, sizeof(CLayer)>& aftertouchSlots()
         return s;
     }();
     return slots;
-}
-} // namespace
-
-float evaluateMorphPair(const MorphPair& pair, uint8_t velocity, float modWheel, const CLayer& layer,
-                        int8_t aftertouchAmount, float aftertouch)
-{
-    // The pair and the two modes may be written by the host meanwhile: each is read once, atomically.
-    float source = loadRelaxed(layer.Midi2Velocity_Mode) != 0 ? 0.0f : float(velocity) / 127.0f;
-    if (loadRelaxed(layer.Misc_Wheel_Mode) == 4)
-        source += modWheel;
-    float v = loadRelaxed(pair.value) + loadRelaxed(pair.depth) * source;
-    v = float(double(v) + double(aftertouchAmount) / 127.0 * double(aftertouch));
-    if (!(v > 0.0f))
-        return 0.0f;  // also a NaN from a damaged file
-    return v < 1.0f ? v : 1.0f;
-}
-
-float evaluateLayerPair(const CLayer& layer, const MorphPair CLayer::*pair, uint8_t velocity, float modWheel,
-                        float aftertouch)
-{
-    const MorphPair& p = layer.*pair;
-    const auto offset = size_t(reinterpret_cast<const uint8_t*>(&p) - reinterpret_cast<const uint8_t*>(&layer));
-    const int8_t slot = aftertouchSlots()[offset];
-    const int8_t amount = slot >= 0 ? layer.Aftertouch_Sense[slot] : 0;
-    return evaluateMorphPair(p, velocity, modWheel, layer, amount, aftertouch);
 }

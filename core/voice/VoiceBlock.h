@@ -40,13 +40,6 @@ struct Cached
 using CachedExp2 = Cached<float, fastExp2>;
 using CachedLevel = Cached<int, bandLimitLevel>;
 
-struct FilterSetup
-{
-    bool newFilter;
-    float drive, compensation;
-    int ladderMode;
-};
-
 // to[j] += from[j] * scale: one modulation route over a chunk.
 inline void addScaledN(float* to, const float* from, float scale, int count)
 {
@@ -55,9 +48,20 @@ inline void addScaledN(float* to, const float* from, float scale, int count)
 }
 } // namespace voice_block
 
-// One voice's work over a block: the values fixed for the block, the pitch caches, its own random
-// generator and the chunk buffers of the passes.
-struct VoiceBlock
+// A layer's part of the set-up inputs, read once a block for all its voices: the morph pairs, the
+// velocity mode and the settings.
+struct LayerSnapshot
+{
+    const CLayer* layer = nullptr;
+    VoiceSetupInputs key {};  // the voice fields are left zero
+    VoiceSettings settings {};
+
+    void read(const CLayer& l);
+};
+
+// One voice's work over a block: the values fixed for the block (its set-up), the pitch caches, its
+// own random generator and the chunk buffers of the passes.
+struct VoiceBlock : VoiceSetup
 {
     static constexpr int kChunk = 64;
 
@@ -67,24 +71,10 @@ struct VoiceBlock
     LocalLcg15 random;
     bool ended = false;
 
-    VoiceSettings s {};
-    voice_block::FilterSetup filter {};
     const float* image = nullptr;
     const SoftFilterCoefficients* softFilter = nullptr;
     bool highQualityShaper = false;
-    float osc1Target = 0, osc2Target = 0, waveTarget = 0, fmTarget = 0;
-    float noiseCutoffBase = 0;
     const float* noiseSegment = nullptr;
-    float pulseBase = 0, mix = 0, waveGain = 0;
-    float envSigned = 0, envPW = 0, envPitch = 0;
-    float glideCoef = 0, smooth128 = 0, ampGainTarget = 0;
-    float envDepth = 0, resonance = 0, cutoffBase = 0, k = 0;
-    int rampSamples = 0;
-    bool lfo1Width = false, lfo1Cutoff = false, lfo1Osc2 = false, lfo1Both = false, lfo1Fm = false;
-    bool lfo2Cutoff = false, lfo2Amp = false, lfo2Pitch = false;
-    bool envOsc2 = false, envFm = false, envWidth = false, envWave = false;
-    bool seqPitch = false, seqFm = false, seqWidth = false, seqCutoff = false;
-    bool osc2Noise = false;
 
     voice_block::CachedExp2 exp2Osc1, exp2Osc2, exp2Wave;
     voice_block::CachedLevel levelOsc1, levelOsc2;
@@ -96,11 +86,14 @@ struct VoiceBlock
     float modLevel[kChunk], filterLevel[kChunk], ampGain[kChunk];
     float width[kChunk], inc1[kChunk], inc2[kChunk], waveRate[kChunk], fm[kChunk], cutoff[kChunk], x[kChunk];
 
-    void begin(CVoice& v, float* target, const VoiceBlockInputs& inputs);
+    void begin(CVoice& v, float* target, const VoiceBlockInputs& inputs, const LayerSnapshot& layer);
+    void setUp(const VoiceSettings& settings, const VoiceSetupInputs& key);
     int drawsPerSample() const { return (s.oscEnabled && osc2Noise && !s.sync) ? 2 : 1; }
     int samplesToRender() const;
     void envelopes(int done, int count);
-    void glide(float& pitch, float target, float* pitches) const;
+    // Glides pitch toward target over the chunk, into pitches (unless null); returns the sample
+    // from which the pitch rests.
+    int glide(float& pitch, float target, float* pitches) const;
     void addScaled(float* to, const float* from, float scale) const { voice_block::addScaledN(to, from, scale, m); }
     void modulation(int done);
     void oscillators(int done);

@@ -21,16 +21,34 @@ inline ClassicStages& classicStep(ClassicStages& st, float x, float f, float res
 // cutoff moved), and the input drive.
 void VoiceBlock::filterGains()
 {
-    for (int j = 0; j < m; ++j)
+    // A cutoff that holds over the chunk takes one comparison; the scan runs on vectors.
+    int differs = 0;
+    for (int j = 1; j < m; ++j)
+        differs |= cutoff[j] != cutoff[0] ? 1 : 0;
+    if (differs == 0 && m > 0)
     {
-        if (cutoff[j] != lastCutoff)
+        if (cutoff[0] != lastCutoff)
         {
-            lastCutoff = cutoff[j];
+            lastCutoff = cutoff[0];
             g = newFilterGain(lastCutoff, in->sampleRate);
         }
-        cutoff[j] = g;
-        x[j] *= filter.drive;
+        std::fill_n(cutoff, m, g);
     }
+    else
+        for (int j = 0; j < m; ++j)
+        {
+            if (cutoff[j] != lastCutoff)
+            {
+                lastCutoff = cutoff[j];
+                g = newFilterGain(lastCutoff, in->sampleRate);
+            }
+            cutoff[j] = g;
+        }
+    voice->filterGainCutoff = lastCutoff;
+    voice->filterGain = g;
+    const float drive = filter.drive;
+    for (int j = 0; j < m; ++j)
+        x[j] *= drive;
 }
 
 void VoiceBlock::newFilterScalar()

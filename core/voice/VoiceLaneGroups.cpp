@@ -74,6 +74,7 @@ void CVoice::renderVoices(CVoice* const* voices, float* const* outs, int count, 
     constexpr int kGroup = kFilterLanes;
     VoiceBlock blocks[kGroup];
     Lcg15& shared = processRandom();
+    LayerSnapshot layer;
 
     for (int first = 0; first < count; first += kGroup)
     {
@@ -87,7 +88,9 @@ void CVoice::renderVoices(CVoice* const* voices, float* const* outs, int count, 
             if (!v.isSounding() || v.layer == nullptr)
                 continue;
             VoiceBlock& b = blocks[active++];
-            b.begin(v, outs[i], inputs);
+            if (v.layer != layer.layer)
+                layer.read(*v.layer);
+            b.begin(v, outs[i], inputs, layer);
             b.random.state = state;
             state = Lcg15::advance(state, uint64_t(b.samplesToRender()) * uint64_t(b.drawsPerSample()));
         }

@@ -3,6 +3,12 @@
 
 #include "core/voice/VoiceBlock.h"
 
+#include <array>
+
+#if HALVEXA_FLOAT_LANES_SSE
+    #include <xmmintrin.h>
+#endif
+
 using namespace voice_block;
 
 namespace
@@ -28,6 +34,42 @@ inline bool wrapPhase(float& phase)
 inline float dither(LocalLcg15& random)
 {
     return float((random.draw() & 0x7FFF) - 16384) * (1.0f / 4294967296.0f);
+}
+
+// count dithers as dither(random) draws them one after another. Four states are formed from the
+// state before each group of four in one step each, so the draws do not wait on one another.
+void fillDither(LocalLcg15& random, float* out, int count)
+{
+    // State k+1 after a state s is s * multiplier[k] + increment[k].
+    struct Step
+    {
+        uint32_t multiplier, increment;
+    };
+    static constexpr std::array<Step, 4> steps = [] {
+        constexpr uint32_t multiplier = Lcg15::step(1u) - Lcg15::step(0u), increment = Lcg15::step(0u);
+        std::array<Step, 4> s {};
+        Step step { 1u, 0u };
+        for (auto& each : s)
+        {
+            step = { step.multiplier * multiplier, step.increment * multiplier + increment };
+            each = step;
+        }
+        return s;
+    }();
+    uint32_t state = random.state;
+    int j = 0;
+    for (; j + 4 <= count; j += 4)
+    {
+        for (int k = 0; k < 4; ++k)
+        {
+            const uint32_t s = state * steps[size_t(k)].multiplier + steps[size_t(k)].increment;
+            out[j + k] = float(int(Lcg15::output(s)) - 16384) * (1.0f / 4294967296.0f);
+        }
+        state = state * steps[3].multiplier + steps[3].increment;
+    }
+    random.state = state;
+    for (; j < count; ++j)
+        out[j] = dither(random);
 }
 
 inline float whiteNoise(LocalLcg15& random)
@@ -59,6 +101,36 @@ inline float readOscillator(const float* image, uint8_t waveform, int level, flo
     return waveform == 0 ? v - readBankLevel(image, bank, level, phase + width) : v;
 }
 
+// Four reads as readBankLevelLanes gives them. A lane's four neighbouring entries lie side by side
+// unless the read wraps around the table's end, so in all but a few reads each lane takes one
+// vector load and a transpose forms the four taps.
+inline FloatLanes readLevelLanes(const float* const* tables, const float* phases)
+{
+#if HALVEXA_FLOAT_LANES_SSE
+    constexpr uint32_t mask = kWaveCycle - 1;
+    // tablePosition on four lanes: a position that is no number or out of range reads entry 0.
+    const __m128 scaled = _mm_mul_ps(_mm_loadu_ps(phases), _mm_set1_ps(tables::kTableScale));
+    const __m128 inRange = _mm_and_ps(_mm_cmpge_ps(scaled, _mm_setzero_ps()),
+                                      _mm_cmplt_ps(scaled, _mm_set1_ps(16777216.0f)));
+    const __m128 position = _mm_and_ps(scaled, inRange);
+    const __m128i whole = _mm_cvttps_epi32(position);
+    const __m128 fraction = _mm_sub_ps(position, _mm_cvtepi32_ps(whole));
+    alignas(16) uint32_t index[4];
+    _mm_store_si128(reinterpret_cast<__m128i*>(index), _mm_and_si128(whole, _mm_set1_epi32(int(mask))));
+    if (std::max(std::max(index[0], index[1]), std::max(index[2], index[3])) <= mask - 3)
+    {
+        __m128 tap0 = _mm_loadu_ps(tables[0] + index[0]);
+        __m128 tap1 = _mm_loadu_ps(tables[1] + index[1]);
+        __m128 tap2 = _mm_loadu_ps(tables[2] + index[2]);
+        __m128 tap3 = _mm_loadu_ps(tables[3] + index[3]);
+        _MM_TRANSPOSE4_PS(tap0, tap1, tap2, tap3);
+        return catmullRomOf(FloatLanes(tap0), FloatLanes(tap1), FloatLanes(tap2), FloatLanes(tap3),
+                            FloatLanes(fraction));
+    }
+#endif
+    return readBankLevelLanes(tables, phases);
+}
+
 // An oscillator's samples for a chunk from its phases and band-limit levels, four at a time.
 void readOscillatorChunk(const float* image, uint8_t waveform, const int* levels, const float* phases,
                          const float* width, float* out, int count)
@@ -76,13 +148,13 @@ void readOscillatorChunk(const float* image, uint8_t waveform, const int* levels
         const float* tables[lanes];
         for (int v = 0; v < lanes; ++v)
             tables[v] = bankLevelTable(image, bank, levels[j + v]);
-        FloatLanes value = readBankLevelLanes(tables, phases + j);
+        FloatLanes value = readLevelLanes(tables, phases + j);
         if (waveform == 0)
         {
             float shifted[lanes];
             for (int v = 0; v < lanes; ++v)
                 shifted[v] = phases[j + v] + width[j + v];
-            value = value - readBankLevelLanes(tables, shifted);
+            value = value - readLevelLanes(tables, shifted);
         }
         value.store(out + j);
     }
@@ -188,32 +260,6 @@ void VoiceBlock::oscillators(int done)
     CVoice& v = *voice;
     float out2[kChunk], out1[kChunk], waveOut[kChunk], phases[kChunk];
     int levels[kChunk];
-    CachedLevel level = levelOsc2;
-    float phase = v.osc2Phase;
-    if (oscillator2Unheard())
-    {
-        // Nothing hears it: its phase moves on as it would have, its samples are not read.
-        for (int j = 0; j < m; ++j)
-        {
-            phase += inc2[j];
-            wrapPhase(phase);
-        }
-        v.osc2Phase = phase;
-        std::fill_n(out2, m, 0.0f);
-    }
-    else
-    {
-        for (int j = 0; j < m; ++j)
-        {
-            phases[j] = phase;
-            levels[j] = level(inc2[j]);
-            phase += inc2[j];
-            wrapPhase(phase);
-        }
-        v.osc2Phase = phase;
-        levelOsc2 = level;
-        readOscillatorChunk(image, s.osc2Waveform, levels, phases, width, out2, m);
-    }
 
     if (in->waveSet != nullptr)
         for (int j = 0; j < m; ++j)
@@ -223,16 +269,51 @@ void VoiceBlock::oscillators(int done)
 
     const float* source = s.waveIsFmSource ? waveOut : out2;
     const bool singleCycle = s.osc1Waveform == 3;
-    level = levelOsc1;
-    phase = v.osc1Phase;
-    for (int j = 0; j < m; ++j)
+    CachedLevel level = levelOsc1;
+    float phase = v.osc1Phase;
+    if (oscillator2Unheard())
     {
-        const float inc = inc1[j] + fm[j] * source[j];
-        phases[j] = phase;
-        if (!singleCycle)
-            levels[j] = level(std::fabs(inc));
-        phase += inc;
-        wrapPhase(phase);
+        // Nothing hears oscillator 2: its phase moves on as it would have, its samples are not
+        // read. Its phase steps beside oscillator 1's, so that neither waits on the other.
+        std::fill_n(out2, m, 0.0f);
+        float phase2 = v.osc2Phase;
+        for (int j = 0; j < m; ++j)
+        {
+            const float inc = inc1[j] + fm[j] * source[j];
+            phases[j] = phase;
+            if (!singleCycle)
+                levels[j] = level(std::fabs(inc));
+            phase += inc;
+            wrapPhase(phase);
+            phase2 += inc2[j];
+            wrapPhase(phase2);
+        }
+        v.osc2Phase = phase2;
+    }
+    else
+    {
+        CachedLevel level2 = levelOsc2;
+        float phase2 = v.osc2Phase;
+        for (int j = 0; j < m; ++j)
+        {
+            phases[j] = phase2;
+            levels[j] = level2(inc2[j]);
+            phase2 += inc2[j];
+            wrapPhase(phase2);
+        }
+        v.osc2Phase = phase2;
+        levelOsc2 = level2;
+        readOscillatorChunk(image, s.osc2Waveform, levels, phases, width, out2, m);
+
+        for (int j = 0; j < m; ++j)
+        {
+            const float inc = inc1[j] + fm[j] * source[j];
+            phases[j] = phase;
+            if (!singleCycle)
+                levels[j] = level(std::fabs(inc));
+            phase += inc;
+            wrapPhase(phase);
+        }
     }
     v.osc1Phase = phase;
     levelOsc1 = level;
@@ -245,8 +326,7 @@ void VoiceBlock::oscillators(int done)
         for (int j = 0; j < m; ++j)
             out2[j] *= out1[j];
 
-    LocalLcg15 rng = random;
+    fillDither(random, x, m);
     for (int j = 0; j < m; ++j)
-        x[j] = (dither(rng) + waveOut[j] * waveGain) + (out2[j] * mix + out1[j] * (1.0f - mix));
-    random = rng;
+        x[j] = (x[j] + waveOut[j] * waveGain) + (out2[j] * mix + out1[j] * (1.0f - mix));
 }

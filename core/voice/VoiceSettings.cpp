@@ -43,3 +43,16 @@ VoiceSettings readVoiceSettings(const CLayer& layer)
     s.bendDown = loadRelaxed(layer.Bend_Range_Down);
     return s;
 }
+
+bool sameVoiceSettings(const VoiceSettings& a, const VoiceSettings& b)
+{
+    return a.octave == b.octave && a.osc1Waveform == b.osc1Waveform && a.osc2Waveform == b.osc2Waveform
+           && a.sync == b.sync && a.ring == b.ring && a.oscEnabled == b.oscEnabled
+           && a.waveIsFmSource == b.waveIsFmSource && a.osc2KbdTrack == b.osc2KbdTrack
+           && a.waveKbdTrack == b.waveKbdTrack && a.lfo1Destination == b.lfo1Destination
+           && a.lfo2Destination == b.lfo2Destination && a.modEnvDestination == b.modEnvDestination
+           && a.seqDestination == b.seqDestination && a.wheelMode == b.wheelMode && a.filterType == b.filterType
+           && a.filterModel == b.filterModel && a.filterKbdTrack == b.filterKbdTrack
+           && a.filterVelocity == b.filterVelocity && a.distortion == b.distortion && a.ampShapes == b.ampShapes
+           && a.bendUp == b.bendUp && a.bendDown == b.bendDown;
+}

@@ -32,4 +32,8 @@ struct VoiceSettings
     int bendUp, bendDown;      // semitones
 };
 
+// A new field goes into sameVoiceSettings too: a voice keeps its set-up while they compare equal.
+static_assert(sizeof(VoiceSettings) == 36, "sameVoiceSettings compares every field");
+
 VoiceSettings readVoiceSettings(const CLayer& layer);
+bool sameVoiceSettings(const VoiceSettings& a, const VoiceSettings& b);

@@ -1,0 +1,66 @@
+#pragma once
+// A voice's set-up for a block: the values its passes hold fixed over the block, worked out from the
+// layer's bytes, the wheels, aftertouch and the note. The inputs are read every block and compared
+// whole with those of the last set-up; only when one of them moved is the set-up worked out again.
+
+#include "core/voice/VoiceSettings.h"
+
+#include <cstdint>
+
+struct FilterSetup
+{
+    bool newFilter;
+    float drive, compensation;
+    int ladderMode;
+};
+
+// What the set-up yields.
+struct VoiceSetup
+{
+    VoiceSettings s {};
+    FilterSetup filter {};
+    bool osc2Noise = false;
+    float osc1Target = 0, osc2Target = 0, waveTarget = 0, fmTarget = 0;
+    float noiseCutoffBase = 0;
+    int noiseOffset = 0;  // the noise table segment's first sample
+    float pulseBase = 0, mix = 0, waveGain = 0;
+    float envSigned = 0, envPW = 0, envPitch = 0;
+    float glideCoef = 0, smooth128 = 0, ampGainTarget = 0;
+    float envDepth = 0, resonance = 0, cutoffBase = 0, k = 0;
+    int rampSamples = 0;
+    bool lfo1Width = false, lfo1Cutoff = false, lfo1Osc2 = false, lfo1Both = false, lfo1Fm = false;
+    bool lfo2Cutoff = false, lfo2Amp = false, lfo2Pitch = false;
+    bool envOsc2 = false, envFm = false, envWidth = false, envWave = false;
+    bool seqPitch = false, seqFm = false, seqWidth = false, seqCutoff = false;
+};
+
+// What the set-up is worked out from besides the layer's VoiceSettings: the morph pairs it reads
+// (value, depth and aftertouch sense each), the velocity mode, the note and the block's inputs.
+// Compared byte for byte, so it is made of four-byte fields only.
+struct VoiceSetupInputs
+{
+    enum Pair : int
+    {
+        Fm,
+        Coarse,
+        Finetune,
+        WaveSemitones,
+        WaveFinetune,
+        Width,
+        Mix,
+        WaveLevel,
+        EnvAmount,
+        PortTime,
+        AmpGain,
+        EnvDepth,
+        Resonance,
+        Cutoff,
+        kPairs
+    };
+    float value[kPairs];
+    float depth[kPairs];
+    int32_t sense[kPairs];
+    int32_t velocityMode, note, velocity;
+    float wheel, bendPosition, aftertouch, sampleRate, rateScale, detune, glideSpan;
+};
+static_assert(sizeof(VoiceSetupInputs) == 4 * (3 * VoiceSetupInputs::kPairs + 10), "no padding between fields");

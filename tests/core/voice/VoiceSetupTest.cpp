@@ -1,0 +1,94 @@
+// A held voice works out the values it holds over a block only when their inputs moved. Whatever
+// moves between two blocks (a layer field, a wheel, aftertouch), its next block is exactly what a
+// voice that works them out afresh renders, and the change is heard.
+
+#include "VoiceRig.h"
+#include "core/voice/MorphPair.h"
+
+#include <gtest/gtest.h>
+
+#include <cstddef>
+#include <functional>
+#include <vector>
+
+namespace
+{
+constexpr int kBlock = 64;
+
+struct Inputs
+{
+    float aftertouch = 0.0f;
+};
+
+struct Change
+{
+    const char* name;
+    std::function<void(VoiceRig&, Inputs&)> apply;
+};
+
+std::vector<float> renderBlock(VoiceRig& rig, CVoice& voice, const Inputs& inputs, uint32_t randomState)
+{
+    processRandom().seed(randomState);
+    std::vector<float> out(kBlock, 0.0f), lfo(kBlock, 0.0f), gate(kBlock, 1.0f);
+    voice.render(out.data(), kBlock, rig.sampleRate, lfo.data(), lfo.data(), gate.data(), 44100.0f / rig.sampleRate,
+                 lfo.data(), nullptr, inputs.aftertouch);
+    return out;
+}
+
+int8_t& aftertouchSense(CLayer& layer, const MorphPair CLayer::*pair)
+{
+    const auto offset = size_t(reinterpret_cast<const uint8_t*>(&(layer.*pair)) - reinterpret_cast<const uint8_t*>(&layer));
+    return layer.Aftertouch_Sense[layerAftertouchSlots()[offset]];
+}
+} // namespace
+
+TEST(VoiceSetup, AHeldVoiceFollowsEveryInputThatMovesBetweenBlocks)
+{
+    const std::vector<Change> changes {
+        { "cutoff", [](VoiceRig& r, Inputs&) { r.layer().Fil_Freq.value = 0.3f; } },
+        { "cutoff velocity depth", [](VoiceRig& r, Inputs&) { r.layer().Fil_Freq.depth = 0.1f; } },
+        { "resonance", [](VoiceRig& r, Inputs&) { r.layer().Fil_Resonance.value = 0.9f; } },
+        { "envelope depth", [](VoiceRig& r, Inputs&) { r.layer().Fil_Env_Amt.value = 0.9f; } },
+        { "mix", [](VoiceRig& r, Inputs&) { r.layer().Osc_Mix.value = 0.9f; } },
+        { "oscillator 1", [](VoiceRig& r, Inputs&) { r.layer().Osc1_Waveform = 1; } },
+        { "pulse width", [](VoiceRig& r, Inputs&) { r.layer().Osc_PWidth.value = 0.8f; } },
+        { "coarse", [](VoiceRig& r, Inputs&) { r.layer().Osc2_Coarse.value = 0.7f; } },
+        { "fine", [](VoiceRig& r, Inputs&) { r.layer().Osc2_Finetune.value = 0.9f; } },
+        { "FM", [](VoiceRig& r, Inputs&) { r.layer().Osc1_FM_Amt.value = 0.6f; } },
+        { "layer gain", [](VoiceRig& r, Inputs&) { r.layer().Amp_Gain.value = 0.2f; } },
+        { "octave", [](VoiceRig& r, Inputs&) { r.layer().Octave_Shift = 3; } },
+        { "filter type", [](VoiceRig& r, Inputs&) { r.layer().Filter_Type = HighPass12; } },
+        { "velocity mode", [](VoiceRig& r, Inputs&) { r.layer().Midi2Velocity_Mode = 1; } },
+        { "aftertouch",
+          [](VoiceRig& r, Inputs& in) {
+              aftertouchSense(r.layer(), &CLayer::Fil_Freq) = 100;
+              in.aftertouch = 0.8f;
+          } },
+        { "wheel", [](VoiceRig& r, Inputs&) { r.modWheel = 0.7f; } },
+        { "bend", [](VoiceRig& r, Inputs&) { r.pitchBend = 0.9f; } },
+    };
+    for (const auto& change : changes)
+    {
+        SCOPED_TRACE(change.name);
+        VoiceRig rig(48000.0f);
+        rig.layer().Filter_Model = 2;
+        rig.layer().Fil_Freq = { 0.4f, 0.3f };
+        rig.layer().Osc1_Waveform = 0;
+        rig.layer().Osc_Mix = { 0.5f, 0.0f };
+        rig.layer().Fil_Resonance = { 0.4f, 0.0f };
+        rig.layer().Misc_Wheel_Mode = 0;
+        rig.noteOn(60);
+        Inputs inputs;
+        renderBlock(rig, rig.voice, inputs, 7);
+        CVoice afresh = rig.voice;
+        afresh.setupLayer = nullptr;
+        CVoice unchanged = rig.voice;
+
+        const auto before = renderBlock(rig, unchanged, inputs, 11);
+        change.apply(rig, inputs);
+        const auto held = renderBlock(rig, rig.voice, inputs, 11);
+        const auto fresh = renderBlock(rig, afresh, inputs, 11);
+        EXPECT_EQ(held, fresh);
+        EXPECT_NE(held, before);
+    }
+}
