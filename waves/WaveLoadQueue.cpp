@@ -38,6 +38,16 @@ void WaveLoadQueue::queueJob(std::function<void()> job, bool& queued)
 
 void WaveLoadQueue::runAndWait(std::function<void()> job)
 {
+    runAndWaitFor(std::move(job), false);
+}
+
+void WaveLoadQueue::waitUntilIdle()
+{
+    runAndWaitFor([] {}, true);
+}
+
+void WaveLoadQueue::runAndWaitFor(std::function<void()> job, bool evenBehindALongJob)
+{
     if (juce::Thread::getCurrentThread() == this)
     {
         job();
@@ -57,26 +67,7 @@ void WaveLoadQueue::runAndWait(std::function<void()> job)
     if (!queued)
         return;
     std::unique_lock<std::mutex> lock(mutex);
-    settled.wait(lock, [&] { return *done || runningLong; });
-}
-
-void WaveLoadQueue::waitUntilIdle()
-{
-    if (juce::Thread::getCurrentThread() == this)
-        return;
-    auto done = std::make_shared<bool>(false);
-    bool queued = false;
-    queueJob([this, done] {
-        {
-            const std::lock_guard<std::mutex> lock(mutex);
-            *done = true;
-        }
-        settled.notify_all();
-    }, queued);
-    if (!queued)
-        return;
-    std::unique_lock<std::mutex> lock(mutex);
-    settled.wait(lock, [&] { return *done; });
+    settled.wait(lock, [&] { return *done || (runningLong && !evenBehindALongJob); });
 }
 
 void WaveLoadQueue::currentJobRunsLong()

@@ -43,6 +43,9 @@ public:
 private:
     void run() override;
     void queueJob(std::function<void()> job, bool& queued);
+    // Runs job on this thread after what is queued and waits for it; a long job (a PAD render)
+    // ends the wait early unless evenBehindALongJob. On this thread itself job runs at once.
+    void runAndWaitFor(std::function<void()> job, bool evenBehindALongJob);
 
     mutable std::mutex mutex;
     std::condition_variable wake;
