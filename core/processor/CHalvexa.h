@@ -10,6 +10,7 @@
 #include "core/midi/ControllerQueue.h"
 #include "core/processor/MidiLearnSaver.h"
 #include "core/processor/ControllerTable.h"
+#include "core/processor/HostReportTickets.h"
 #include "core/processor/MessageThreadRequests.h"
 #include "core/processor/MidiEventSlots.h"
 #include "core/render/BlockRenderer.h"
@@ -326,6 +327,9 @@ private:
     void requestHostProgramSync();
     // Message thread: every host parameter whose value differs from the host's view, reported.
     void sendChangedHostValues();
+    // After a whole-program change on a plug-in host's thread: returns once the message thread has
+    // reported the new values (at once on the message thread; see HostReportTickets).
+    void reportToHostBeforeReturning();
     // Takes the host's view of every parameter to be the current values (end of construction).
     void rememberHostValues();
     float hostParameterValue(int index) const;
@@ -438,6 +442,7 @@ private:
     MidiEventSlots events {};
     int32_t eventCount = 0;
     int32_t nextEvent = 0;
+    HostReportTickets hostReportTickets;
     MessageThreadRequests messageThreadRequests { [this] { performMessageThreadRequests(); } };
     static constexpr int kPadQueueCapacity = 64;
 

@@ -281,6 +281,13 @@ void CHalvexa::performMessageThreadRequests()
     // when they differ; nothing is sent when they agree.
     if (pending.hostProgram.exchange(false))
         updateHostDisplay(juce::AudioProcessorListener::ChangeDetails().withProgramChanged(true));
+    if (pending.hostValues.exchange(false))
+    {
+        // Taken before the report reads anything, so every change made before the request is in it.
+        const auto ticket = hostReportTickets.newestRequest();
+        sendChangedHostValues();
+        hostReportTickets.reported(ticket);
+    }
     for (int layer = 0; layer < kNumLayers; ++layer)
     {
         const int bankRequest = pending.layerWaveBank[size_t(layer)].exchange(-1);

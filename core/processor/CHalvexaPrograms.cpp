@@ -35,6 +35,8 @@ static_assert(kChunkSize == 4018);
 // A host's program call this soon after a state restore belongs to the restore and is ignored.
 constexpr int64_t kStateGuardMilliseconds = 500;
 constexpr int kHostProgramRecheckMilliseconds = 100;
+// How long a host thread waits for the message thread to report a new program's values.
+constexpr auto kHostReportWait = std::chrono::milliseconds(500);
 
 juce::String nameText(const char (&field)[kNameLength])
 {
@@ -133,6 +135,24 @@ void CHalvexa::announceProgramReplaced()
     loadProgramWaves();
     notifyListeners(&Listener::programChanged);
     sendChangeMessage();
+    reportToHostBeforeReturning();
+}
+
+void CHalvexa::reportToHostBeforeReturning()
+{
+    if (wrapperType == wrapperType_Standalone || wrapperType == wrapperType_Undefined)
+        return;
+    if (juce::MessageManager::existsAndIsCurrentThread())
+    {
+        sendChangedHostValues();
+        return;
+    }
+    if (juce::MessageManager::getInstanceWithoutCreating() == nullptr)
+        return;
+    const auto ticket = hostReportTickets.request();
+    messageThreadRequests.pending.hostValues = true;
+    messageThreadRequests.triggerAsyncUpdate();
+    hostReportTickets.waitFor(ticket, kHostReportWait);
 }
 
 void CHalvexa::loadBank(int index)

@@ -13,6 +13,8 @@ struct PendingRequests
     std::atomic<bool> editLayerWave { false };
     // The host's program number is to be brought in line with the program that plays.
     std::atomic<bool> hostProgram { false };
+    // A host thread waits for the host to be told the current values (HostReportTickets).
+    std::atomic<bool> hostValues { false };
     // Per layer: program << 8 | wave or wave-bank number, or -1.
     std::array<std::atomic<int>, 4> layerWave { -1, -1, -1, -1 };
     std::array<std::atomic<int>, 4> layerWaveBank { -1, -1, -1, -1 };

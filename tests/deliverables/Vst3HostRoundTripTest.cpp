@@ -302,3 +302,64 @@ TEST(Vst3HostRoundTrip, RandomHostWorkWithProgramChangesMixedIn)
     }
     plugin->releaseResources();
 }
+
+TEST(Vst3HostRoundTrip, AProgramTheHostHandsOverWithAStateSaveReachesItBeforeTheSaveReturns)
+{
+    // What a validator does after moving every control, the program one included, from its test
+    // thread: it saves the state on the message thread, which first hands the plug-in what it
+    // queued (so the program changes there), and then reads its own copy of every value at once.
+    // With no editor open the plug-in's own message thread reports the new program's values; the
+    // save must not return before they have reached the host, however late that thread runs (here
+    // the host's first value listener keeps it for 150 ms).
+    ScopedTestHome home;
+    juce::String error;
+    auto plugin = loadHalvexaVst3(44100.0, 256, error);
+    ASSERT_NE(plugin, nullptr) << error;
+    plugin->prepareToPlay(44100.0, 256);
+    const auto params = automatableParameters(*plugin);
+    juce::AudioProcessorParameter* programParameter = nullptr;
+    for (auto* p : plugin->getParameters())
+        if (p->getName(64) == "Program")
+            programParameter = p;
+    ASSERT_NE(programParameter, nullptr);
+    const float lastProgram = float(plugin->getNumPrograms() - 1);
+    CHalvexa reader(juce::AudioProcessor::wrapperType_VST3, juce::PluginHostType::UnknownHost);
+    struct SlowListener final : juce::AudioProcessorParameter::Listener
+    {
+        void parameterValueChanged(int, float) override
+        {
+            if (!juce::MessageManager::getInstance()->isThisTheMessageThread())
+                std::this_thread::sleep_for(std::chrono::milliseconds(150));
+        }
+        void parameterGestureChanged(int, bool) override {}
+    } slowListener;
+    params.front()->addListener(&slowListener);
+
+    std::mt19937 random(1);
+    for (int program : { 5, 17, 0, 3, 9 })
+    {
+        std::thread tester([&] {
+            for (auto* p : params)
+                p->setValue(randomStoredValue(p->getParameterIndex(), random));
+            programParameter->setValue(float(program) / lastProgram);
+        });
+        tester.join();
+        juce::MemoryBlock saved;
+        plugin->getStateInformation(saved);
+
+        std::vector<float> heard;
+        for (int i = 0; i < kNumHostParameters; ++i)
+            heard.push_back(plugin->getParameters()[i]->getValue());
+        const auto view = pluginView(*plugin, reader);
+        ASSERT_EQ(view.values.size(), size_t(kNumHostParameters));
+        EXPECT_EQ(view.program, program);
+        int wrong = 0;
+        for (int i = 0; i < kNumHostParameters; ++i)
+            if (heard[size_t(i)] != view.values[size_t(i)] && ++wrong <= 5)
+                ADD_FAILURE() << "program " << program << ": " << plugin->getParameters()[i]->getName(64)
+                              << " reads " << heard[size_t(i)] << ", the plug-in holds " << view.values[size_t(i)];
+        EXPECT_EQ(wrong, 0) << "program " << program;
+    }
+    params.front()->removeListener(&slowListener);
+    plugin->releaseResources();
+}
