@@ -53,9 +53,10 @@ attempt() {
 }
 
 # run NAME DISPLAY(yes|no) ARGS...: a run that fails is run once more, and both outcomes are shown.
-# After the editor tests of a first pass, a random order now and then finds one parameter "not
-# restored on setStateInformation" (about one run in ten on a busy machine, cause not yet found);
-# a second failure of the same run is a real one.
+# pluginval 1.0.3 is built on JUCE 7.0.5, whose MessageManager::Lock can signal a lock that its
+# waiting thread has already destroyed: now and then (about one run in fifty on a busy machine) the
+# validator itself aborts ("mutex lock failed: Invalid argument") or crashes on its message thread
+# while its test thread reads parameter texts. A second failure of the same run is a real one.
 run() {
     local name=$1
     local start=$SECONDS status=0
