@@ -61,12 +61,13 @@ int LayerEngine::renderLayer(const LayerBlock& block, int layerIndex, const CWav
     juce::FloatVectorOperations::clear(right, n);
 
     CLayer& layer = block.program->layers[layerIndex];
-    auto& pool = *block.voices;
+    CVoice* pool = block.voices->data();
     if (loadRelaxed(layer.Layer_Active) == 0)
     {
-        for (auto& voice : pool)
-            if (voice.isSounding() && voice.layerIndex == layerIndex)
+        block.sounding->forEach(pool, [layerIndex](CVoice& voice) {
+            if (voice.layerIndex == layerIndex)
                 voice.stop();
+        });
         return -1;
     }
 
@@ -124,18 +125,17 @@ int LayerEngine::renderLayer(const LayerBlock& block, int layerIndex, const CWav
     }
 
     // Voices: with unison the sides go left and right, the centre voices to both. The pool is
-    // scanned once: the layer's voices and whether any of them is a side.
+    // walked once: the layer's voices and whether any of them is a side.
     bool stereo = false;
     CVoice* layerVoices[kNumVoices];
     float* targets[kNumVoices];
     int count = 0;
-    for (auto& voice : pool)
-    {
-        if (!voice.isSounding() || voice.layerIndex != layerIndex)
-            continue;
+    block.sounding->forEach(pool, [&](CVoice& voice) {
+        if (voice.layerIndex != layerIndex)
+            return;
         stereo = stereo || voice.side >= 1;
         layerVoices[count++] = &voice;
-    }
+    });
     float* centre = block.spare;
     if (stereo)
         juce::FloatVectorOperations::clear(centre, n);

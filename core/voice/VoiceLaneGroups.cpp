@@ -68,7 +68,7 @@ void CVoice::render(float* out, int n, float sampleRate, const float* lfo1, cons
 
 void CVoice::renderVoices(CVoice* const* voices, float* const* outs, int count, const VoiceBlockInputs& inputs)
 {
-    if (inputs.n <= 0)
+    if (inputs.n <= 0 || count <= 0)
         return;
     juce::ScopedNoDenormals noDenormals;
     constexpr int kGroup = kFilterLanes;
