@@ -3,8 +3,6 @@
 
 #include "core/voice/VoiceBlock.h"
 
-#include <cstring>
-
 using namespace voice_block;
 
 namespace
@@ -126,7 +124,7 @@ void VoiceBlock::begin(CVoice& v, float* target, const VoiceBlockInputs& inputs,
     key.glideSpan = v.glideSpan;
     const VoiceSettings& settings = layer.settings;
     if (v.setupLayer == &l && sameVoiceSettings(settings, v.setup.s)
-        && std::memcmp(&key, &v.setupInputs, sizeof key) == 0)
+        && sameSetupInputs(key, v.setupInputs))
         static_cast<VoiceSetup&>(*this) = v.setup;
     else
     {

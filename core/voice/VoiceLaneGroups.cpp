@@ -5,6 +5,9 @@
 
 #include <juce_audio_basics/juce_audio_basics.h>
 
+#include <new>
+#include <type_traits>
+
 using namespace voice_block;
 
 namespace
@@ -72,7 +75,10 @@ void CVoice::renderVoices(CVoice* const* voices, float* const* outs, int count, 
         return;
     juce::ScopedNoDenormals noDenormals;
     constexpr int kGroup = kFilterLanes;
-    VoiceBlock blocks[kGroup];
+    // A block is built only for a voice that renders: most calls have far fewer than a group.
+    static_assert(std::is_trivially_destructible_v<VoiceBlock>);
+    alignas(VoiceBlock) unsigned char storage[kGroup][sizeof(VoiceBlock)];
+    VoiceBlock* blocks[kGroup];
     Lcg15& shared = processRandom();
     LayerSnapshot layer;
 
@@ -87,7 +93,8 @@ void CVoice::renderVoices(CVoice* const* voices, float* const* outs, int count, 
             CVoice& v = *voices[i];
             if (!v.isSounding() || v.layer == nullptr)
                 continue;
-            VoiceBlock& b = blocks[active++];
+            VoiceBlock& b = *(blocks[active] = new (storage[active]) VoiceBlock);
+            ++active;
             if (v.layer != layer.layer)
                 layer.read(*v.layer);
             b.begin(v, outs[i], inputs, layer);
@@ -106,7 +113,7 @@ void CVoice::renderVoices(CVoice* const* voices, float* const* outs, int count, 
             int laneCount = 0;
             for (int i = 0; i < active; ++i)
             {
-                VoiceBlock& b = blocks[i];
+                VoiceBlock& b = *blocks[i];
                 if (b.ended)
                 {
                     b.m = 0;
@@ -129,8 +136,8 @@ void CVoice::renderVoices(CVoice* const* voices, float* const* outs, int count, 
             if (laneCount > 0)
                 runNewFilterGroup(lanes, laneCount);
             for (int i = 0; i < active; ++i)
-                if (blocks[i].m > 0)
-                    blocks[i].amplifier(done);
+                if (blocks[i]->m > 0)
+                    blocks[i]->amplifier(done);
         }
     }
 }

@@ -6,6 +6,7 @@
 #include "core/voice/VoiceSettings.h"
 
 #include <cstdint>
+#include <cstring>
 
 struct FilterSetup
 {
@@ -64,3 +65,17 @@ struct VoiceSetupInputs
     float wheel, bendPosition, aftertouch, sampleRate, rateScale, detune, glideSpan;
 };
 static_assert(sizeof(VoiceSetupInputs) == 4 * (3 * VoiceSetupInputs::kPairs + 10), "no padding between fields");
+
+// Byte for byte (a NaN matches itself), four bytes at a time: inlined where a call to memcmp for
+// every voice and block would cost more than the comparison.
+inline bool sameSetupInputs(const VoiceSetupInputs& a, const VoiceSetupInputs& b)
+{
+    constexpr size_t kWords = sizeof(VoiceSetupInputs) / 4;
+    uint32_t x[kWords], y[kWords];
+    std::memcpy(x, &a, sizeof x);
+    std::memcpy(y, &b, sizeof y);
+    uint32_t differs = 0;
+    for (size_t i = 0; i < kWords; ++i)
+        differs |= x[i] ^ y[i];
+    return differs == 0;
+}
