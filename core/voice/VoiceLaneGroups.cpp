@@ -18,12 +18,19 @@ namespace
 void runNewFilterGroup(VoiceBlock* const* blocks, int count)
 {
     // Lanes without a voice filter silence into a scratch buffer of their own.
-    float scratch[VoiceBlock::kChunk] {};
-    const float zeroGain[VoiceBlock::kChunk] {};
+    int common = VoiceBlock::kChunk;
+    for (int v = 0; v < count; ++v)
+        common = std::min(common, blocks[v]->m);
+    float scratch[VoiceBlock::kChunk];
+    float zeroGain[VoiceBlock::kChunk];
+    if (count < kFilterLanes)
+    {
+        std::fill_n(scratch, common, 0.0f);
+        std::fill_n(zeroGain, common, 0.0f);
+    }
     NewFilterLanes lanes;
     float* x[kFilterLanes];
     const float* g[kFilterLanes];
-    int common = VoiceBlock::kChunk;
     for (int v = 0; v < kFilterLanes; ++v)
     {
         if (v < count)
@@ -38,7 +45,6 @@ void runNewFilterGroup(VoiceBlock* const* blocks, int count)
             lanes.k[v] = b.k;
             x[v] = blocks[v]->x;
             g[v] = blocks[v]->cutoff;
-            common = std::min(common, b.m);
         }
         else
         {
@@ -81,6 +87,8 @@ void CVoice::renderVoices(CVoice* const* voices, float* const* outs, int count, 
     VoiceBlock* blocks[kGroup];
     Lcg15& shared = processRandom();
     LayerSnapshot layer;
+    uint64_t jumpDraws = 0;
+    Lcg15::Jump jump(0);
 
     for (int first = 0; first < count; first += kGroup)
     {
@@ -99,7 +107,14 @@ void CVoice::renderVoices(CVoice* const* voices, float* const* outs, int count, 
                 layer.read(*v.layer);
             b.begin(v, outs[i], inputs, layer);
             b.random.state = state;
-            state = Lcg15::advance(state, uint64_t(b.samplesToRender()) * uint64_t(b.drawsPerSample()));
+            // Voices mostly draw as many numbers as the one before: its jump is used again.
+            const uint64_t draws = uint64_t(b.samplesToRender()) * uint64_t(b.drawsPerSample());
+            if (draws != jumpDraws)
+            {
+                jumpDraws = draws;
+                jump = Lcg15::Jump(draws);
+            }
+            state = jump(state);
         }
         shared.seed(state);
         if (active == 0)
