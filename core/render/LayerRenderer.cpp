@@ -64,10 +64,7 @@ int LayerEngine::renderLayer(const LayerBlock& block, int layerIndex, const CWav
     CVoice* pool = block.voices->data();
     if (loadRelaxed(layer.Layer_Active) == 0)
     {
-        block.sounding->forEach(pool, [layerIndex](CVoice& voice) {
-            if (voice.layerIndex == layerIndex)
-                voice.stop();
-        });
+        block.sounding->forEachOnLayer(pool, layerIndex, [](CVoice& voice) { voice.stop(); });
         return -1;
     }
 
@@ -130,9 +127,7 @@ int LayerEngine::renderLayer(const LayerBlock& block, int layerIndex, const CWav
     CVoice* layerVoices[kNumVoices];
     float* targets[kNumVoices];
     int count = 0;
-    block.sounding->forEach(pool, [&](CVoice& voice) {
-        if (voice.layerIndex != layerIndex)
-            return;
+    block.sounding->forEachOnLayer(pool, layerIndex, [&](CVoice& voice) {
         stereo = stereo || voice.side >= 1;
         layerVoices[count++] = &voice;
     });
