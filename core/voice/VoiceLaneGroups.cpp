@@ -94,6 +94,15 @@ void CVoice::renderVoices(CVoice* const* voices, float* const* outs, int count, 
     {
         // Each voice draws its random numbers from its own generator, started where the voice
         // would have started had the voices been rendered one after another.
+        // The voices' set-up records are fetched together rather than one miss after another.
+        for (int i = first; i < std::min(count, first + kGroup); ++i)
+        {
+            const CVoice& v = *voices[i];
+            const char* from = reinterpret_cast<const char*>(&v.setupLayer);
+            const char* to = reinterpret_cast<const char*>(&v.setup + 1);
+            for (const char* line = from; line < to; line += 64)
+                __builtin_prefetch(line);
+        }
         int active = 0;
         uint32_t state = shared.currentState();
         for (int i = first; i < std::min(count, first + kGroup); ++i)
