@@ -93,11 +93,11 @@ void VoiceBlock::begin(CVoice& v, float* target, const VoiceBlockInputs& inputs,
     out = target;
     in = &inputs;
     ended = false;
-    exp2Osc1 = {};
-    exp2Osc2 = {};
-    exp2Wave = {};
-    levelOsc1 = {};
-    levelOsc2 = {};
+    exp2Osc1 = v.pitchCaches.exp2Osc1;
+    exp2Osc2 = v.pitchCaches.exp2Osc2;
+    exp2Wave = v.pitchCaches.exp2Wave;
+    levelOsc1 = v.pitchCaches.levelOsc1;
+    levelOsc2 = v.pitchCaches.levelOsc2;
     const CLayer& l = *v.layer;
     const float sampleRate = inputs.sampleRate;
     if (v.filterGainRate != sampleRate)

@@ -9,6 +9,7 @@
 #include "core/util/SafeClamp.h"
 #include "core/voice/CVoice.h"
 #include "core/voice/MorphPair.h"
+#include "core/voice/PitchCaches.h"
 #include "core/voice/VoiceSettings.h"
 
 #include <algorithm>
@@ -20,25 +21,8 @@ constexpr float kPi = tables::kPi;
 constexpr float kTwoPi = tables::kTwoPi;
 constexpr float kHalfPi = kPi * 0.5f;
 
-// A function of one float, recomputed only when its argument moved: pitches and increments rest
-// while nothing modulates them.
-template <typename Result, Result (*function)(float)>
-struct Cached
-{
-    float argument = std::nanf("");
-    Result value {};
-    Result operator()(float v)
-    {
-        if (v != argument)
-        {
-            argument = v;
-            value = function(v);
-        }
-        return value;
-    }
-};
-using CachedExp2 = Cached<float, fastExp2>;
-using CachedLevel = Cached<int, bandLimitLevel>;
+using CachedExp2 = CachedFunction<float, fastExp2>;
+using CachedLevel = CachedFunction<int, bandLimitLevel>;
 
 // to[j] += from[j] * scale: one modulation route over a chunk.
 inline void addScaledN(float* to, const float* from, float scale, int count)

@@ -163,5 +163,10 @@ void CVoice::renderVoices(CVoice* const* voices, float* const* outs, int count, 
                 if (blocks[i]->m > 0)
                     blocks[i]->amplifier(done);
         }
+        for (int i = 0; i < active; ++i)
+        {
+            const VoiceBlock& b = *blocks[i];
+            b.voice->pitchCaches = { b.exp2Osc1, b.exp2Osc2, b.exp2Wave, b.levelOsc1, b.levelOsc2 };
+        }
     }
 }
