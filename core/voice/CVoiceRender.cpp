@@ -17,9 +17,11 @@ inline float glideToward(float pitch, float target, float coefficient)
 inline void applyCached(CachedExp2& cache, const float* in, float* out, int count)
 {
     // A chunk of one value (a route that adds nothing, say) takes one look-up; the scan runs on
-    // vectors.
+    // vectors. It starts at 0, in step with the stores that just wrote in: loads shifted by one
+    // sample would wait for those stores to complete. (A NaN takes the loop below, to the same
+    // values.)
     int differs = 0;
-    for (int j = 1; j < count; ++j)
+    for (int j = 0; j < count; ++j)
         differs |= in[j] != in[0] ? 1 : 0;
     if (differs == 0 && count > 0)
     {
