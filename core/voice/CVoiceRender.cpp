@@ -113,23 +113,33 @@ void VoiceBlock::begin(CVoice& v, float* target, const VoiceBlockInputs& inputs,
     softFilter = inputs.engine.softFilter;
     highQualityShaper = inputs.engine.highQualityShaper;
 
-    // The set-up's inputs; the last block's set-up holds while none of them moved.
-    VoiceSetupInputs key = layer.key;
-    key.note = v.note;
-    key.velocity = v.velocity;
-    key.wheel = v.wheel();
-    key.bendPosition = v.bendPosition();
-    key.aftertouch = inputs.aftertouch;
-    key.sampleRate = sampleRate;
-    key.rateScale = inputs.rateScale;
-    key.detune = v.detune;
-    key.glideSpan = v.glideSpan;
+    // The set-up's inputs; the last block's set-up holds while none of them moved. The voice's own
+    // inputs are compared one by one and the layer's part where it lies, rather than gathered
+    // into one record first.
+    const int32_t note = v.note, velocity = v.velocity;
+    const float wheel = v.wheel(), bendPosition = v.bendPosition();
+    const VoiceSetupInputs& last = v.setupInputs;
+    const bool sameVoiceInputs = last.note == note && last.velocity == velocity && sameBits(last.wheel, wheel)
+                                 && sameBits(last.bendPosition, bendPosition)
+                                 && sameBits(last.aftertouch, inputs.aftertouch)
+                                 && sameBits(last.sampleRate, sampleRate) && sameBits(last.rateScale, inputs.rateScale)
+                                 && sameBits(last.detune, v.detune) && sameBits(last.glideSpan, v.glideSpan);
     const VoiceSettings& settings = layer.settings;
-    if (v.setupLayer == &l && sameVoiceSettings(settings, v.setup.s)
-        && sameSetupInputs(key, v.setupInputs))
+    if (v.setupLayer == &l && sameVoiceInputs && sameLayerInputs(layer.key, last)
+        && sameVoiceSettings(settings, v.setup.s))
         static_cast<VoiceSetup&>(*this) = v.setup;
     else
     {
+        VoiceSetupInputs key = layer.key;
+        key.note = note;
+        key.velocity = velocity;
+        key.wheel = wheel;
+        key.bendPosition = bendPosition;
+        key.aftertouch = inputs.aftertouch;
+        key.sampleRate = sampleRate;
+        key.rateScale = inputs.rateScale;
+        key.detune = v.detune;
+        key.glideSpan = v.glideSpan;
         setUp(settings, key);
         v.setupLayer = &l;
         v.setupInputs = key;

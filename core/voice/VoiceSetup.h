@@ -5,6 +5,7 @@
 
 #include "core/voice/VoiceSettings.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 
@@ -66,11 +67,12 @@ struct VoiceSetupInputs
 };
 static_assert(sizeof(VoiceSetupInputs) == 4 * (3 * VoiceSetupInputs::kPairs + 10), "no padding between fields");
 
-// Byte for byte (a NaN matches itself), four bytes at a time: inlined where a call to memcmp for
-// every voice and block would cost more than the comparison.
-inline bool sameSetupInputs(const VoiceSetupInputs& a, const VoiceSetupInputs& b)
+// The layer's part of the inputs (the morph pairs and the velocity mode) byte for byte (a NaN
+// matches itself), four bytes at a time: inlined where a call to memcmp for every voice and block
+// would cost more than the comparison.
+inline bool sameLayerInputs(const VoiceSetupInputs& a, const VoiceSetupInputs& b)
 {
-    constexpr size_t kWords = sizeof(VoiceSetupInputs) / 4;
+    constexpr size_t kWords = offsetof(VoiceSetupInputs, note) / 4;
     uint32_t x[kWords], y[kWords];
     std::memcpy(x, &a, sizeof x);
     std::memcpy(y, &b, sizeof y);
@@ -78,4 +80,13 @@ inline bool sameSetupInputs(const VoiceSetupInputs& a, const VoiceSetupInputs& b
     for (size_t i = 0; i < kWords; ++i)
         differs |= x[i] ^ y[i];
     return differs == 0;
+}
+
+// Byte for byte, as the whole inputs are compared: a NaN matches itself.
+inline bool sameBits(float a, float b)
+{
+    uint32_t x, y;
+    std::memcpy(&x, &a, 4);
+    std::memcpy(&y, &b, 4);
+    return x == y;
 }
