@@ -72,13 +72,18 @@ static_assert(sizeof(VoiceSetupInputs) == 4 * (3 * VoiceSetupInputs::kPairs + 10
 // would cost more than the comparison.
 inline bool sameLayerInputs(const VoiceSetupInputs& a, const VoiceSetupInputs& b)
 {
+    // Read in place: copies into local arrays would be stored and loaded again.
     constexpr size_t kWords = offsetof(VoiceSetupInputs, note) / 4;
-    uint32_t x[kWords], y[kWords];
-    std::memcpy(x, &a, sizeof x);
-    std::memcpy(y, &b, sizeof y);
+    const auto* x = reinterpret_cast<const unsigned char*>(&a);
+    const auto* y = reinterpret_cast<const unsigned char*>(&b);
     uint32_t differs = 0;
     for (size_t i = 0; i < kWords; ++i)
-        differs |= x[i] ^ y[i];
+    {
+        uint32_t u, v;
+        std::memcpy(&u, x + 4 * i, 4);
+        std::memcpy(&v, y + 4 * i, 4);
+        differs |= u ^ v;
+    }
     return differs == 0;
 }
 
