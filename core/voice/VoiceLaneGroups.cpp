@@ -92,8 +92,6 @@ void CVoice::renderVoices(CVoice* const* voices, float* const* outs, int count, 
 
     for (int first = 0; first < count; first += kGroup)
     {
-        // Each voice draws its random numbers from its own generator, started where the voice
-        // would have started had the voices been rendered one after another.
         // The voices' set-up records are fetched together rather than one miss after another.
         for (int i = first; i < std::min(count, first + kGroup); ++i)
         {
@@ -103,6 +101,8 @@ void CVoice::renderVoices(CVoice* const* voices, float* const* outs, int count, 
             for (const char* line = from; line < to; line += 64)
                 __builtin_prefetch(line);
         }
+        // Each voice draws its random numbers from its own generator, started where the voice
+        // would have started had the voices been rendered one after another.
         int active = 0;
         uint32_t state = shared.currentState();
         for (int i = first; i < std::min(count, first + kGroup); ++i)
