@@ -78,9 +78,7 @@ void CHalvexa::processBlock(juce::AudioBuffer<float>& buffer, juce::MidiBuffer& 
         start += length;
     } while (start < n);
 
-    int sounding = 0;
-    for (const auto& voice : *voices)
-        sounding += voice.ampEnv.stage != 0 ? 1 : 0;
+    const int sounding = notes.sounding.count(voices->data());
     soundingVoices = uint8_t(std::min(sounding, 255));
     eventCount = 0;
 

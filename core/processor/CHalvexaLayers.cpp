@@ -87,6 +87,7 @@ void CHalvexa::renderLayer(int layer, float* mixL, float* mixR, float* left, flo
     const LayerBlock block { &bank->programs[currentProgram],
                              &bank->globals,
                              voices.get(),
+                             &notes.sounding,
                              notes.keysDown(),
                              notes.keysSustained(),
                              this,

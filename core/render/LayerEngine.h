@@ -7,6 +7,7 @@
 #include "core/bank/ProgramBank.h"
 #include "core/fx/LayerEffects.h"
 #include "core/fx/StereoDelay.h"
+#include "core/render/SoundingVoices.h"
 #include "core/voice/CVoice.h"
 
 #include <array>
@@ -27,6 +28,7 @@ public:
 
 constexpr int kNumVoices = 128;
 using VoicePool = std::array<CVoice, kNumVoices>;
+static_assert(SoundingVoices::kCapacity == kNumVoices);
 
 // One block's values, the same for every layer.
 struct LayerBlock
@@ -34,6 +36,7 @@ struct LayerBlock
     CProgram* program;             // the current program
     const CBankGlobals* globals;
     VoicePool* voices;
+    SoundingVoices* sounding;      // the voices of the pool that may sound
     const uint8_t* keyDown;        // 128 keys
     const uint8_t* sustained;      // 128 keys
     LayerNoteSink* notes;

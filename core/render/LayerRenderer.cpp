@@ -61,12 +61,10 @@ int LayerEngine::renderLayer(const LayerBlock& block, int layerIndex, const CWav
     juce::FloatVectorOperations::clear(right, n);
 
     CLayer& layer = block.program->layers[layerIndex];
-    auto& pool = *block.voices;
+    CVoice* pool = block.voices->data();
     if (loadRelaxed(layer.Layer_Active) == 0)
     {
-        for (auto& voice : pool)
-            if (voice.isSounding() && voice.layerIndex == layerIndex)
-                voice.stop();
+        block.sounding->forEachOnLayer(pool, layerIndex, [](CVoice& voice) { voice.stop(); });
         return -1;
     }
 
@@ -124,18 +122,15 @@ int LayerEngine::renderLayer(const LayerBlock& block, int layerIndex, const CWav
     }
 
     // Voices: with unison the sides go left and right, the centre voices to both. The pool is
-    // scanned once: the layer's voices and whether any of them is a side.
+    // walked once: the layer's voices and whether any of them is a side.
     bool stereo = false;
     CVoice* layerVoices[kNumVoices];
     float* targets[kNumVoices];
     int count = 0;
-    for (auto& voice : pool)
-    {
-        if (!voice.isSounding() || voice.layerIndex != layerIndex)
-            continue;
+    block.sounding->forEachOnLayer(pool, layerIndex, [&](CVoice& voice) {
         stereo = stereo || voice.side >= 1;
         layerVoices[count++] = &voice;
-    }
+    });
     float* centre = block.spare;
     if (stereo)
         juce::FloatVectorOperations::clear(centre, n);

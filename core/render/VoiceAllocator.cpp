@@ -101,6 +101,7 @@ void VoiceAllocator::startVoiceAt(const NoteContext& context, int index, int not
     voice.noteOn({ uint8_t(note), uint8_t(velocity), uint8_t(layer), &context.program->layers[layer], retrigger,
                    legato, context.sampleRate, context.seed, context.aftertouch, detune, side, last });
     voice.age = voiceAge++;
+    sounding.mark(index, layer);
     voiceStarts[size_t(index)] = { context.samplePosition, retrigger, legato };
 }
 

@@ -66,6 +66,8 @@ public:
     // Read by the editor while the audio thread writes it.
     std::atomic<int32_t> notesHeld { -1 };
     uint8_t lastVelocity = 0;
+    // Every voice started here is marked; voices start nowhere else.
+    SoundingVoices sounding;
 
 private:
     bool keyInLayerRange(const CProgram& program, int key, int layer) const;

@@ -31,20 +31,31 @@ public:
     static constexpr int output(uint32_t s) { return int((s >> 16) & 0x7FFFu); }
     uint32_t currentState() const { return state.load(std::memory_order_relaxed); }
 
-    // The state after count draws from s, in log2(count) steps: work that draws for several
-    // consumers at once can give each its own generator and still hand out the same numbers.
-    static uint32_t advance(uint32_t s, uint64_t count)
+    // count draws at once: the state after them is an affine function of the state before, found
+    // in log2(count) steps and then applied to any number of states with one multiply and add.
+    struct Jump
     {
-        uint32_t multiplier = step(1u) - step(0u), increment = step(0u);
-        for (; count != 0; count >>= 1)
+        uint32_t multiplier = 1, increment = 0;
+        explicit Jump(uint64_t count)
         {
-            if (count & 1u)
-                s = s * multiplier + increment;
-            increment *= multiplier + 1u;
-            multiplier *= multiplier;
+            uint32_t m = step(1u) - step(0u), c = step(0u);
+            for (; count != 0; count >>= 1)
+            {
+                if (count & 1u)
+                {
+                    multiplier *= m;
+                    increment = increment * m + c;
+                }
+                c *= m + 1u;
+                m *= m;
+            }
         }
-        return s;
-    }
+        uint32_t operator()(uint32_t s) const { return s * multiplier + increment; }
+    };
+
+    // The state after count draws from s: work that draws for several consumers at once can give
+    // each its own generator and still hand out the same numbers.
+    static uint32_t advance(uint32_t s, uint64_t count) { return Jump(count)(s); }
 
 private:
     std::atomic<uint32_t> state;

@@ -8,6 +8,7 @@
 #include "core/util/RelaxedAtomic.h"
 #include "core/util/SafeClamp.h"
 #include "core/voice/CEnvelope.h"
+#include "core/voice/PitchCaches.h"
 #include "core/voice/VoiceFilters.h"
 #include "core/voice/VoiceSetup.h"
 #include "core/voice/WaveOscillator.h"
@@ -118,6 +119,9 @@ struct CVoice
     uint32_t age = 0;
     float detune = 0.0f;
     int32_t side = -1;
+
+    // The pitch functions of the last block, ready for the next while the pitches rest.
+    PitchCaches pitchCaches;
 
     // The last block's set-up and what it was worked out from (no layer: none yet).
     const CLayer* setupLayer = nullptr;

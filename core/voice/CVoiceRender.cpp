@@ -3,8 +3,6 @@
 
 #include "core/voice/VoiceBlock.h"
 
-#include <cstring>
-
 using namespace voice_block;
 
 namespace
@@ -19,9 +17,11 @@ inline float glideToward(float pitch, float target, float coefficient)
 inline void applyCached(CachedExp2& cache, const float* in, float* out, int count)
 {
     // A chunk of one value (a route that adds nothing, say) takes one look-up; the scan runs on
-    // vectors.
+    // vectors. It starts at 0, in step with the stores that just wrote in: loads shifted by one
+    // sample would wait for those stores to complete. (A NaN takes the loop below, to the same
+    // values.)
     int differs = 0;
-    for (int j = 1; j < count; ++j)
+    for (int j = 0; j < count; ++j)
         differs |= in[j] != in[0] ? 1 : 0;
     if (differs == 0 && count > 0)
     {
@@ -95,11 +95,11 @@ void VoiceBlock::begin(CVoice& v, float* target, const VoiceBlockInputs& inputs,
     out = target;
     in = &inputs;
     ended = false;
-    exp2Osc1 = {};
-    exp2Osc2 = {};
-    exp2Wave = {};
-    levelOsc1 = {};
-    levelOsc2 = {};
+    exp2Osc1 = v.pitchCaches.exp2Osc1;
+    exp2Osc2 = v.pitchCaches.exp2Osc2;
+    exp2Wave = v.pitchCaches.exp2Wave;
+    levelOsc1 = v.pitchCaches.levelOsc1;
+    levelOsc2 = v.pitchCaches.levelOsc2;
     const CLayer& l = *v.layer;
     const float sampleRate = inputs.sampleRate;
     if (v.filterGainRate != sampleRate)
@@ -113,23 +113,33 @@ void VoiceBlock::begin(CVoice& v, float* target, const VoiceBlockInputs& inputs,
     softFilter = inputs.engine.softFilter;
     highQualityShaper = inputs.engine.highQualityShaper;
 
-    // The set-up's inputs; the last block's set-up holds while none of them moved.
-    VoiceSetupInputs key = layer.key;
-    key.note = v.note;
-    key.velocity = v.velocity;
-    key.wheel = v.wheel();
-    key.bendPosition = v.bendPosition();
-    key.aftertouch = inputs.aftertouch;
-    key.sampleRate = sampleRate;
-    key.rateScale = inputs.rateScale;
-    key.detune = v.detune;
-    key.glideSpan = v.glideSpan;
+    // The set-up's inputs; the last block's set-up holds while none of them moved. The voice's own
+    // inputs are compared one by one and the layer's part where it lies, rather than gathered
+    // into one record first.
+    const int32_t note = v.note, velocity = v.velocity;
+    const float wheel = v.wheel(), bendPosition = v.bendPosition();
+    const VoiceSetupInputs& last = v.setupInputs;
+    const bool sameVoiceInputs = last.note == note && last.velocity == velocity && sameBits(last.wheel, wheel)
+                                 && sameBits(last.bendPosition, bendPosition)
+                                 && sameBits(last.aftertouch, inputs.aftertouch)
+                                 && sameBits(last.sampleRate, sampleRate) && sameBits(last.rateScale, inputs.rateScale)
+                                 && sameBits(last.detune, v.detune) && sameBits(last.glideSpan, v.glideSpan);
     const VoiceSettings& settings = layer.settings;
-    if (v.setupLayer == &l && sameVoiceSettings(settings, v.setup.s)
-        && std::memcmp(&key, &v.setupInputs, sizeof key) == 0)
+    if (v.setupLayer == &l && sameVoiceInputs && sameLayerInputs(layer.key, last)
+        && sameVoiceSettings(settings, v.setup.s))
         static_cast<VoiceSetup&>(*this) = v.setup;
     else
     {
+        VoiceSetupInputs key = layer.key;
+        key.note = note;
+        key.velocity = velocity;
+        key.wheel = wheel;
+        key.bendPosition = bendPosition;
+        key.aftertouch = inputs.aftertouch;
+        key.sampleRate = sampleRate;
+        key.rateScale = inputs.rateScale;
+        key.detune = v.detune;
+        key.glideSpan = v.glideSpan;
         setUp(settings, key);
         v.setupLayer = &l;
         v.setupInputs = key;
@@ -298,8 +308,8 @@ int VoiceBlock::glide(float& pitch, float target, float* pitches) const
     return j;
 }
 
-// Modulation routing, one route at a time over the chunk (the sums keep the order of the routes),
-// then the pitch exponentials where the pitch moved.
+// Modulation routing: the routes of each destination are summed in one pass over the chunk, in
+// the order of the routes, then the pitch exponentials where the pitch moved.
 void VoiceBlock::modulation(int done)
 {
     CVoice& v = *voice;
@@ -307,64 +317,55 @@ void VoiceBlock::modulation(int done)
     const float* L2 = in->lfo2 + done;
     const float* S = in->modSeq + done;
     const float* E = modLevel;
+    const auto same = [](float value) { return value; };
 
     // The pulse width holds still unless a route moves it.
-    if (!lfo1Width && !envWidth && !seqWidth)
+    Routes widthRoutes;
+    widthRoutes.add(lfo1Width, L1, -kHalfPi);
+    widthRoutes.add(envWidth, E, envPW);
+    widthRoutes.add(seqWidth, S, -kHalfPi);
+    if (widthRoutes.count == 0)
         std::fill_n(width, m, clampOrLow(pulseBase, 0.04f, 3.14f));
     else
-    {
-        std::fill_n(width, m, pulseBase);
-        if (lfo1Width) addScaled(width, L1, -kHalfPi);
-        if (envWidth) addScaled(width, E, envPW);
-        if (seqWidth) addScaled(width, S, -kHalfPi);
-        for (int j = 0; j < m; ++j)
-            width[j] = clampOrLow(width[j], 0.04f, 3.14f);
-    }
+        sumRoutes(width, widthRoutes, m, [this](int) { return pulseBase; },
+                  [](float w) { return clampOrLow(w, 0.04f, 3.14f); });
 
     // A pitch that rests from the chunk's start and that no route moves has one increment.
-    float* p2 = inc2;
-    int moving = 0;
-    if (osc2Noise)
-        std::fill_n(p2, m, v.osc2Pitch);
-    else
-        moving = glide(v.osc2Pitch, osc2Target, p2);
-    if (moving == 0 && !lfo1Osc2 && !lfo2Pitch && !envOsc2 && !seqPitch)
-        std::fill_n(inc2, m, exp2Osc2(v.osc2Pitch));
-    else
-    {
-        if (lfo1Osc2) addScaled(p2, L1, 8.0f);
-        if (lfo2Pitch) addScaled(p2, L2, 8.0f);
-        if (envOsc2) addScaled(p2, E, envPitch);
-        if (seqPitch) addScaled(p2, S, 8.0f);
-        applyCached(exp2Osc2, p2, inc2, m);
-    }
+    Routes osc2Routes;
+    osc2Routes.add(lfo1Osc2, L1, 8.0f);
+    osc2Routes.add(lfo2Pitch, L2, 8.0f);
+    osc2Routes.add(envOsc2, E, envPitch);
+    osc2Routes.add(seqPitch, S, 8.0f);
+    routedPitch(v.osc2Pitch, osc2Target, osc2Noise, osc2Routes, exp2Osc2, inc2);
 
     // Without a wave its pitch glides on unread.
     if (in->waveSet == nullptr)
         glide(v.wavePitch, waveTarget, nullptr);
     else
     {
-        float* pw = waveRate;
-        glide(v.wavePitch, waveTarget, pw);
-        if (seqPitch) addScaled(pw, S, 8.0f);
-        if (s.waveKbdTrack && lfo1Both) addScaled(pw, L1, 8.0f);
-        if (s.waveKbdTrack && lfo2Pitch) addScaled(pw, L2, 8.0f);
-        if (envWave) addScaled(pw, E, envPitch);
-        applyCached(exp2Wave, pw, waveRate, m);
+        Routes waveRoutes;
+        waveRoutes.add(seqPitch, S, 8.0f);
+        waveRoutes.add(s.waveKbdTrack && lfo1Both, L1, 8.0f);
+        waveRoutes.add(s.waveKbdTrack && lfo2Pitch, L2, 8.0f);
+        waveRoutes.add(envWave, E, envPitch);
+        routedPitch(v.wavePitch, waveTarget, false, waveRoutes, exp2Wave, waveRate);
     }
 
-    float* p1 = inc1;
-    moving = glide(v.osc1Pitch, osc1Target, p1);
-    if (moving == 0 && !lfo1Both && !lfo2Pitch)
-        std::fill_n(inc1, m, exp2Osc1(v.osc1Pitch));
-    else
-    {
-        if (lfo1Both) addScaled(p1, L1, 8.0f);
-        if (lfo2Pitch) addScaled(p1, L2, 8.0f);
-        applyCached(exp2Osc1, p1, inc1, m);
-    }
+    Routes osc1Routes;
+    osc1Routes.add(lfo1Both, L1, 8.0f);
+    osc1Routes.add(lfo2Pitch, L2, 8.0f);
+    routedPitch(v.osc1Pitch, osc1Target, false, osc1Routes, exp2Osc1, inc1);
 
-    // The FM depth is smoothed; each sample uses the value before its step.
+    // The FM depth is smoothed; each sample uses the value before its step. The depth reaches the
+    // oscillator as its fifth power.
+    const auto fifthPower = [](float d) {
+        const float d2 = d * d;
+        return d2 * d2 * d * kHalfPi;
+    };
+    Routes fmRoutes;
+    fmRoutes.add(lfo1Fm, L1, 1.0f);
+    fmRoutes.add(envFm, E, envSigned);
+    fmRoutes.add(seqFm, S, 1.0f);
     float depth = v.fmDepth;
     int j = 0;
     for (; j < m; ++j)
@@ -375,16 +376,13 @@ void VoiceBlock::modulation(int done)
         fm[j] = depth;
         depth = next;
     }
-    std::fill(fm + j, fm + m, depth);
     v.fmDepth = depth;
-    if (lfo1Fm) addScaled(fm, L1, 1.0f);
-    if (envFm) addScaled(fm, E, envSigned);
-    if (seqFm) addScaled(fm, S, 1.0f);
-    for (j = 0; j < m; ++j)
+    if (j == 0 && fmRoutes.count == 0)
+        std::fill_n(fm, m, fifthPower(depth));
+    else
     {
-        const float d = fm[j];
-        const float d2 = d * d;
-        fm[j] = d2 * d2 * d * kHalfPi;
+        std::fill(fm + j, fm + m, depth);
+        sumRoutes(fm, fmRoutes, m, [this](int i) { return fm[i]; }, fifthPower);
     }
 
     // The knob's cutoff ramps to a new value; the target only changes with the block's base.
@@ -400,20 +398,53 @@ void VoiceBlock::modulation(int done)
         else
             ramp.step = (cutoffBase - ramp.value) / float(rampSamples);
     }
+    Routes cutoffRoutes;
+    cutoffRoutes.add(lfo1Cutoff, L1, 1.0f);
+    cutoffRoutes.add(lfo2Cutoff, L2, 1.0f);
+    cutoffRoutes.add(seqCutoff, S, 1.0f);
     LinearRamp r = ramp;
     if (r.step == 0.0f)
-        for (j = 0; j < m; ++j)
-            cutoff[j] = envDepth * filterLevel[j] + r.value;
+    {
+        const float depthOfEnvelope = envDepth, base = r.value;
+        sumRoutes(cutoff, cutoffRoutes, m,
+                  [this, depthOfEnvelope, base](int i) { return depthOfEnvelope * filterLevel[i] + base; }, same);
+    }
     else
+    {
         for (j = 0; j < m; ++j)
         {
             updateGlide(r);
             cutoff[j] = envDepth * filterLevel[j] + r.value;
         }
+        sumRoutes(cutoff, cutoffRoutes, m, [this](int i) { return cutoff[i]; }, same);
+    }
     ramp = r;
-    if (lfo1Cutoff) addScaled(cutoff, L1, 1.0f);
-    if (lfo2Cutoff) addScaled(cutoff, L2, 1.0f);
-    if (seqCutoff) addScaled(cutoff, S, 1.0f);
+}
+
+// A pitch gliding toward its target (or held, for noise) with its routes, into increments through
+// the cached exponential. A pitch that rests and that no route moves takes one look-up.
+void VoiceBlock::routedPitch(float& pitch, float target, bool held, const Routes& routes, CachedExp2& exp2,
+                             float* increments)
+{
+    const bool rests = held || glideToward(pitch, target, glideCoef) == pitch;
+    if (rests && routes.count == 0)
+    {
+        std::fill_n(increments, m, exp2(pitch));
+        return;
+    }
+    if (rests)
+    {
+        const float base = pitch;
+        sumRoutes(increments, routes, m, [base](int) { return base; }, [](float p) { return p; });
+    }
+    else
+    {
+        glide(pitch, target, increments);
+        if (routes.count > 0)
+            sumRoutes(increments, routes, m, [increments](int i) { return increments[i]; },
+                      [](float p) { return p; });
+    }
+    applyCached(exp2, increments, increments, m);
 }
 
 // Waveshaper and amplifier, added into the voice's output.

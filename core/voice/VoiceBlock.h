@@ -9,6 +9,7 @@
 #include "core/util/SafeClamp.h"
 #include "core/voice/CVoice.h"
 #include "core/voice/MorphPair.h"
+#include "core/voice/PitchCaches.h"
 #include "core/voice/VoiceSettings.h"
 
 #include <algorithm>
@@ -20,25 +21,59 @@ constexpr float kPi = tables::kPi;
 constexpr float kTwoPi = tables::kTwoPi;
 constexpr float kHalfPi = kPi * 0.5f;
 
-// A function of one float, recomputed only when its argument moved: pitches and increments rest
-// while nothing modulates them.
-template <typename Result, Result (*function)(float)>
-struct Cached
+using CachedExp2 = CachedFunction<float, fastExp2>;
+using CachedLevel = CachedFunction<int, bandLimitLevel>;
+
+// The modulation routes of one destination, in their order.
+struct Routes
 {
-    float argument = std::nanf("");
-    Result value {};
-    Result operator()(float v)
+    const float* from[4] {};
+    float scale[4] {};
+    int count = 0;
+    void add(bool on, const float* source, float amount)
     {
-        if (v != argument)
+        if (on)
         {
-            argument = v;
-            value = function(v);
+            from[count] = source;
+            scale[count] = amount;
+            ++count;
         }
-        return value;
     }
 };
-using CachedExp2 = Cached<float, fastExp2>;
-using CachedLevel = Cached<int, bandLimitLevel>;
+
+// to[j] = finish(base(j) + from[0][j] * scale[0] + ...), summed in the order of the routes as
+// adding them one route at a time would: in one pass over the chunk.
+template <typename Base, typename Finish>
+inline void sumRoutes(float* to, const Routes& routes, int count, Base base, Finish finish)
+{
+    const float* a = routes.from[0];
+    const float* b = routes.from[1];
+    const float sa = routes.scale[0], sb = routes.scale[1];
+    switch (routes.count)
+    {
+        case 0:
+            for (int j = 0; j < count; ++j)
+                to[j] = finish(base(j));
+            break;
+        case 1:
+            for (int j = 0; j < count; ++j)
+                to[j] = finish(base(j) + a[j] * sa);
+            break;
+        case 2:
+            for (int j = 0; j < count; ++j)
+                to[j] = finish((base(j) + a[j] * sa) + b[j] * sb);
+            break;
+        default:
+            for (int j = 0; j < count; ++j)
+            {
+                float value = base(j);
+                for (int k = 0; k < routes.count; ++k)
+                    value += routes.from[k][j] * routes.scale[k];
+                to[j] = finish(value);
+            }
+            break;
+    }
+}
 
 // to[j] += from[j] * scale: one modulation route over a chunk.
 inline void addScaledN(float* to, const float* from, float scale, int count)
@@ -96,6 +131,8 @@ struct VoiceBlock : VoiceSetup
     int glide(float& pitch, float target, float* pitches) const;
     void addScaled(float* to, const float* from, float scale) const { voice_block::addScaledN(to, from, scale, m); }
     void modulation(int done);
+    void routedPitch(float& pitch, float target, bool held, const voice_block::Routes& routes,
+                     voice_block::CachedExp2& exp2, float* increments);
     void oscillators(int done);
     void oscillatorsInterleaved(int done);
     // True when oscillator 2's samples reach nothing in the current chunk.

@@ -21,9 +21,10 @@ inline ClassicStages& classicStep(ClassicStages& st, float x, float f, float res
 // cutoff moved), and the input drive.
 void VoiceBlock::filterGains()
 {
-    // A cutoff that holds over the chunk takes one comparison; the scan runs on vectors.
+    // A cutoff that holds over the chunk takes one comparison; the scan runs on vectors, from 0 in
+    // step with the stores that wrote the cutoffs.
     int differs = 0;
-    for (int j = 1; j < m; ++j)
+    for (int j = 0; j < m; ++j)
         differs |= cutoff[j] != cutoff[0] ? 1 : 0;
     if (differs == 0 && m > 0)
     {

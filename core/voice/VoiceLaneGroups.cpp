@@ -5,6 +5,9 @@
 
 #include <juce_audio_basics/juce_audio_basics.h>
 
+#include <new>
+#include <type_traits>
+
 using namespace voice_block;
 
 namespace
@@ -15,12 +18,19 @@ namespace
 void runNewFilterGroup(VoiceBlock* const* blocks, int count)
 {
     // Lanes without a voice filter silence into a scratch buffer of their own.
-    float scratch[VoiceBlock::kChunk] {};
-    const float zeroGain[VoiceBlock::kChunk] {};
+    int common = VoiceBlock::kChunk;
+    for (int v = 0; v < count; ++v)
+        common = std::min(common, blocks[v]->m);
+    float scratch[VoiceBlock::kChunk];
+    float zeroGain[VoiceBlock::kChunk];
+    if (count < kFilterLanes)
+    {
+        std::fill_n(scratch, common, 0.0f);
+        std::fill_n(zeroGain, common, 0.0f);
+    }
     NewFilterLanes lanes;
     float* x[kFilterLanes];
     const float* g[kFilterLanes];
-    int common = VoiceBlock::kChunk;
     for (int v = 0; v < kFilterLanes; ++v)
     {
         if (v < count)
@@ -35,7 +45,6 @@ void runNewFilterGroup(VoiceBlock* const* blocks, int count)
             lanes.k[v] = b.k;
             x[v] = blocks[v]->x;
             g[v] = blocks[v]->cutoff;
-            common = std::min(common, b.m);
         }
         else
         {
@@ -68,16 +77,30 @@ void CVoice::render(float* out, int n, float sampleRate, const float* lfo1, cons
 
 void CVoice::renderVoices(CVoice* const* voices, float* const* outs, int count, const VoiceBlockInputs& inputs)
 {
-    if (inputs.n <= 0)
+    if (inputs.n <= 0 || count <= 0)
         return;
     juce::ScopedNoDenormals noDenormals;
     constexpr int kGroup = kFilterLanes;
-    VoiceBlock blocks[kGroup];
+    // A block is built only for a voice that renders: most calls have far fewer than a group.
+    static_assert(std::is_trivially_destructible_v<VoiceBlock>);
+    alignas(VoiceBlock) unsigned char storage[kGroup][sizeof(VoiceBlock)];
+    VoiceBlock* blocks[kGroup];
     Lcg15& shared = processRandom();
     LayerSnapshot layer;
+    uint64_t jumpDraws = 0;
+    Lcg15::Jump jump(0);
 
     for (int first = 0; first < count; first += kGroup)
     {
+        // The voices' set-up records are fetched together rather than one miss after another.
+        for (int i = first; i < std::min(count, first + kGroup); ++i)
+        {
+            const CVoice& v = *voices[i];
+            const char* from = reinterpret_cast<const char*>(&v.setupLayer);
+            const char* to = reinterpret_cast<const char*>(&v.setup + 1);
+            for (const char* line = from; line < to; line += 64)
+                __builtin_prefetch(line);
+        }
         // Each voice draws its random numbers from its own generator, started where the voice
         // would have started had the voices been rendered one after another.
         int active = 0;
@@ -87,12 +110,20 @@ void CVoice::renderVoices(CVoice* const* voices, float* const* outs, int count, 
             CVoice& v = *voices[i];
             if (!v.isSounding() || v.layer == nullptr)
                 continue;
-            VoiceBlock& b = blocks[active++];
+            VoiceBlock& b = *(blocks[active] = new (storage[active]) VoiceBlock);
+            ++active;
             if (v.layer != layer.layer)
                 layer.read(*v.layer);
             b.begin(v, outs[i], inputs, layer);
             b.random.state = state;
-            state = Lcg15::advance(state, uint64_t(b.samplesToRender()) * uint64_t(b.drawsPerSample()));
+            // Voices mostly draw as many numbers as the one before: its jump is used again.
+            const uint64_t draws = uint64_t(b.samplesToRender()) * uint64_t(b.drawsPerSample());
+            if (draws != jumpDraws)
+            {
+                jumpDraws = draws;
+                jump = Lcg15::Jump(draws);
+            }
+            state = jump(state);
         }
         shared.seed(state);
         if (active == 0)
@@ -106,7 +137,7 @@ void CVoice::renderVoices(CVoice* const* voices, float* const* outs, int count, 
             int laneCount = 0;
             for (int i = 0; i < active; ++i)
             {
-                VoiceBlock& b = blocks[i];
+                VoiceBlock& b = *blocks[i];
                 if (b.ended)
                 {
                     b.m = 0;
@@ -129,8 +160,13 @@ void CVoice::renderVoices(CVoice* const* voices, float* const* outs, int count, 
             if (laneCount > 0)
                 runNewFilterGroup(lanes, laneCount);
             for (int i = 0; i < active; ++i)
-                if (blocks[i].m > 0)
-                    blocks[i].amplifier(done);
+                if (blocks[i]->m > 0)
+                    blocks[i]->amplifier(done);
+        }
+        for (int i = 0; i < active; ++i)
+        {
+            const VoiceBlock& b = *blocks[i];
+            b.voice->pitchCaches = { b.exp2Osc1, b.exp2Osc2, b.exp2Wave, b.levelOsc1, b.levelOsc2 };
         }
     }
 }

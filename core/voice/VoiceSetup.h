@@ -5,7 +5,9 @@
 
 #include "core/voice/VoiceSettings.h"
 
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 struct FilterSetup
 {
@@ -64,3 +66,32 @@ struct VoiceSetupInputs
     float wheel, bendPosition, aftertouch, sampleRate, rateScale, detune, glideSpan;
 };
 static_assert(sizeof(VoiceSetupInputs) == 4 * (3 * VoiceSetupInputs::kPairs + 10), "no padding between fields");
+
+// The layer's part of the inputs (the morph pairs and the velocity mode) byte for byte (a NaN
+// matches itself), four bytes at a time: inlined where a call to memcmp for every voice and block
+// would cost more than the comparison.
+inline bool sameLayerInputs(const VoiceSetupInputs& a, const VoiceSetupInputs& b)
+{
+    // Read in place: copies into local arrays would be stored and loaded again.
+    constexpr size_t kWords = offsetof(VoiceSetupInputs, note) / 4;
+    const auto* x = reinterpret_cast<const unsigned char*>(&a);
+    const auto* y = reinterpret_cast<const unsigned char*>(&b);
+    uint32_t differs = 0;
+    for (size_t i = 0; i < kWords; ++i)
+    {
+        uint32_t u, v;
+        std::memcpy(&u, x + 4 * i, 4);
+        std::memcpy(&v, y + 4 * i, 4);
+        differs |= u ^ v;
+    }
+    return differs == 0;
+}
+
+// Byte for byte, as the whole inputs are compared: a NaN matches itself.
+inline bool sameBits(float a, float b)
+{
+    uint32_t x, y;
+    std::memcpy(&x, &a, 4);
+    std::memcpy(&y, &b, 4);
+    return x == y;
+}

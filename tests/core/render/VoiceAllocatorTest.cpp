@@ -148,3 +148,46 @@ TEST_F(VoiceAllocation, AllNotesOffReleasesAndAllSoundOffStops)
     notes.allSoundOff();
     EXPECT_TRUE(soundingNotes().empty());
 }
+
+// The layers render the voices their sounding lists give them: each list must hold exactly the
+// layer's sounding voices in pool order, past the first 64 of the pool, through steals that move a
+// voice to another layer, stops and restarts.
+TEST_F(VoiceAllocation, EachLayerListsExactlyItsSoundingVoicesInPoolOrder)
+{
+    const auto expectListsMatchPool = [&](const char* when) {
+        for (int layer = 0; layer < kNumLayers; ++layer)
+        {
+            std::vector<int> scanned, listed;
+            for (int i = 0; i < kNumVoices; ++i)
+                if (voice(i).isSounding() && voice(i).layerIndex == layer)
+                    scanned.push_back(i);
+            notes.sounding.forEachOnLayer(pool->data(), layer,
+                                          [&](CVoice& v) { listed.push_back(int(&v - pool->data())); });
+            EXPECT_EQ(listed, scanned) << when << ", layer " << layer;
+        }
+        EXPECT_EQ(notes.sounding.count(pool->data()), int(soundingNotes().size())) << when;
+    };
+
+    program.layers[1].Layer_Active = 1;   // both layers play every key
+    context.polyphony = kNumVoices;
+    for (int note = 20; note < 60; ++note)
+        notes.noteOn(context, note, 100);
+    expectListsMatchPool("80 voices on two layers");
+    for (int note = 60; note < 90; ++note)
+        notes.noteOn(context, note, 100);   // 140 wanted: the last notes steal, across layers
+    expectListsMatchPool("a full pool with steals");
+
+    voice(3).stop();
+    voice(64).stop();
+    voice(127).stop();
+    expectListsMatchPool("three voices stopped");
+    notes.noteOn(context, 100, 100);   // takes the freed voices again
+    expectListsMatchPool("freed voices restarted");
+
+    notes.allSoundOff();
+    expectListsMatchPool("all sound off");
+    program.layers[0].Layer_Active = 0;
+    program.layers[2].Layer_Active = 1;
+    notes.noteOn(context, 60, 100);
+    expectListsMatchPool("a restart on other layers");
+}

@@ -1,5 +1,6 @@
 // A held voice works out the values it holds over a block only when their inputs moved. Whatever
-// moves between two blocks (a layer field, a wheel, aftertouch), its next block is exactly what a
+// moves between two blocks (a layer field, a wheel, aftertouch, the rate, the voice's note or
+// detune), its next block is exactly what a
 // voice that works them out afresh renders, and the change is heard.
 
 #include "VoiceRig.h"
@@ -18,20 +19,23 @@ constexpr int kBlock = 64;
 struct Inputs
 {
     float aftertouch = 0.0f;
+    float sampleRate = 48000.0f;
 };
 
 struct Change
 {
     const char* name;
     std::function<void(VoiceRig&, Inputs&)> apply;
+    // What moves on the voice itself (a note taken over, its detune), on both voices compared.
+    std::function<void(CVoice&)> applyToVoice = [](CVoice&) {};
 };
 
-std::vector<float> renderBlock(VoiceRig& rig, CVoice& voice, const Inputs& inputs, uint32_t randomState)
+std::vector<float> renderBlock(VoiceRig&, CVoice& voice, const Inputs& inputs, uint32_t randomState)
 {
     processRandom().seed(randomState);
     std::vector<float> out(kBlock, 0.0f), lfo(kBlock, 0.0f), gate(kBlock, 1.0f);
-    voice.render(out.data(), kBlock, rig.sampleRate, lfo.data(), lfo.data(), gate.data(), 44100.0f / rig.sampleRate,
-                 lfo.data(), nullptr, inputs.aftertouch);
+    voice.render(out.data(), kBlock, inputs.sampleRate, lfo.data(), lfo.data(), gate.data(),
+                 44100.0f / inputs.sampleRate, lfo.data(), nullptr, inputs.aftertouch);
     return out;
 }
 
@@ -66,6 +70,10 @@ TEST(VoiceSetup, AHeldVoiceFollowsEveryInputThatMovesBetweenBlocks)
           } },
         { "wheel", [](VoiceRig& r, Inputs&) { r.modWheel = 0.7f; } },
         { "bend", [](VoiceRig& r, Inputs&) { r.pitchBend = 0.9f; } },
+        { "rate", [](VoiceRig&, Inputs& in) { in.sampleRate = 96000.0f; } },
+        { "note", [](VoiceRig&, Inputs&) {}, [](CVoice& v) { v.note = 67; } },
+        { "velocity", [](VoiceRig&, Inputs&) {}, [](CVoice& v) { v.velocity = 20; } },
+        { "detune", [](VoiceRig&, Inputs&) {}, [](CVoice& v) { v.detune = 0.05f; } },
     };
     for (const auto& change : changes)
     {
@@ -86,6 +94,8 @@ TEST(VoiceSetup, AHeldVoiceFollowsEveryInputThatMovesBetweenBlocks)
 
         const auto before = renderBlock(rig, unchanged, inputs, 11);
         change.apply(rig, inputs);
+        change.applyToVoice(rig.voice);
+        change.applyToVoice(afresh);
         const auto held = renderBlock(rig, rig.voice, inputs, 11);
         const auto fresh = renderBlock(rig, afresh, inputs, 11);
         EXPECT_EQ(held, fresh);
