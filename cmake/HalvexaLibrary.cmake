@@ -4,7 +4,9 @@
 find_package(PkgConfig REQUIRED)
 # Debian's JUCE uses the system codecs and image libraries but does not link all of them back.
 pkg_check_modules(HALVEXA_SYSTEM_LIBS REQUIRED IMPORTED_TARGET
-    flac vorbis vorbisenc vorbisfile ogg libpng libjpeg zlib libcurl)
+    flac vorbis vorbisenc vorbisfile ogg libpng libjpeg zlib)
+# The update check opens libcurl when it first runs (dlopen), so only its headers are needed here.
+pkg_check_modules(CURL REQUIRED libcurl)
 # The PAD renderer's 2^18-point transform (double precision).
 pkg_check_modules(FFTW3 REQUIRED IMPORTED_TARGET fftw3)
 
@@ -173,6 +175,7 @@ foreach(deliverable HalvexaPro_Standalone HalvexaPro_VST3)
 endforeach()
 
 target_include_directories(HalvexaPro PUBLIC ${PROJECT_SOURCE_DIR})
+target_include_directories(HalvexaPro PRIVATE ${CURL_INCLUDE_DIRS})
 
 target_compile_definitions(HalvexaPro PUBLIC ${HALVEXA_JUCE_DEFINITIONS})
 
@@ -187,7 +190,8 @@ target_link_libraries(HalvexaPro
         juce::juce_recommended_config_flags
         juce::juce_recommended_warning_flags
         PkgConfig::HALVEXA_SYSTEM_LIBS
-        PkgConfig::FFTW3)
+        PkgConfig::FFTW3
+        ${CMAKE_DL_LIBS})
 
 # The version text and the addresses of the maker's pages are build settings. The update check is
 # off (it says so) while its address is empty, "Basic Concepts" then opens the users manual, and
