@@ -64,8 +64,23 @@ void BM_FillBuiltInWavetablesFromTheCache(benchmark::State& state)
         benchmark::DoNotOptimize(fillBuiltInWavetables(file));
     }
 }
+
+// A first start: no "Cache/Wave.dat" yet, so the tables are generated and the file is written.
+void BM_FillBuiltInWavetablesInAnEmptyCache(benchmark::State& state)
+{
+    TemporaryHome home;
+    const auto file = home.folder.getChildFile("Cache").getChildFile("Wave.dat");
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        file.getParentDirectory().deleteRecursively();
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(fillBuiltInWavetables(file));
+    }
+}
 } // namespace
 
+BENCHMARK(BM_FillBuiltInWavetablesInAnEmptyCache)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CheckBuiltInWavetables)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_HashBuiltInWavetables)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FillBuiltInWavetablesFromTheCache)->ArgNames({ "stamped" })->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);

@@ -5,6 +5,7 @@
 #include "core/processor/DataFolder.h"
 #include "core/processor/ProcessWide.h"
 #include "core/tables/BuiltInWavetables.h"
+#include "core/tables/WavetableCacheWriter.h"
 #include "core/unison/UnisonPresets.h"
 #include "core/util/Random15.h"
 #include "patches/PresetManager.h"
@@ -114,6 +115,8 @@ void CHalvexa::construct()
 
 CHalvexa::~CHalvexa()
 {
+    // The code of a cache write still running must outlive it: a host may unload the plug-in next.
+    finishWavetableCacheWrite();
     removeChangeListener(&hostReport);
     for (auto& queue : waveQueues)
         if (queue != nullptr)
@@ -128,11 +131,12 @@ void CHalvexa::loadBuiltInWavetablesOnce()
     if (pw.builtInWavetablesLoaded)
         return;
     const auto file = getUserDataFolder().getChildFile("Cache").getChildFile("Wave.dat");
-    // A missing or wrongly sized file is generated and written; the tables sound even when the
-    // write fails, but the user learns that the cache could not be written.
+    // A missing or wrongly sized file is generated, and written while construction goes on; the
+    // tables sound even when the write fails, but the user learns that the cache could not be written.
     pw.builtInWavetablesLoaded = true;
-    if (!loadOrCreateBuiltInWavetables(file))
+    fillBuiltInWavetablesWritingInBackground(file, [] {
         warnAsync("Error", "Documents > Quorvane > Halvexa Pro > Cache > Wave.dat not found. Reinstall Halvexa Pro.");
+    });
 }
 
 bool CHalvexa::isBusesLayoutSupported(const BusesLayout& layout) const
