@@ -112,6 +112,25 @@ add_custom_command(OUTPUT ${HALVEXA_ARTWORK_DIR}/EmbeddedImageData.cpp
     VERBATIM)
 target_sources(HalvexaPro PRIVATE ${HALVEXA_ARTWORK_DIR}/EmbeddedImageData.cpp)
 
+# The wave bank "Halvexa Waves.hwb", computed by the generator on every build tree and compiled in,
+# so that a first start writes it instead of computing it.
+set(HALVEXA_WAVEBANK_DIR ${CMAKE_BINARY_DIR}/wavebank)
+set(HALVEXA_WAVEBANK_FILE "${HALVEXA_WAVEBANK_DIR}/Halvexa Waves.hwb")
+file(MAKE_DIRECTORY ${HALVEXA_WAVEBANK_DIR})
+add_custom_command(OUTPUT ${HALVEXA_WAVEBANK_FILE}
+    COMMAND halvexa_wavebank ${HALVEXA_WAVEBANK_FILE}
+    DEPENDS halvexa_wavebank
+    COMMENT "Computing the wave bank"
+    VERBATIM)
+add_custom_command(OUTPUT ${HALVEXA_WAVEBANK_DIR}/EmbeddedWaveBankData.cpp
+    COMMAND ${CMAKE_COMMAND} -DINPUT=${HALVEXA_WAVEBANK_FILE}
+        -DOUTPUT=${HALVEXA_WAVEBANK_DIR}/EmbeddedWaveBankData.cpp -DSYMBOL=halvexaWaveBankArchive
+        -P ${PROJECT_SOURCE_DIR}/cmake/EmbedFile.cmake
+    DEPENDS ${HALVEXA_WAVEBANK_FILE} ${PROJECT_SOURCE_DIR}/cmake/EmbedFile.cmake
+    COMMENT "Embedding the wave bank"
+    VERBATIM)
+target_sources(HalvexaPro PRIVATE ${HALVEXA_WAVEBANK_DIR}/EmbeddedWaveBankData.cpp)
+
 # The user manual: typeset from its groff source by groff's PDF device on every build tree and
 # compiled in, so that start-up can install it into the data folder's "Help" folder. The PDF stays
 # in build/manual for looking at.
