@@ -2,6 +2,7 @@
 // so that the build compiles its bytes in and a first start writes them instead of computing
 // four million sines.
 
+#include "core/util/ChildFile.h"
 #include "waves/HalvexaWaveBank.h"
 
 #include <cstdio>
@@ -14,7 +15,7 @@ int main(int argc, char** argv)
         return 2;
     }
     const auto bytes = makeHalvexaWaveBank();
-    const juce::File out(juce::File::getCurrentWorkingDirectory().getChildFile(juce::String::fromUTF8(argv[1])));
+    const juce::File out = commandLineFile(juce::String::fromUTF8(argv[1]));
     if (!out.replaceWithData(bytes.getData(), bytes.getSize()))
     {
         std::fprintf(stderr, "halvexa_wavebank: cannot write %s\n", argv[1]);
