@@ -5,6 +5,7 @@
 #include "core/engine/EngineData.h"
 #include "core/tables/BuiltInWavetables.h"
 #include "core/tables/WavetableCacheStamp.h"
+#include "core/tables/WavetableCacheWriter.h"
 
 #include <benchmark/benchmark.h>
 
@@ -64,8 +65,41 @@ void BM_FillBuiltInWavetablesFromTheCache(benchmark::State& state)
         benchmark::DoNotOptimize(fillBuiltInWavetables(file));
     }
 }
+
+// A first start: no "Cache/Wave.dat" yet, so the tables are generated and the file is written.
+void BM_FillBuiltInWavetablesInAnEmptyCache(benchmark::State& state)
+{
+    TemporaryHome home;
+    const auto file = home.folder.getChildFile("Cache").getChildFile("Wave.dat");
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        file.getParentDirectory().deleteRecursively();
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(fillBuiltInWavetables(file));
+    }
+}
+
+// As a first processor does it: the image is ready when the fill returns, the file is written on a
+// thread of its own (finished outside the timing).
+void BM_FillBuiltInWavetablesInAnEmptyCacheWritingInBackground(benchmark::State& state)
+{
+    TemporaryHome home;
+    const auto file = home.folder.getChildFile("Cache").getChildFile("Wave.dat");
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        finishWavetableCacheWrite();
+        file.getParentDirectory().deleteRecursively();
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(fillBuiltInWavetablesWritingInBackground(file, {}));
+    }
+    finishWavetableCacheWrite();
+}
 } // namespace
 
+BENCHMARK(BM_FillBuiltInWavetablesInAnEmptyCache)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FillBuiltInWavetablesInAnEmptyCacheWritingInBackground)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CheckBuiltInWavetables)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_HashBuiltInWavetables)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FillBuiltInWavetablesFromTheCache)->ArgNames({ "stamped" })->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);

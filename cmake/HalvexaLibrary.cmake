@@ -4,7 +4,9 @@
 find_package(PkgConfig REQUIRED)
 # Debian's JUCE uses the system codecs and image libraries but does not link all of them back.
 pkg_check_modules(HALVEXA_SYSTEM_LIBS REQUIRED IMPORTED_TARGET
-    flac vorbis vorbisenc vorbisfile ogg libpng libjpeg zlib libcurl)
+    flac vorbis vorbisenc vorbisfile ogg libpng libjpeg zlib)
+# The update check opens libcurl when it first runs (dlopen), so only its headers are needed here.
+pkg_check_modules(CURL REQUIRED libcurl)
 # The PAD renderer's 2^18-point transform (double precision).
 pkg_check_modules(FFTW3 REQUIRED IMPORTED_TARGET fftw3)
 
@@ -110,6 +112,25 @@ add_custom_command(OUTPUT ${HALVEXA_ARTWORK_DIR}/EmbeddedImageData.cpp
     VERBATIM)
 target_sources(HalvexaPro PRIVATE ${HALVEXA_ARTWORK_DIR}/EmbeddedImageData.cpp)
 
+# The wave bank "Halvexa Waves.hwb", computed by the generator on every build tree and compiled in,
+# so that a first start writes it instead of computing it.
+set(HALVEXA_WAVEBANK_DIR ${CMAKE_BINARY_DIR}/wavebank)
+set(HALVEXA_WAVEBANK_FILE "${HALVEXA_WAVEBANK_DIR}/Halvexa Waves.hwb")
+file(MAKE_DIRECTORY ${HALVEXA_WAVEBANK_DIR})
+add_custom_command(OUTPUT ${HALVEXA_WAVEBANK_FILE}
+    COMMAND halvexa_wavebank ${HALVEXA_WAVEBANK_FILE}
+    DEPENDS halvexa_wavebank
+    COMMENT "Computing the wave bank"
+    VERBATIM)
+add_custom_command(OUTPUT ${HALVEXA_WAVEBANK_DIR}/EmbeddedWaveBankData.cpp
+    COMMAND ${CMAKE_COMMAND} -DINPUT=${HALVEXA_WAVEBANK_FILE}
+        -DOUTPUT=${HALVEXA_WAVEBANK_DIR}/EmbeddedWaveBankData.cpp -DSYMBOL=halvexaWaveBankArchive
+        -P ${PROJECT_SOURCE_DIR}/cmake/EmbedFile.cmake
+    DEPENDS ${HALVEXA_WAVEBANK_FILE} ${PROJECT_SOURCE_DIR}/cmake/EmbedFile.cmake
+    COMMENT "Embedding the wave bank"
+    VERBATIM)
+target_sources(HalvexaPro PRIVATE ${HALVEXA_WAVEBANK_DIR}/EmbeddedWaveBankData.cpp)
+
 # The user manual: typeset from its groff source by groff's PDF device on every build tree and
 # compiled in, so that start-up can install it into the data folder's "Help" folder. The PDF stays
 # in build/manual for looking at.
@@ -173,6 +194,7 @@ foreach(deliverable HalvexaPro_Standalone HalvexaPro_VST3)
 endforeach()
 
 target_include_directories(HalvexaPro PUBLIC ${PROJECT_SOURCE_DIR})
+target_include_directories(HalvexaPro PRIVATE ${CURL_INCLUDE_DIRS})
 
 target_compile_definitions(HalvexaPro PUBLIC ${HALVEXA_JUCE_DEFINITIONS})
 
@@ -187,7 +209,8 @@ target_link_libraries(HalvexaPro
         juce::juce_recommended_config_flags
         juce::juce_recommended_warning_flags
         PkgConfig::HALVEXA_SYSTEM_LIBS
-        PkgConfig::FFTW3)
+        PkgConfig::FFTW3
+        ${CMAKE_DL_LIBS})
 
 # The version text and the addresses of the maker's pages are build settings. The update check is
 # off (it says so) while its address is empty, "Basic Concepts" then opens the users manual, and

@@ -6,9 +6,9 @@
 #include <juce_events/juce_events.h>
 
 #include <curl/curl.h>
+#include <dlfcn.h>
 
 #include <atomic>
-#include <mutex>
 #include <string>
 #include <thread>
 
@@ -39,35 +39,77 @@ size_t appendCapped(char* data, size_t size, size_t count, void* user)
     body.text.append(data, n);
     return n;
 }
+// libcurl and the TLS and authentication libraries under it, opened when the first check runs
+// instead of with the plug-in: loading them costs tens of milliseconds and megabytes of every
+// start, and most starts never check.
+struct Curl
+{
+    decltype(&curl_global_init) globalInit = nullptr;
+    decltype(&curl_easy_init) easyInit = nullptr;
+    decltype(&curl_easy_setopt) easySetopt = nullptr;
+    decltype(&curl_easy_perform) easyPerform = nullptr;
+    decltype(&curl_easy_getinfo) easyGetinfo = nullptr;
+    decltype(&curl_easy_cleanup) easyCleanup = nullptr;
+};
+
+template <typename Function>
+bool bindSymbol(void* library, const char* name, Function& function)
+{
+    function = reinterpret_cast<Function>(::dlsym(library, name));
+    return function != nullptr;
+}
+
+// Null when the library or one of its functions is missing. Never closed: a check's thread may
+// outlive the editor.
+const Curl* openCurl()
+{
+    static const Curl* const curl = []() -> const Curl* {
+        void* library = ::dlopen("libcurl.so.4", RTLD_NOW | RTLD_LOCAL);
+        if (library == nullptr)
+            return nullptr;
+        static Curl functions;
+        if (!(bindSymbol(library, "curl_global_init", functions.globalInit) && bindSymbol(library, "curl_easy_init", functions.easyInit)
+              && bindSymbol(library, "curl_easy_setopt", functions.easySetopt)
+              && bindSymbol(library, "curl_easy_perform", functions.easyPerform)
+              && bindSymbol(library, "curl_easy_getinfo", functions.easyGetinfo)
+              && bindSymbol(library, "curl_easy_cleanup", functions.easyCleanup)))
+            return nullptr;
+        if (functions.globalInit(CURL_GLOBAL_DEFAULT) != CURLE_OK)
+            return nullptr;
+        return &functions;
+    }();
+    return curl;
+}
 } // namespace
 
 juce::String fetchSmallDocument(const juce::String& address, int timeoutMs, size_t maxBytes)
 {
     if (!address.startsWith("https://"))
         return {};
-    static std::once_flag initialised;
-    std::call_once(initialised, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+    const Curl* api = openCurl();
+    if (api == nullptr)
+        return {};
 
-    CURL* curl = curl_easy_init();
+    CURL* curl = api->easyInit();
     if (curl == nullptr)
         return {};
     Capped body;
     body.limit = maxBytes;
     const auto url = address.toStdString();
-    curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
-    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "https");
-    curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 0L);
-    curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
-    curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
-    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(timeoutMs));
-    curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, static_cast<long>(timeoutMs));
-    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, appendCapped);
-    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &body);
-    const CURLcode result = curl_easy_perform(curl);
+    api->easySetopt(curl, CURLOPT_URL, url.c_str());
+    api->easySetopt(curl, CURLOPT_PROTOCOLS_STR, "https");
+    api->easySetopt(curl, CURLOPT_FOLLOWLOCATION, 0L);
+    api->easySetopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
+    api->easySetopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
+    api->easySetopt(curl, CURLOPT_NOSIGNAL, 1L);
+    api->easySetopt(curl, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(timeoutMs));
+    api->easySetopt(curl, CURLOPT_TIMEOUT_MS, static_cast<long>(timeoutMs));
+    api->easySetopt(curl, CURLOPT_WRITEFUNCTION, appendCapped);
+    api->easySetopt(curl, CURLOPT_WRITEDATA, &body);
+    const CURLcode result = api->easyPerform(curl);
     long status = 0;
-    curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
-    curl_easy_cleanup(curl);
+    api->easyGetinfo(curl, CURLINFO_RESPONSE_CODE, &status);
+    api->easyCleanup(curl);
     if (result != CURLE_OK || status != 200)
         return {};
     return juce::String::fromUTF8(body.text.data(), static_cast<int>(body.text.size()));

@@ -1,7 +1,5 @@
 #include "waves/HalvexaWaveBank.h"
 
-#include "core/util/ChildFile.h"
-
 #include <cmath>
 #include <functional>
 
@@ -173,24 +171,4 @@ juce::MemoryBlock makeHalvexaWaveBank()
     juce::MemoryOutputStream out;
     builder.writeToStream(out, nullptr);
     return out.getMemoryBlock();
-}
-
-bool installHalvexaWaveBank(const juce::File& wavesFolder)
-{
-    const auto target = plainChildFile(wavesFolder, juce::String(kHalvexaWaveBankName) + ".hwb");
-    if (target.exists())
-        return true;
-    if (!wavesFolder.isDirectory())
-        return false;
-    // Written beside and moved into place, so a half-written bank is never listed.
-    const auto partial = wavesFolder.getChildFile(".halvexa-waves.partial");
-    const auto bytes = makeHalvexaWaveBank();
-    if (!partial.replaceWithData(bytes.getData(), bytes.getSize()))
-        return false;
-    if (!partial.moveFileTo(target))
-    {
-        partial.deleteFile();
-        return false;
-    }
-    return true;
 }

@@ -1,7 +1,7 @@
 #pragma once
 // The wave bank the program ships as code: "Halvexa Waves.hwb", a ZIP archive of single-cycle
-// waves and a few short looped samples, all computed here. Written into "Waves" at start-up when
-// it is missing.
+// waves and a few short looped samples, all computed here (at build time, see tools/wavebank).
+// Written into "Waves" at start-up when it is missing.
 
 #include <juce_core/juce_core.h>
 
@@ -16,8 +16,12 @@ juce::StringArray halvexaWaveNames();
 // The archive's bytes.
 juce::MemoryBlock makeHalvexaWaveBank();
 
-// Writes "<wavesFolder>/Halvexa Waves.hwb" when nothing of that name is there. True when the bank
-// is there afterwards.
+// The same bytes as the build computed them and compiled them in: computing them takes a first
+// start about 50 ms of sines.
+juce::MemoryBlock builtHalvexaWaveBank();
+
+// Writes "<wavesFolder>/Halvexa Waves.hwb" (the built bytes) when nothing of that name is there.
+// True when the bank is there afterwards.
 bool installHalvexaWaveBank(const juce::File& wavesFolder);
 
 // A 16-bit mono WAV: a "smpl" chunk with rootKey and, when loopEnd > loopStart, one loop (file

@@ -46,5 +46,10 @@ HalvexaSettings readSettingsFile(const juce::File& file)
 bool writeSettingsFile(const juce::File& file, const HalvexaSettings& settings)
 {
     const auto bytes = settings.toBytes();
+    // Every processor writes the settings as it goes (a host's scan builds and drops one): a file
+    // that already holds them is left as it is.
+    const auto current = readRegularFile(file, bytes.size());
+    if (current && current->size() == bytes.size() && std::memcmp(current->data(), bytes.data(), bytes.size()) == 0)
+        return true;
     return replaceFileAtomically(file, bytes.data(), bytes.size());
 }

@@ -68,6 +68,20 @@ bool CMidiMap::writeMapFile(const juce::File& file, const Tables& t)
     return data.writeTo(file);
 }
 
+bool CMidiMap::ensureMapFile(const juce::File& file, const Tables& t)
+{
+    if (!file.getParentDirectory().isDirectory())
+        return false;
+    juce::XmlElement data("Data");
+    writeXml(data, t);
+    juce::MemoryOutputStream text;
+    data.writeTo(text);
+    if (const auto current = readRegularFile(file, text.getDataSize()))
+        if (current->size() == text.getDataSize() && std::memcmp(current->data(), text.getData(), current->size()) == 0)
+            return true;
+    return data.writeTo(file);
+}
+
 bool CMidiMap::parseMapText(const char* text, size_t size, Tables& tables)
 {
     tables = Tables::identity();

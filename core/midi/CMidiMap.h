@@ -49,6 +49,8 @@ public:
     // Writes tables as a map file ("Data" in the framework's default text format); false (and
     // nothing written) when that fails, for example without a "MIDI" folder.
     static bool writeMapFile(const juce::File& file, const Tables& tables);
+    // As writeMapFile, but a file that already holds exactly that text is left untouched.
+    static bool ensureMapFile(const juce::File& file, const Tables& tables);
 
     // Replaces the tables by the identity, then by the map in file. False (identity kept) for an
     // empty path, a missing file, a folder, a file that is not regular or larger than

@@ -5,6 +5,7 @@
 #include "core/processor/DataFolder.h"
 #include "core/processor/ProcessWide.h"
 #include "core/tables/BuiltInWavetables.h"
+#include "core/tables/WavetableCacheWriter.h"
 #include "core/unison/UnisonPresets.h"
 #include "core/util/Random15.h"
 #include "patches/PresetManager.h"
@@ -14,6 +15,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <thread>
 
 namespace
 {
@@ -32,6 +34,40 @@ void warnAsync(const juce::String& title, const juce::String& text)
         juce::AlertWindow::showMessageBoxAsync(juce::MessageBoxIconType::WarningIcon, title, text);
     });
 }
+
+// The built-in wavetables, filled once per process on a thread of their own: computing (or reading)
+// them takes a first processor some 10 ms that the rest of its construction covers. The thread is
+// joined before the constructor returns, so nothing can play a table that is not complete.
+class BuiltInWavetableFill
+{
+public:
+    BuiltInWavetableFill()
+    {
+        auto& pw = processWide();
+        if (pw.builtInWavetablesLoaded)
+            return;
+        pw.builtInWavetablesLoaded = true;
+        const auto file = getUserDataFolder().getChildFile("Cache").getChildFile("Wave.dat");
+        // A missing or wrongly sized file is generated, and written while the processor is used;
+        // the tables sound even when the write fails, but the user learns that the cache could
+        // not be written.
+        thread = std::thread([file] {
+            fillBuiltInWavetablesWritingInBackground(file, [] {
+                warnAsync("Error", "Documents > Quorvane > Halvexa Pro > Cache > Wave.dat not found. Reinstall Halvexa Pro.");
+            });
+        });
+    }
+    ~BuiltInWavetableFill() { finish(); }
+
+    void finish()
+    {
+        if (thread.joinable())
+            thread.join();
+    }
+
+private:
+    std::thread thread;
+};
 } // namespace
 
 CHalvexa::BusesProperties CHalvexa::busesFor(juce::AudioProcessor::WrapperType wrapper,
@@ -64,6 +100,7 @@ CHalvexa::CHalvexa(juce::AudioProcessor::WrapperType wrapper, juce::PluginHostTy
 
 void CHalvexa::construct()
 {
+    BuiltInWavetableFill wavetables;
     // PAD-mode layers play sets rendered into the cache.
     installPadWaveRenderer();
     for (size_t layer = 0; layer < waveQueues.size(); ++layer)
@@ -87,8 +124,6 @@ void CHalvexa::construct()
     std::fill(pw.modValuesClipboard.begin(), pw.modValuesClipboard.end(), 0.0f);
     loadMidiMaps();
 
-    loadBuiltInWavetablesOnce();
-
     const auto data = getUserDataFolder();
     pw.settings = readSettingsFile(settingsFile());
     loadUnisonPresets(data.getChildFile("Config"));
@@ -107,6 +142,7 @@ void CHalvexa::construct()
     updateSampleRate();
     prepareBlockBuffers(512);
     presetManager = std::make_unique<PresetManager>(*this);
+    wavetables.finish();
     resetHostShadow();
     rememberHostValues();
     addChangeListener(&hostReport);
@@ -114,25 +150,14 @@ void CHalvexa::construct()
 
 CHalvexa::~CHalvexa()
 {
+    // The code of a cache write still running must outlive it: a host may unload the plug-in next.
+    finishWavetableCacheWrite();
     removeChangeListener(&hostReport);
     for (auto& queue : waveQueues)
         if (queue != nullptr)
             queue->stop();
     writeSettingsFile(settingsFile(), processWide().settings);
     saveLearnedMidiMap();
-}
-
-void CHalvexa::loadBuiltInWavetablesOnce()
-{
-    auto& pw = processWide();
-    if (pw.builtInWavetablesLoaded)
-        return;
-    const auto file = getUserDataFolder().getChildFile("Cache").getChildFile("Wave.dat");
-    // A missing or wrongly sized file is generated and written; the tables sound even when the
-    // write fails, but the user learns that the cache could not be written.
-    pw.builtInWavetablesLoaded = true;
-    if (!loadOrCreateBuiltInWavetables(file))
-        warnAsync("Error", "Documents > Quorvane > Halvexa Pro > Cache > Wave.dat not found. Reinstall Halvexa Pro.");
 }
 
 bool CHalvexa::isBusesLayoutSupported(const BusesLayout& layout) const

@@ -387,8 +387,6 @@ private:
     // What the current state contributes to a note (CHalvexaLayers.cpp).
     NoteContext noteContext();
 
-    void loadBuiltInWavetablesOnce();
-
     struct UserWaveInstall;
     void continueUserWaveInstall(std::shared_ptr<UserWaveInstall> job);
     // Dialog callbacks hold a weak copy and do nothing once this processor is gone (a runner set

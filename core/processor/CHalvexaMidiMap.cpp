@@ -25,9 +25,10 @@ void CHalvexa::loadMidiMaps()
     if (folder == juce::File())
         return;
 
-    // The built-in map is rewritten whenever a processor is built (the tables are still the identity).
+    // The built-in map is put back whenever a processor is built (the tables are still the
+    // identity); a file that already holds it is not rewritten.
     const auto defaultMap = folder.getChildFile("Default.xml");
-    CMidiMap::writeMapFile(defaultMap, CMidiMap::Tables::identity());
+    CMidiMap::ensureMapFile(defaultMap, CMidiMap::Tables::identity());
 
     const auto config = readMidiConfig(configFile(folder));
     if (config == nullptr)

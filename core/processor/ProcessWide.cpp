@@ -1,5 +1,7 @@
 #include "core/processor/ProcessWide.h"
 
+#include "core/tables/WavetableCacheWriter.h"
+
 ProcessWideData& processWide()
 {
     // Never destroyed: hosts' and loader threads may still read it while the process exits.
@@ -9,6 +11,7 @@ ProcessWideData& processWide()
 
 void resetProcessWideForTesting()
 {
+    finishWavetableCacheWrite();
     static_cast<ProcessorWideData&>(processWide()) = ProcessorWideData {};
     resetEngineDataForTesting();
 }

@@ -2,6 +2,7 @@
 
 #include "core/engine/EngineData.h"
 #include "core/tables/WavetableCacheStamp.h"
+#include "core/tables/WavetableCacheWriter.h"
 #include "core/util/StdFile.h"
 
 #include <algorithm>
@@ -134,8 +135,12 @@ bool loadBuiltInWavetables(const juce::File& waveDat)
     return isPlausibleWavetableImage(image);
 }
 
-WavetableSource fillBuiltInWavetables(const juce::File& waveDat)
+namespace
 {
+WavetableSource fillImage(const juce::File& waveDat, bool writeInBackground, std::function<void()> onWriteFailure)
+{
+    // The image is about to be filled again: a write still reading it ends first.
+    finishWavetableCacheWrite();
     float* image = waveTableImage();
     // A file found sound before and unchanged since holds known content. When that is the generated
     // tables, computing them costs a fraction of reading and checking 32 MiB.
@@ -165,9 +170,26 @@ WavetableSource fillBuiltInWavetables(const juce::File& waveDat)
     // No stamp for a file just written: the next start reads what reached the disk and checks it.
     generateBuiltInWavetables(image);
     waveDat.getParentDirectory().createDirectory();
+    if (writeInBackground)
+    {
+        startWavetableCacheWrite(waveDat, image, std::move(onWriteFailure));
+        return WavetableSource::generatedWriting;
+    }
     if (!replaceFileAtomically(waveDat, image, size_t(kWaveDatSize)))
         return WavetableSource::generatedNotWritten;
     return WavetableSource::generated;
+}
+} // namespace
+
+WavetableSource fillBuiltInWavetables(const juce::File& waveDat)
+{
+    return fillImage(waveDat, false, {});
+}
+
+WavetableSource fillBuiltInWavetablesWritingInBackground(const juce::File& waveDat,
+                                                         std::function<void()> onWriteFailure)
+{
+    return fillImage(waveDat, true, std::move(onWriteFailure));
 }
 
 bool loadOrCreateBuiltInWavetables(const juce::File& waveDat)

@@ -11,6 +11,8 @@
 
 #include <juce_core/juce_core.h>
 
+#include <functional>
+
 constexpr int kWaveCycle = 2048;
 constexpr int kWaveLevels = 1024;
 constexpr int kWaveBanks = 4;
@@ -48,6 +50,7 @@ enum class WavetableSource
     readFromFile,            // read whole and found sound (a stamp now records it)
     generated,               // missing, wrongly sized or damaged: generated and the file rewritten
     generatedNotWritten,     // as generated, but the file could not be written
+    generatedWriting,        // as generated, the file being written in the background
 };
 
 // Fills the process-wide image from the file, or, when it is missing, of another size or damaged,
@@ -55,6 +58,12 @@ enum class WavetableSource
 // that a stamp names as holding the generated tables is not read: computing them is cheaper. The
 // image is usable whatever it returns.
 WavetableSource fillBuiltInWavetables(const juce::File& waveDat);
+
+// As fillBuiltInWavetables, but a generated image is written to the file on a background thread
+// (WavetableCacheWriter.h): the image is ready when this returns, the file later. onWriteFailure
+// runs on that thread when the file could not be written.
+WavetableSource fillBuiltInWavetablesWritingInBackground(const juce::File& waveDat,
+                                                         std::function<void()> onWriteFailure);
 
 // As fillBuiltInWavetables; false only when the file could neither be read nor written.
 bool loadOrCreateBuiltInWavetables(const juce::File& waveDat);

@@ -8,6 +8,8 @@
 
 #include <chrono>
 
+#include <dlfcn.h>
+
 using update::Outcome;
 
 TEST(UpdateCheck, VersionIsTheBuildsWithoutDots)
@@ -41,6 +43,20 @@ TEST(UpdateCheck, FetchRefusesPlainHttpAndGivesUpOnAnUnreachableServer)
     const auto start = std::chrono::steady_clock::now();
     EXPECT_TRUE(update::fetchSmallDocument("https://127.0.0.1:9/halvexapro.xml", 3000).isEmpty());
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+}
+
+// libcurl and the TLS libraries under it cost every start tens of milliseconds and megabytes; only
+// a check opens them.
+TEST(UpdateCheck, LibcurlIsOpenedByTheFirstHttpsFetchOnly)
+{
+    EXPECT_EQ(::dlopen("libcurl.so.4", RTLD_LAZY | RTLD_NOLOAD), nullptr);
+    EXPECT_TRUE(update::fetchSmallDocument("http://127.0.0.1:9/halvexapro.xml").isEmpty());
+    EXPECT_EQ(::dlopen("libcurl.so.4", RTLD_LAZY | RTLD_NOLOAD), nullptr);
+    EXPECT_TRUE(update::fetchSmallDocument("https://127.0.0.1:9/halvexapro.xml", 3000).isEmpty());
+    void* library = ::dlopen("libcurl.so.4", RTLD_LAZY | RTLD_NOLOAD);
+    EXPECT_NE(library, nullptr);
+    if (library != nullptr)
+        ::dlclose(library);
 }
 
 namespace

@@ -1,6 +1,7 @@
 #include "support/TestHome.h"
 
 #include "core/engine/EngineData.h"
+#include "core/tables/WavetableCacheWriter.h"
 
 #include <cstdlib>
 #include <unistd.h>
@@ -50,6 +51,7 @@ ScopedTestHome::~ScopedTestHome()
 {
     setEnv("HOME", oldHome);
     setEnv("XDG_CONFIG_HOME", oldXdgConfig);
+    finishWavetableCacheWrite();  // it may still be writing into this home
     homeFolder.deleteRecursively();
     testHomeReset();
 }

@@ -219,6 +219,22 @@ TEST_F(WaveLoading, FreshDataFolderGetsTheGeneratedBankAndItsStarterProgramsSoun
     EXPECT_GE(waveSounds, 3);
 }
 
+// A first start writes the bytes the build computed instead of computing them: they must be
+// exactly what the code computes, and what lands in "Waves".
+TEST(HalvexaWaveBank, AFirstStartInstallsExactlyTheComputedBank)
+{
+    const auto computed = makeHalvexaWaveBank();
+    EXPECT_TRUE(builtHalvexaWaveBank() == computed);
+
+    ScopedTestHome home;
+    const auto waves = home.home().getChildFile("Waves");
+    ASSERT_TRUE(waves.createDirectory());
+    ASSERT_TRUE(installHalvexaWaveBank(waves));
+    juce::MemoryBlock installed;
+    ASSERT_TRUE(waves.getChildFile("Halvexa Waves.hwb").loadFileAsData(installed));
+    EXPECT_TRUE(installed == computed);
+}
+
 TEST(HalvexaWaveBank, EveryWaveReadsBackAndTheSingleCyclesPlayAtTheirKey)
 {
     const auto bytes = makeHalvexaWaveBank();

@@ -7,6 +7,8 @@
 
 #include <optional>
 
+#include <sys/stat.h>
+
 namespace
 {
 std::unique_ptr<CHalvexa> makeProcessor()
@@ -35,6 +37,21 @@ TEST_F(CHalvexaMidiMapTest, BuildingAProcessorWritesTheBuiltInDefaultXml)
     put("Default.xml", "<Data mod_wheel=\"3\"/>");
     const auto p = makeProcessor();
     EXPECT_EQ(fileBytes(midi.getChildFile("Default.xml")), fileBytes(fixtureFile("midi/Default.xml")));
+}
+
+TEST_F(CHalvexaMidiMapTest, ADefaultXmlThatHoldsTheBuiltInMapIsNotRewritten)
+{
+    const auto file = midi.getChildFile("Default.xml");
+    const auto inode = [&file] {
+        struct stat info {};
+        return ::stat(file.getFullPathName().toRawUTF8(), &info) == 0 ? info.st_ino : ino_t(0);
+    };
+    makeProcessor();
+    const auto written = inode();
+    ASSERT_NE(written, ino_t(0));
+    makeProcessor();
+    EXPECT_EQ(inode(), written);
+    EXPECT_EQ(fileBytes(file), fileBytes(fixtureFile("midi/Default.xml")));
 }
 
 TEST_F(CHalvexaMidiMapTest, WithoutConfigXmlTheMapStaysTheIdentity)

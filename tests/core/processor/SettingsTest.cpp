@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 namespace
 {
 using Bytes = std::array<uint8_t, 6>;
@@ -83,6 +85,36 @@ TEST(Settings, ProcessorReadsAndWritesThem)
         CHalvexa processor;
         EXPECT_EQ(processWide().settings.polyphony, 16);
         EXPECT_EQ(processWide().settings.padEcoMode, 0);
+    }
+    EXPECT_EQ(bytesOf(cfg), block({ 0x10, 0x01, 0x01, 0x01, 0x00, 0x01 }));
+}
+
+// A host's scan builds and drops a processor; one that changed nothing leaves the file as it was
+// (the same inode: not rewritten through a temporary).
+TEST(Settings, AProcessorThatChangedNothingLeavesTheFileAlone)
+{
+    ScopedTestHome home;
+    const auto cfg = home.dataFolder().getChildFile("Config").getChildFile("halvexa.cfg");
+    const auto inode = [&cfg] {
+        struct stat info {};
+        return ::stat(cfg.getFullPathName().toRawUTF8(), &info) == 0 ? info.st_ino : ino_t(0);
+    };
+    {
+        CHalvexa processor;
+    }
+    const auto written = inode();
+    ASSERT_NE(written, ino_t(0));
+    resetProcessWideForTesting();
+    {
+        CHalvexa processor;
+    }
+    EXPECT_EQ(inode(), written);
+    EXPECT_EQ(bytesOf(cfg), block({ 0x10, 0x01, 0x01, 0x01, 0x01, 0x01 }));
+
+    // A changed setting is still written.
+    {
+        CHalvexa processor;
+        processWide().settings.padEcoMode = 0;
     }
     EXPECT_EQ(bytesOf(cfg), block({ 0x10, 0x01, 0x01, 0x01, 0x00, 0x01 }));
 }

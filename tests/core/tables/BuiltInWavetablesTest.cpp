@@ -1,6 +1,7 @@
 #include "core/processor/CHalvexa.h"
 #include "core/processor/ProcessWide.h"
 #include "core/tables/BuiltInWavetables.h"
+#include "core/tables/WavetableCacheWriter.h"
 #include "support/TestHome.h"
 
 #include <gtest/gtest.h>
@@ -150,6 +151,8 @@ TEST(BuiltInWavetables, AProcessorOnAFreshHomeWritesTheCache)
     ScopedTestHome home;
     CHalvexa processor(juce::AudioProcessor::wrapperType_Standalone, juce::PluginHostType::UnknownHost);
     const auto file = home.dataFolder().getChildFile("Cache").getChildFile("Wave.dat");
+    // Written in the background while the processor was built.
+    EXPECT_TRUE(finishWavetableCacheWrite());
     EXPECT_EQ(file.getSize(), 33562624);
     // A quarter into the sawtooth's cycle it has risen to one half.
     EXPECT_NEAR(waveTableImage()[kWaveCycle + kWaveBankFloats * 2 + kWaveCycle * 1023 + 512], 0.5, 0.01);

@@ -6,15 +6,22 @@
 #include "core/processor/ProcessWide.h"
 #include "core/tables/BuiltInWavetables.h"
 #include "core/tables/WavetableCacheStamp.h"
+#include "core/tables/WavetableCacheWriter.h"
 #include "support/TestHome.h"
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
 #include <functional>
+#include <future>
+#include <memory>
+#include <thread>
 #include <vector>
 
 namespace
@@ -210,4 +217,56 @@ TEST(WavetableCache, TheStampSparesReadingOnlyWhileTheFileIsUnchanged)
     ASSERT_TRUE(writeWavetableStamp(file, *stamp));
     restartProcess();
     EXPECT_EQ(fillBuiltInWavetables(file), WavetableSource::readFromFile);
+}
+
+// A first start does not wait for 32 MiB to reach the disk: the processor is built and plays while
+// the cache is written. A FIFO in the file's place, whose reader takes nothing until the processor
+// has played, holds the write back.
+TEST(WavetableCache, AFirstStartPlaysBeforeTheCacheIsWritten)
+{
+    ScopedTestHome home;
+    const auto file = cacheFile(home);
+    file.getParentDirectory().createDirectory();
+    ASSERT_EQ(::mkfifo(file.getFullPathName().toRawUTF8(), 0600), 0);
+    const int fd = ::open(file.getFullPathName().toRawUTF8(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(fd, 0);
+
+    std::unique_ptr<CHalvexa> synth;
+    float peak = 0.0f;
+    auto built = std::async(std::launch::async, [&] {
+        synth = std::make_unique<CHalvexa>(juce::AudioProcessor::wrapperType_VST3, juce::PluginHostType::UnknownHost);
+        synth->prepareToPlay(44100.0, 512);
+        juce::AudioBuffer<float> buffer(synth->getTotalNumOutputChannels(), 512);
+        for (int block = 0; block < 8; ++block)
+        {
+            buffer.clear();
+            juce::MidiBuffer midi;
+            if (block == 0)
+                midi.addEvent(juce::MidiMessage::noteOn(1, 60, uint8_t(100)), 0);
+            synth->processBlock(buffer, midi);
+            peak = std::max(peak, buffer.getMagnitude(0, 0, 512));
+        }
+    });
+    EXPECT_EQ(built.wait_for(std::chrono::seconds(20)), std::future_status::ready);
+
+    // Reading lets the write go on (and ends a construction that waited for it).
+    std::vector<float> written(kWaveImageFloats);
+    const size_t want = size_t(kWaveDatSize);
+    size_t got = 0;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (got < want && std::chrono::steady_clock::now() < deadline)
+    {
+        const ssize_t n = ::read(fd, reinterpret_cast<char*>(written.data()) + got, want - got);
+        if (n > 0)
+            got += size_t(n);
+        else
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ::close(fd);
+    built.get();
+    EXPECT_GT(peak, 0.05f);
+    EXPECT_TRUE(finishWavetableCacheWrite());
+    EXPECT_EQ(got, want);
+    EXPECT_TRUE(written == generatedImage());
+    synth.reset();
 }

@@ -1,0 +1,51 @@
+#include "core/tables/WavetableCacheWriter.h"
+
+#include "core/tables/BuiltInWavetables.h"
+#include "core/util/StdFile.h"
+
+#include <mutex>
+#include <thread>
+
+namespace
+{
+struct CacheWriter
+{
+    std::mutex mutex;
+    std::thread thread;
+    bool lastWriteOk = true;  // written by the thread, read after joining it
+};
+
+CacheWriter& cacheWriter()
+{
+    static auto& writer = *new CacheWriter;  // joined by its users, never destroyed at exit
+    return writer;
+}
+
+void joinLocked(CacheWriter& writer)
+{
+    if (writer.thread.joinable())
+        writer.thread.join();
+}
+} // namespace
+
+void startWavetableCacheWrite(const juce::File& waveDat, const float* image, std::function<void()> onFailure)
+{
+    auto& writer = cacheWriter();
+    const std::lock_guard<std::mutex> lock(writer.mutex);
+    joinLocked(writer);
+    writer.lastWriteOk = true;
+    writer.thread = std::thread([&writer, waveDat, image, onFailure = std::move(onFailure)] {
+        const bool ok = replaceFileAtomically(waveDat, image, size_t(kWaveDatSize));
+        writer.lastWriteOk = ok;
+        if (!ok && onFailure)
+            onFailure();
+    });
+}
+
+bool finishWavetableCacheWrite()
+{
+    auto& writer = cacheWriter();
+    const std::lock_guard<std::mutex> lock(writer.mutex);
+    joinLocked(writer);
+    return writer.lastWriteOk;
+}
