@@ -122,13 +122,17 @@ add_custom_command(OUTPUT ${HALVEXA_WAVEBANK_FILE}
     DEPENDS halvexa_wavebank
     COMMENT "Computing the wave bank"
     VERBATIM)
-add_custom_command(OUTPUT ${HALVEXA_WAVEBANK_DIR}/EmbeddedWaveBankData.cpp
-    COMMAND ${CMAKE_COMMAND} -DINPUT=${HALVEXA_WAVEBANK_FILE}
-        -DOUTPUT=${HALVEXA_WAVEBANK_DIR}/EmbeddedWaveBankData.cpp -DSYMBOL=halvexaWaveBankArchive
-        -P ${PROJECT_SOURCE_DIR}/cmake/EmbedFile.cmake
-    DEPENDS ${HALVEXA_WAVEBANK_FILE} ${PROJECT_SOURCE_DIR}/cmake/EmbedFile.cmake
-    COMMENT "Embedding the wave bank"
-    VERBATIM)
+# halvexa_embed_file(INPUT OUTPUT SYMBOL WHAT): OUTPUT, a source that defines SYMBOL with INPUT's bytes.
+function(halvexa_embed_file input output symbol what)
+    add_custom_command(OUTPUT ${output}
+        COMMAND ${CMAKE_COMMAND} -DINPUT=${input} -DOUTPUT=${output} -DSYMBOL=${symbol}
+            -P ${PROJECT_SOURCE_DIR}/cmake/EmbedFile.cmake
+        DEPENDS ${input} ${PROJECT_SOURCE_DIR}/cmake/EmbedFile.cmake
+        COMMENT "Embedding ${what}"
+        VERBATIM)
+endfunction()
+halvexa_embed_file(${HALVEXA_WAVEBANK_FILE} ${HALVEXA_WAVEBANK_DIR}/EmbeddedWaveBankData.cpp
+    halvexaWaveBankArchive "the wave bank")
 target_sources(HalvexaPro PRIVATE ${HALVEXA_WAVEBANK_DIR}/EmbeddedWaveBankData.cpp)
 
 # The user manual: typeset from its groff source by groff's PDF device on every build tree and
@@ -177,13 +181,8 @@ add_custom_command(OUTPUT ${HALVEXA_MANUAL_PDF}
     DEPENDS ${HALVEXA_MANUAL_SOURCE} ${PROJECT_SOURCE_DIR}/cmake/TypesetManual.cmake ${HALVEXA_MANUAL_PICTURE_DEPENDS}
     COMMENT "Typesetting the user manual"
     VERBATIM)
-add_custom_command(OUTPUT ${HALVEXA_MANUAL_DIR}/EmbeddedManualData.cpp
-    COMMAND ${CMAKE_COMMAND} -DINPUT=${HALVEXA_MANUAL_PDF}
-        -DOUTPUT=${HALVEXA_MANUAL_DIR}/EmbeddedManualData.cpp -DSYMBOL=halvexaUserManualPdf
-        -P ${PROJECT_SOURCE_DIR}/cmake/EmbedFile.cmake
-    DEPENDS ${HALVEXA_MANUAL_PDF} ${PROJECT_SOURCE_DIR}/cmake/EmbedFile.cmake
-    COMMENT "Embedding the user manual"
-    VERBATIM)
+halvexa_embed_file(${HALVEXA_MANUAL_PDF} ${HALVEXA_MANUAL_DIR}/EmbeddedManualData.cpp
+    halvexaUserManualPdf "the user manual")
 # The snapshot tool links the library and the manual needs the snapshot, so the compiled-in manual
 # is a library of its own, linked after this one by the programs (halvexa_link_library) and by the
 # plug-in's deliverables.
