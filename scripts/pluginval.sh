@@ -53,10 +53,13 @@ attempt() {
 }
 
 # run NAME DISPLAY(yes|no) ARGS...: a run that fails is run once more, and both outcomes are shown.
-# pluginval 1.0.3 is built on JUCE 7.0.5, whose MessageManager::Lock can signal a lock that its
-# waiting thread has already destroyed: now and then (about one run in fifty on a busy machine) the
-# validator itself aborts ("mutex lock failed: Invalid argument") or crashes on its message thread
-# while its test thread reads parameter texts. A second failure of the same run is a real one.
+# pluginval 1.0.3 is built on JUCE 7.0.5, whose hosting code now and then fails on its own (each seen
+# about once in 30 to 50 runs on a busy machine): its MessageManager::Lock signals a lock that its
+# test thread has already destroyed ("mutex lock failed: Invalid argument", or a tpp.c assertion);
+# a restart request queued by the plug-in's message thread runs after the host deleted the instance
+# (a crash in VST3PluginInstance::resetParameters after the last test); and its parameter queue
+# hands the plug-in a value older than the one the host already shows, so that "Plugin state
+# restoration" finds one parameter "not restored". A second failure of the same run is a real one.
 run() {
     local name=$1
     local start=$SECONDS status=0
