@@ -33,15 +33,15 @@ mkdir -p "$logs"
 failures=0
 passes=0
 flaky=0
-# run NAME DISPLAY(yes|no) ARGS...
-# attempt NAME DISPLAY(yes|no) ARGS...: one run of pluginval; its status is the result.
+# run NAME DISPLAY(display|no) ARGS...
+# attempt NAME DISPLAY(display|no) ARGS...: one run of pluginval; its status is the result.
 attempt() {
     local name=$1 display=$2
     shift 2
     local home status=0
     home=$(mktemp -d)
     mkdir -p "$home/Documents"
-    if [ "$display" = yes ]; then
+    if [ "$display" = display ]; then
         HOME="$home" xvfb-run -a -s "-screen 0 1280x1024x24" "$tool" --strictness-level 10 "$@" \
             --validate "$bundle" >"$logs/$name.log" 2>&1 || status=$?
     else
@@ -52,7 +52,7 @@ attempt() {
     return $status
 }
 
-# run NAME DISPLAY(yes|no) ARGS...: a run that fails is run once more, and both outcomes are shown.
+# run NAME DISPLAY(display|no) ARGS...: a run that fails is run once more, and both outcomes are shown.
 # pluginval 1.0.3 is built on JUCE 7.0.5, whose hosting code now and then fails on its own (each seen
 # about once in 30 to 50 runs on a busy machine): its MessageManager::Lock signals a lock that its
 # test thread has already destroyed ("mutex lock failed: Invalid argument", or a tpp.c assertion);
