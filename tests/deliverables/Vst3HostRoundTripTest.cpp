@@ -122,6 +122,28 @@ bool hostAgrees(juce::AudioPluginInstance& plugin, const PluginView& view)
     return true;
 }
 
+// The host's own copy of the 456 values.
+std::vector<float> hostValues(juce::AudioPluginInstance& plugin)
+{
+    std::vector<float> heard;
+    for (int i = 0; i < kNumHostParameters; ++i)
+        heard.push_back(plugin.getParameters()[i]->getValue());
+    return heard;
+}
+
+// Every value the host read (heard) equals the one the plug-in holds; the first five that differ
+// are named.
+void expectHostValuesMatch(juce::AudioPluginInstance& plugin, const std::vector<float>& heard,
+                           const PluginView& view, const juce::String& step)
+{
+    int wrong = 0;
+    for (int i = 0; i < kNumHostParameters; ++i)
+        if (heard[size_t(i)] != view.values[size_t(i)] && ++wrong <= 5)
+            ADD_FAILURE() << step << ": " << plugin.getParameters()[i]->getName(64) << " reads "
+                          << heard[size_t(i)] << ", the plug-in holds " << view.values[size_t(i)];
+    EXPECT_EQ(wrong, 0) << step;
+}
+
 // Lets the host deliver what it queued (a block, its message loop, a state save) until it agrees
 // with the plug-in or two seconds have passed, then requires every value and the program number.
 void expectHostSeesThePlugin(juce::AudioPluginInstance& plugin, CHalvexa& reader, const juce::String& step)
@@ -137,12 +159,7 @@ void expectHostSeesThePlugin(juce::AudioPluginInstance& plugin, CHalvexa& reader
 
     ASSERT_EQ(view.values.size(), size_t(kNumHostParameters)) << step;
     EXPECT_EQ(plugin.getCurrentProgram(), view.program) << step;
-    int wrong = 0;
-    for (int i = 0; i < kNumHostParameters; ++i)
-        if (plugin.getParameters()[i]->getValue() != view.values[size_t(i)] && ++wrong <= 5)
-            ADD_FAILURE() << step << ": " << plugin.getParameters()[i]->getName(64) << " reads "
-                          << plugin.getParameters()[i]->getValue() << ", the plug-in holds " << view.values[size_t(i)];
-    EXPECT_EQ(wrong, 0) << step;
+    expectHostValuesMatch(plugin, hostValues(plugin), view, step);
 }
 
 void stateRoundTrip(uint32_t seed, bool afterConcurrentBurst)
@@ -347,18 +364,11 @@ TEST(Vst3HostRoundTrip, AProgramTheHostHandsOverWithAStateSaveReachesItBeforeThe
         juce::MemoryBlock saved;
         plugin->getStateInformation(saved);
 
-        std::vector<float> heard;
-        for (int i = 0; i < kNumHostParameters; ++i)
-            heard.push_back(plugin->getParameters()[i]->getValue());
+        const auto heard = hostValues(*plugin);
         const auto view = pluginView(*plugin, reader);
         ASSERT_EQ(view.values.size(), size_t(kNumHostParameters));
         EXPECT_EQ(view.program, program);
-        int wrong = 0;
-        for (int i = 0; i < kNumHostParameters; ++i)
-            if (heard[size_t(i)] != view.values[size_t(i)] && ++wrong <= 5)
-                ADD_FAILURE() << "program " << program << ": " << plugin->getParameters()[i]->getName(64)
-                              << " reads " << heard[size_t(i)] << ", the plug-in holds " << view.values[size_t(i)];
-        EXPECT_EQ(wrong, 0) << "program " << program;
+        expectHostValuesMatch(*plugin, heard, view, "program " + juce::String(program));
     }
     params.front()->removeListener(&slowListener);
     plugin->releaseResources();
