@@ -100,7 +100,6 @@ CHalvexa::CHalvexa(juce::AudioProcessor::WrapperType wrapper, juce::PluginHostTy
 
 void CHalvexa::construct()
 {
-    BuiltInWavetableFill wavetables;
     // PAD-mode layers play sets rendered into the cache.
     installPadWaveRenderer();
     for (size_t layer = 0; layer < waveQueues.size(); ++layer)
@@ -117,6 +116,9 @@ void CHalvexa::construct()
     positionInfo.timeSigDenominator = 4;
 
     scanDataFolders();
+    // Started once the data folder's tree exists: two threads creating the same folders at once
+    // can leave one of them (say "Banks") missing.
+    BuiltInWavetableFill wavetables;
     processRandom().seed(uint32_t(juce::Time::currentTimeMillis() / 1000));
 
     auto& pw = processWide();
