@@ -325,6 +325,16 @@ private:
     void reportProgramToHost();
     // Asks the message thread to bring the host's program number in line with the current program.
     void requestHostProgramSync();
+    // True while a program call runs (the sync is then held back until shortly after it returns).
+    bool holdBackHostProgramSync();
+    // Counts the program calls that run: a wrapper records the host's program number only after
+    // the call returns, so a comparison made meanwhile would find a difference that is not there.
+    struct ProgramCallScope
+    {
+        explicit ProgramCallScope(CHalvexa& p);
+        ~ProgramCallScope();
+        CHalvexa& processor;
+    };
     // Message thread: every host parameter whose value differs from the host's view, reported.
     void sendChangedHostValues();
     // After a whole-program change on a plug-in host's thread: returns once the message thread has
@@ -382,6 +392,8 @@ private:
     // Dialog callbacks hold a weak copy and do nothing once this processor is gone (a runner set
     // from outside may outlive it).
     std::shared_ptr<bool> aliveToken = std::make_shared<bool>(true);
+    std::atomic<int> programCallsRunning { 0 };
+    std::atomic<bool> hostProgramSyncHeldBack { false };
 
     halvexa::DialogRunner* dialogRunner = nullptr;
     std::unique_ptr<halvexa::JuceDialogRunner> juceDialogs;

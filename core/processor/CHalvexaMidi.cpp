@@ -279,7 +279,7 @@ void CHalvexa::performMessageThreadRequests()
         loadLayerWave(bank->globals.editLayer & 3, false);
     // The wrappers compare the host's program number with the current program and tell the host
     // when they differ; nothing is sent when they agree.
-    if (pending.hostProgram.exchange(false))
+    if (pending.hostProgram.exchange(false) && !holdBackHostProgramSync())
         updateHostDisplay(juce::AudioProcessorListener::ChangeDetails().withProgramChanged(true));
     if (pending.hostValues.exchange(false))
     {

@@ -151,7 +151,8 @@ void CHalvexa::reportProgramToHost()
     sendChangedHostValues();
     // The wrappers compare the host's program number with the current program and tell the host
     // when they differ; nothing is sent when they agree.
-    updateHostDisplay(juce::AudioProcessorListener::ChangeDetails().withProgramChanged(true));
+    if (!holdBackHostProgramSync())
+        updateHostDisplay(juce::AudioProcessorListener::ChangeDetails().withProgramChanged(true));
 }
 
 void CHalvexa::sendChangedHostValues()

@@ -95,6 +95,7 @@ void CHalvexa::changeProgramName(int index, const juce::String& name)
 
 void CHalvexa::setCurrentProgram(int index)
 {
+    const ProgramCallScope call(*this);
     if (wrapperType != wrapperType_Standalone && stateLoaded
         && millisecondClock() - stateLoadTime < kStateGuardMilliseconds)
     {
@@ -122,6 +123,29 @@ void CHalvexa::setCurrentProgram(int index)
         allSoundOff();
     }
     announceProgramReplaced();
+}
+
+CHalvexa::ProgramCallScope::ProgramCallScope(CHalvexa& p) : processor(p)
+{
+    processor.programCallsRunning.fetch_add(1);
+}
+
+CHalvexa::ProgramCallScope::~ProgramCallScope()
+{
+    if (processor.programCallsRunning.fetch_sub(1) == 1 && processor.hostProgramSyncHeldBack.exchange(false))
+        juce::Timer::callAfterDelay(kHostProgramRecheckMilliseconds,
+                                    [alive = std::weak_ptr<bool>(processor.aliveToken), &p = processor] {
+                                        if (alive.lock() != nullptr)
+                                            p.requestHostProgramSync();
+                                    });
+}
+
+bool CHalvexa::holdBackHostProgramSync()
+{
+    if (programCallsRunning.load() == 0)
+        return false;
+    hostProgramSyncHeldBack = true;
+    return true;
 }
 
 void CHalvexa::requestHostProgramSync()

@@ -373,3 +373,38 @@ TEST(Vst3HostRoundTrip, AProgramTheHostHandsOverWithAStateSaveReachesItBeforeThe
     params.front()->removeListener(&slowListener);
     plugin->releaseResources();
 }
+
+TEST(Vst3HostRoundTrip, AProgramTheHostSelectsBringsNoRestartRequest)
+{
+    // The host chose the program, so there is nothing to tell it about the program number. A
+    // restart request that the plug-in's message thread sends meanwhile is not only wasted: JUCE's
+    // host runs it later on its own thread, also after it has deleted the instance.
+    ScopedTestHome home;
+    juce::String error;
+    auto plugin = loadHalvexaVst3(44100.0, 256, error);
+    ASSERT_NE(plugin, nullptr) << error;
+    plugin->prepareToPlay(44100.0, 256);
+    juce::MessageManager::getInstance()->runDispatchLoopUntil(300);
+
+    struct RestartCounter final : juce::AudioProcessorListener
+    {
+        void audioProcessorParameterChanged(juce::AudioProcessor*, int, float) override {}
+        void audioProcessorChanged(juce::AudioProcessor*, const ChangeDetails& details) override
+        {
+            if (details.programChanged)
+                ++restarts;
+        }
+        int restarts = 0;
+    } counter;
+    plugin->addListener(&counter);
+
+    for (int program : { 5, 17, 0, 3, 9 })
+    {
+        plugin->setCurrentProgram(program);
+        juce::MessageManager::getInstance()->runDispatchLoopUntil(200);
+        EXPECT_EQ(plugin->getCurrentProgram(), program);
+    }
+    EXPECT_EQ(counter.restarts, 0);
+    plugin->removeListener(&counter);
+    plugin->releaseResources();
+}
