@@ -10,6 +10,7 @@
 #include "core/midi/ControllerQueue.h"
 #include "core/processor/MidiLearnSaver.h"
 #include "core/processor/ControllerTable.h"
+#include "core/processor/HostEchoGuard.h"
 #include "core/processor/HostReportTickets.h"
 #include "core/processor/MessageThreadRequests.h"
 #include "core/processor/MidiEventSlots.h"
@@ -119,6 +120,9 @@ public:
     // A value the host gave a parameter (or was told of): the host's view that reportProgramToHost
     // compares against.
     void hostValueHeard(int index, float value);
+    // True for a value the host hands back from before a state restore (HostEchoGuard); the
+    // current value is then reported to the host once more.
+    bool hostValueIsStaleEcho(int index, float value);
 
     // juce::Timer: the processor never starts its timer.
     void timerCallback() override {}
@@ -453,6 +457,7 @@ private:
     int32_t eventCount = 0;
     int32_t nextEvent = 0;
     HostReportTickets hostReportTickets;
+    std::unique_ptr<HostEchoGuard> hostEchoGuard;
     MessageThreadRequests messageThreadRequests { [this] { performMessageThreadRequests(); } };
     static constexpr int kPadQueueCapacity = 64;
 

@@ -12,6 +12,7 @@
 void CHalvexa::addHostParameters()
 {
     hostKnownValues = std::make_unique<std::atomic<float>[]>(size_t(kNumHostParameters));
+    hostEchoGuard = std::make_unique<HostEchoGuard>(kNumHostParameters);
     for (int index = 0; index < kNumHostParameters; ++index)
         addParameter(new HostParameter(*this, index));
     hostParameterKey(0);  // builds the key strings here rather than on the first host change
@@ -139,6 +140,20 @@ void CHalvexa::hostValueHeard(int index, float value)
         hostKnownValues[size_t(index)].store(value, std::memory_order_relaxed);
 }
 
+bool CHalvexa::hostValueIsStaleEcho(int index, float value)
+{
+    if (!isHostParameterIndex(index))
+        return false;
+    auto* parameter = getParameters()[index];
+    if (parameter == nullptr || !hostEchoGuard->isStaleEcho(index, value, parameter->getValue(), millisecondClock()))
+        return false;
+    // The host's controller now holds the echo; the next report puts the current value back.
+    hostKnownValues[size_t(index)].store(value, std::memory_order_relaxed);
+    messageThreadRequests.pending.hostValues = true;
+    messageThreadRequests.triggerAsyncUpdate();
+    return true;
+}
+
 void CHalvexa::rememberHostValues()
 {
     const auto& params = getParameters();
@@ -162,11 +177,15 @@ void CHalvexa::sendChangedHostValues()
     // host reads back (from other threads it would only queue it for the audio thread's output,
     // which a host need not pass back to the controller). Only changed values are sent.
     const auto& params = getParameters();
+    const auto now = millisecondClock();
     for (int index = 0; index < kNumHostParameters && index < params.size(); ++index)
     {
         const float value = params[index]->getValue();
         if (hostKnownValues[size_t(index)].exchange(value, std::memory_order_relaxed) != value)
+        {
+            hostEchoGuard->reported(index, value, now);
             params[index]->sendValueChangedMessageToListeners(value);
+        }
     }
 }
 

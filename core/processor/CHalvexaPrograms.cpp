@@ -405,6 +405,7 @@ void CHalvexa::setStateInformation(const void* data, int sizeInBytes)
 {
     if (data == nullptr || sizeInBytes <= 0)
         return;
+    hostEchoGuard->restoreBegins(millisecondClock());
     const auto* bytes = static_cast<const uint8_t*>(data);
     const auto size = size_t(sizeInBytes);
     // Only a whole state (bank, program copy, numbers and the complete name) replaces anything:
@@ -460,6 +461,7 @@ void CHalvexa::setCurrentProgramStateInformation(const void* data, int sizeInByt
 {
     if (data == nullptr || sizeInBytes <= 0)
         return;
+    hostEchoGuard->restoreBegins(millisecondClock());
     const auto* bytes = static_cast<const uint8_t*>(data);
     const auto size = size_t(sizeInBytes);
     CProgram program;

@@ -12,6 +12,8 @@ float HostParameter::getValue() const
 
 void HostParameter::setValue(float newValue)
 {
+    if (owner.hostValueIsStaleEcho(index, newValue))
+        return;
     owner.hostValueHeard(index, newValue);
     owner.setParameter(index, storedValueFromHost(kHostParameters[size_t(index)].slot, newValue));
 }

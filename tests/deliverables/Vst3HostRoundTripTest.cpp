@@ -408,3 +408,46 @@ TEST(Vst3HostRoundTrip, AProgramTheHostSelectsBringsNoRestartRequest)
     plugin->removeListener(&counter);
     plugin->releaseResources();
 }
+
+TEST(Vst3HostRoundTrip, AProgramTheHostHandsOverWithAStateRestoreLeavesTheRestoredValues)
+{
+    // A validator moves the program control from its test thread and restores a saved state on
+    // the message thread, which first hands the plug-in the program (its values then go to the
+    // host from the plug-in's own message thread, which JUCE's host queues) and then restores the
+    // state. The host's next timer tick hands those queued values back; they must not overwrite
+    // what the restore brought back, neither in the plug-in nor in the host's copy.
+    ScopedTestHome home;
+    juce::String error;
+    auto plugin = loadHalvexaVst3(44100.0, 256, error);
+    ASSERT_NE(plugin, nullptr) << error;
+    plugin->prepareToPlay(44100.0, 256);
+    juce::AudioProcessorParameter* programParameter = nullptr;
+    for (auto* p : plugin->getParameters())
+        if (p->getName(64) == "Program")
+            programParameter = p;
+    ASSERT_NE(programParameter, nullptr);
+    const float lastProgram = float(plugin->getNumPrograms() - 1);
+    CHalvexa reader(juce::AudioProcessor::wrapperType_VST3, juce::PluginHostType::UnknownHost);
+
+    juce::MemoryBlock state;
+    plugin->getStateInformation(state);
+    const auto restored = pluginView(*plugin, reader);
+    ASSERT_EQ(restored.values.size(), size_t(kNumHostParameters));
+
+    for (int program : { 5, 17 })
+    {
+        std::thread tester([&] { programParameter->setValue(float(program) / lastProgram); });
+        tester.join();
+        plugin->setStateInformation(state.getData(), int(state.getSize()));
+        // The host's timer runs; a program call within half a second of a restore would be refused.
+        juce::MessageManager::getInstance()->runDispatchLoopUntil(600);
+
+        const juce::String step = "program " + juce::String(program) + " then the restore";
+        const auto heard = hostValues(*plugin);
+        const auto view = pluginView(*plugin, reader);
+        EXPECT_EQ(view.program, restored.program) << step;
+        expectHostValuesMatch(*plugin, view.values, restored, step + ", in the plug-in");
+        expectHostValuesMatch(*plugin, heard, restored, step + ", in the host");
+    }
+    plugin->releaseResources();
+}
