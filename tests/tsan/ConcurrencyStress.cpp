@@ -44,7 +44,12 @@ void writeParameters(CHalvexa& synth, uint32_t seed, int rounds)
     for (int i = 0; i < rounds; ++i)
     {
         const int p = index(random);
-        synth.setParameter(p, value(random));
+        // Half through the host parameter, as a host hands values over (it checks them for
+        // echoes of values reported before a state restore).
+        if (i % 2 == 0)
+            synth.setParameter(p, value(random));
+        else
+            synth.getParameters()[p]->setValue(value(random));
         (void) synth.getParameter(p);
     }
 }
