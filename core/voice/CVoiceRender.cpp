@@ -3,6 +3,8 @@
 
 #include "core/voice/VoiceBlock.h"
 
+#include <atomic>
+
 using namespace voice_block;
 
 namespace
@@ -75,18 +77,26 @@ inline void envelopeLevels(CEnvelope& env, float* levels, int count, bool zeroWh
 void LayerSnapshot::read(const CLayer& l)
 {
     // Each field is read once, atomically.
-    layer = &l;
+    VoiceSetupInputs fresh {};
     const auto& slots = layerAftertouchSlots();
     for (int i = 0; i < VoiceSetupInputs::kPairs; ++i)
     {
         const MorphPair& pair = l.*kSetupPairs[i];
-        key.value[i] = loadRelaxed(pair.value);
-        key.depth[i] = loadRelaxed(pair.depth);
+        fresh.value[i] = loadRelaxed(pair.value);
+        fresh.depth[i] = loadRelaxed(pair.depth);
         const int8_t slot = slots[size_t(reinterpret_cast<const uint8_t*>(&pair) - reinterpret_cast<const uint8_t*>(&l))];
-        key.sense[i] = slot >= 0 ? loadRelaxed(l.Aftertouch_Sense[slot]) : 0;
+        fresh.sense[i] = slot >= 0 ? loadRelaxed(l.Aftertouch_Sense[slot]) : 0;
     }
-    key.velocityMode = loadRelaxed(l.Midi2Velocity_Mode);
-    settings = readVoiceSettings(l);
+    fresh.velocityMode = loadRelaxed(l.Midi2Velocity_Mode);
+    const VoiceSettings freshSettings = readVoiceSettings(l);
+    if (stamp != 0 && layer == &l && sameLayerInputs(fresh, key) && sameVoiceSettings(freshSettings, settings))
+        return;
+    layer = &l;
+    key = fresh;
+    settings = freshSettings;
+    // Stamps are never used twice, across snapshots and processors alike.
+    static std::atomic<uint64_t> lastStamp { 0 };
+    stamp = lastStamp.fetch_add(1, std::memory_order_relaxed) + 1;
 }
 
 void VoiceBlock::begin(CVoice& v, float* target, const VoiceBlockInputs& inputs, const LayerSnapshot& layer)
@@ -100,7 +110,6 @@ void VoiceBlock::begin(CVoice& v, float* target, const VoiceBlockInputs& inputs,
     exp2Wave = v.pitchCaches.exp2Wave;
     levelOsc1 = v.pitchCaches.levelOsc1;
     levelOsc2 = v.pitchCaches.levelOsc2;
-    const CLayer& l = *v.layer;
     const float sampleRate = inputs.sampleRate;
     if (v.filterGainRate != sampleRate)
     {
@@ -114,8 +123,7 @@ void VoiceBlock::begin(CVoice& v, float* target, const VoiceBlockInputs& inputs,
     highQualityShaper = inputs.engine.highQualityShaper;
 
     // The set-up's inputs; the last block's set-up holds while none of them moved. The voice's own
-    // inputs are compared one by one and the layer's part where it lies, rather than gathered
-    // into one record first.
+    // inputs are compared one by one where they lie, the layer's part by the snapshot's stamp.
     const int32_t note = v.note, velocity = v.velocity;
     const float wheel = v.wheel(), bendPosition = v.bendPosition();
     const VoiceSetupInputs& last = v.setupInputs;
@@ -124,9 +132,8 @@ void VoiceBlock::begin(CVoice& v, float* target, const VoiceBlockInputs& inputs,
                                  && sameBits(last.aftertouch, inputs.aftertouch)
                                  && sameBits(last.sampleRate, sampleRate) && sameBits(last.rateScale, inputs.rateScale)
                                  && sameBits(last.detune, v.detune) && sameBits(last.glideSpan, v.glideSpan);
-    const VoiceSettings& settings = layer.settings;
-    if (v.setupLayer == &l && sameVoiceInputs && sameLayerInputs(layer.key, last)
-        && sameVoiceSettings(settings, v.setup.s))
+    // The layer's part moved when the snapshot's stamp did.
+    if (v.setupStamp == layer.stamp && sameVoiceInputs)
         static_cast<VoiceSetup&>(*this) = v.setup;
     else
     {
@@ -140,8 +147,8 @@ void VoiceBlock::begin(CVoice& v, float* target, const VoiceBlockInputs& inputs,
         key.rateScale = inputs.rateScale;
         key.detune = v.detune;
         key.glideSpan = v.glideSpan;
-        setUp(settings, key);
-        v.setupLayer = &l;
+        setUp(layer.settings, key);
+        v.setupStamp = layer.stamp;
         v.setupInputs = key;
         v.setup = *this;
     }

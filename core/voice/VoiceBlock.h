@@ -8,6 +8,7 @@
 #include "core/util/Random15.h"
 #include "core/util/SafeClamp.h"
 #include "core/voice/CVoice.h"
+#include "core/voice/LayerSnapshot.h"
 #include "core/voice/MorphPair.h"
 #include "core/voice/PitchCaches.h"
 #include "core/voice/VoiceSettings.h"
@@ -82,17 +83,6 @@ inline void addScaledN(float* to, const float* from, float scale, int count)
         to[j] += from[j] * scale;
 }
 } // namespace voice_block
-
-// A layer's part of the set-up inputs, read once a block for all its voices: the morph pairs, the
-// velocity mode and the settings.
-struct LayerSnapshot
-{
-    const CLayer* layer = nullptr;
-    VoiceSetupInputs key {};  // the voice fields are left zero
-    VoiceSettings settings {};
-
-    void read(const CLayer& l);
-};
 
 // One voice's work over a block: the values fixed for the block (its set-up), the pitch caches, its
 // own random generator and the chunk buffers of the passes.
