@@ -1,6 +1,7 @@
 // Voices rendered side by side: each voice's passes chunk by chunk, with the zero-delay filters of
 // voices that share a type run in vector lanes.
 
+#include "core/util/ScopedFlushDenormals.h"
 #include "core/voice/VoiceBlock.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
@@ -79,7 +80,7 @@ void CVoice::renderVoices(CVoice* const* voices, float* const* outs, int count, 
 {
     if (inputs.n <= 0 || count <= 0)
         return;
-    juce::ScopedNoDenormals noDenormals;
+    const ScopedFlushDenormals noDenormals;
     constexpr int kGroup = kFilterLanes;
     // A block is built only for a voice that renders: most calls have far fewer than a group.
     static_assert(std::is_trivially_destructible_v<VoiceBlock>);
