@@ -56,13 +56,13 @@ FilterSetup filterSetup(const VoiceSettings& s)
 }
 
 // An envelope's levels over count samples, each before its step; a sustaining or idle envelope
-// holds its level.
-inline void envelopeLevels(CEnvelope& env, float* levels, int count, bool zeroWhenIdle)
+// holds its level. True when the levels hold.
+inline bool envelopeLevels(CEnvelope& env, float* levels, int count, bool zeroWhenIdle)
 {
     if (env.stage == CEnvelope::Sustain || env.stage == CEnvelope::Idle)
     {
         std::fill_n(levels, count, env.level);
-        return;
+        return true;
     }
     CEnvelope e = env;  // a local copy stays in registers while the levels are stored
     for (int j = 0; j < count; ++j)
@@ -71,6 +71,7 @@ inline void envelopeLevels(CEnvelope& env, float* levels, int count, bool zeroWh
         e.step(zeroWhenIdle);
     }
     env = e;
+    return false;
 }
 } // namespace
 
@@ -291,7 +292,7 @@ void VoiceBlock::envelopes(int, int count)
     }
     ended = m < count;
     envelopeLevels(v.modEnv, modLevel, m, false);
-    envelopeLevels(v.filterEnv, filterLevel, m, true);
+    filterLevelHolds = envelopeLevels(v.filterEnv, filterLevel, m, true);
 }
 
 // A pitch gliding toward its target over the chunk, into pitch. Once a step no longer moves it the
@@ -384,7 +385,8 @@ void VoiceBlock::modulation(int done)
         depth = next;
     }
     v.fmDepth = depth;
-    if (j == 0 && fmRoutes.count == 0)
+    fmHolds = j == 0 && fmRoutes.count == 0;
+    if (fmHolds)
         std::fill_n(fm, m, fifthPower(depth));
     else
     {
@@ -410,6 +412,8 @@ void VoiceBlock::modulation(int done)
     cutoffRoutes.add(lfo2Cutoff, L2, 1.0f);
     cutoffRoutes.add(seqCutoff, S, 1.0f);
     LinearRamp r = ramp;
+    // Without a route, a resting ramp and a holding envelope level the cutoff holds over the chunk.
+    cutoffHolds = r.step == 0.0f && cutoffRoutes.count == 0 && filterLevelHolds;
     if (r.step == 0.0f)
     {
         const float depthOfEnvelope = envDepth, base = r.value;

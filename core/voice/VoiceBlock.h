@@ -108,6 +108,8 @@ struct VoiceBlock : VoiceSetup
 
     // Samples of the current chunk that the voice renders (fewer when it ends in the chunk).
     int m = 0;
+    // Buffers of the chunk known to hold one value, so that the passes reading them need not scan.
+    bool filterLevelHolds = false, fmHolds = false, cutoffHolds = false;
     float modLevel[kChunk], filterLevel[kChunk], ampGain[kChunk];
     float width[kChunk], inc1[kChunk], inc2[kChunk], waveRate[kChunk], fm[kChunk], cutoff[kChunk], x[kChunk];
 
