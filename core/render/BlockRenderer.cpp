@@ -54,17 +54,13 @@ void BlockRenderer::resampleToHost(int index, int mode, float* outL, float* outR
 
 void BlockRenderer::renderPiece(BlockSource& source, int n, int firstSample, bool lastPiece, int quality)
 {
+    // The segments write every sample of the master and layer outputs: nothing is cleared first.
     for (size_t i = 0; i < layerOutputs.size(); ++i)
-    {
         layerOutputs[i] = buffers.layers[i].data();
-        juce::FloatVectorOperations::clear(layerOutputs[i], n);
-    }
     float* masterL = buffers.masterL.data();
     float* masterR = buffers.masterR.data();
 
     seed = processRandom().draw();
-    juce::FloatVectorOperations::clear(masterL, n);
-    juce::FloatVectorOperations::clear(masterR, n);
 
     int prev = 0;
     const auto renderUpTo = [&](int p) {
@@ -97,7 +93,13 @@ void BlockRenderer::renderSegment(BlockSource& source, float* outL, float* outR,
         case 1: renderAllLayers(source, outL, outR, n); break;
         case 2: renderResampled(source, outL, outR, n, 2 * n, COversampler::kDecimate); break;
         case 0: renderResampled(source, outL, outR, n, n / 2, COversampler::kInterpolate); break;
-        default: break;
+        default:
+            // No such quality renders: the segment stays silent.
+            juce::FloatVectorOperations::clear(outL, n);
+            juce::FloatVectorOperations::clear(outR, n);
+            for (float* out : layerOutputs)
+                juce::FloatVectorOperations::clear(out, n);
+            break;
     }
 }
 

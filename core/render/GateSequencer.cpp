@@ -1,6 +1,7 @@
 #include "core/render/GateSequencer.h"
 
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
 
 namespace
@@ -12,15 +13,19 @@ bool isAtRestForEveryStep(const CLayer& layer, const GateSequencerSettings& s, c
 {
     if (state.level != 1.0f || std::min(1.0f, std::max(s.gateFloor, state.level + rise)) != 1.0f)
         return false;
+    // Every step is looked at, without an early exit, so that the scans run on vectors. A change is
+    // normal when its size lies between the smallest normal and the largest finite value.
+    static_assert(kNumModSteps >= kNumGateSteps);
+    int closes = 0;
+    for (int step = 0; step < kNumGateSteps; ++step)
+        closes |= layer.gate[step];
+    int moves = 0;
     for (int step = 0; step < kNumGateSteps; ++step)
     {
-        if (layer.gate[step] != 0)
-            return false;
-        const float d = (s.modLevel * layer.mod_values[step] - state.smoothing) * coef;
-        if (std::isnormal(d))
-            return false;
+        const float d = std::fabs((s.modLevel * layer.mod_values[step] - state.smoothing) * coef);
+        moves |= int(d >= FLT_MIN) & int(d <= FLT_MAX);
     }
-    return true;
+    return (closes | moves) == 0;
 }
 } // namespace
 

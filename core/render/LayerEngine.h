@@ -9,6 +9,7 @@
 #include "core/fx/StereoDelay.h"
 #include "core/render/SoundingVoices.h"
 #include "core/voice/CVoice.h"
+#include "core/voice/LayerSnapshot.h"
 
 #include <array>
 #include <cstdint>
@@ -83,4 +84,6 @@ private:
     std::array<int32_t, kNumLayers> gateCounters {};
     std::array<float, kNumLayers> gateLevels {};
     LayerDelayLines layerDelays;
+    // What each layer's voices last read of it, kept for their set-ups from block to block.
+    std::array<LayerSnapshot, kNumLayers> layerSnapshots {};
 };

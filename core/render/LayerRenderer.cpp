@@ -140,7 +140,8 @@ int LayerEngine::renderLayer(const LayerBlock& block, int layerIndex, const CWav
         targets[i] = !stereo ? left : side < 0 ? centre : side == 0 ? left : right;
     }
     CVoice::renderVoices(layerVoices, targets, count,
-                         { n, rate, lfo1, lfo2, gate, block.rateScale, modSeq, waveSet, block.aftertouch });
+                         { n, rate, lfo1, lfo2, gate, block.rateScale, modSeq, waveSet, block.aftertouch,
+                           &layerSnapshots[size_t(layerIndex)] });
     if (stereo)
     {
         juce::FloatVectorOperations::add(left, centre, n);

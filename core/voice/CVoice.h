@@ -18,6 +18,7 @@
 #include <limits>
 
 class CWaveSet;
+struct LayerSnapshot;
 struct VoiceBlock;
 
 // What the voices of one layer share in a block: the rates and the layer's per-sample buffers
@@ -33,6 +34,9 @@ struct VoiceBlockInputs
     const float* modSeq;
     const CWaveSet* waveSet;
     float aftertouch;
+    // The voices' layer as last read, kept by the caller from block to block (null: one kept per
+    // thread, for voices rendered on their own).
+    LayerSnapshot* layerSnapshot = nullptr;
     // The engine data the block reads (wavetable image, noise, soft filter, shaper quality).
     VoiceEngineView engine = currentVoiceEngine();
 };
@@ -123,8 +127,9 @@ struct CVoice
     // The pitch functions of the last block, ready for the next while the pitches rest.
     PitchCaches pitchCaches;
 
-    // The last block's set-up and what it was worked out from (no layer: none yet).
-    const CLayer* setupLayer = nullptr;
+    // The last block's set-up and what it was worked out from: the stamp of the layer snapshot
+    // (0: none yet) and the voice's own inputs.
+    uint64_t setupStamp = 0;
     VoiceSetupInputs setupInputs {};
     VoiceSetup setup {};
 

@@ -3,6 +3,8 @@
 
 #include "core/voice/VoiceBlock.h"
 
+#include <atomic>
+
 using namespace voice_block;
 
 namespace
@@ -54,13 +56,13 @@ FilterSetup filterSetup(const VoiceSettings& s)
 }
 
 // An envelope's levels over count samples, each before its step; a sustaining or idle envelope
-// holds its level.
-inline void envelopeLevels(CEnvelope& env, float* levels, int count, bool zeroWhenIdle)
+// holds its level. True when the levels hold.
+inline bool envelopeLevels(CEnvelope& env, float* levels, int count, bool zeroWhenIdle)
 {
     if (env.stage == CEnvelope::Sustain || env.stage == CEnvelope::Idle)
     {
         std::fill_n(levels, count, env.level);
-        return;
+        return true;
     }
     CEnvelope e = env;  // a local copy stays in registers while the levels are stored
     for (int j = 0; j < count; ++j)
@@ -69,24 +71,33 @@ inline void envelopeLevels(CEnvelope& env, float* levels, int count, bool zeroWh
         e.step(zeroWhenIdle);
     }
     env = e;
+    return false;
 }
 } // namespace
 
 void LayerSnapshot::read(const CLayer& l)
 {
     // Each field is read once, atomically.
-    layer = &l;
+    VoiceSetupInputs fresh {};
     const auto& slots = layerAftertouchSlots();
     for (int i = 0; i < VoiceSetupInputs::kPairs; ++i)
     {
         const MorphPair& pair = l.*kSetupPairs[i];
-        key.value[i] = loadRelaxed(pair.value);
-        key.depth[i] = loadRelaxed(pair.depth);
+        fresh.value[i] = loadRelaxed(pair.value);
+        fresh.depth[i] = loadRelaxed(pair.depth);
         const int8_t slot = slots[size_t(reinterpret_cast<const uint8_t*>(&pair) - reinterpret_cast<const uint8_t*>(&l))];
-        key.sense[i] = slot >= 0 ? loadRelaxed(l.Aftertouch_Sense[slot]) : 0;
+        fresh.sense[i] = slot >= 0 ? loadRelaxed(l.Aftertouch_Sense[slot]) : 0;
     }
-    key.velocityMode = loadRelaxed(l.Midi2Velocity_Mode);
-    settings = readVoiceSettings(l);
+    fresh.velocityMode = loadRelaxed(l.Midi2Velocity_Mode);
+    const VoiceSettings freshSettings = readVoiceSettings(l);
+    if (stamp != 0 && layer == &l && sameLayerInputs(fresh, key) && sameVoiceSettings(freshSettings, settings))
+        return;
+    layer = &l;
+    key = fresh;
+    settings = freshSettings;
+    // Stamps are never used twice, across snapshots and processors alike.
+    static std::atomic<uint64_t> lastStamp { 0 };
+    stamp = lastStamp.fetch_add(1, std::memory_order_relaxed) + 1;
 }
 
 void VoiceBlock::begin(CVoice& v, float* target, const VoiceBlockInputs& inputs, const LayerSnapshot& layer)
@@ -100,7 +111,6 @@ void VoiceBlock::begin(CVoice& v, float* target, const VoiceBlockInputs& inputs,
     exp2Wave = v.pitchCaches.exp2Wave;
     levelOsc1 = v.pitchCaches.levelOsc1;
     levelOsc2 = v.pitchCaches.levelOsc2;
-    const CLayer& l = *v.layer;
     const float sampleRate = inputs.sampleRate;
     if (v.filterGainRate != sampleRate)
     {
@@ -114,8 +124,7 @@ void VoiceBlock::begin(CVoice& v, float* target, const VoiceBlockInputs& inputs,
     highQualityShaper = inputs.engine.highQualityShaper;
 
     // The set-up's inputs; the last block's set-up holds while none of them moved. The voice's own
-    // inputs are compared one by one and the layer's part where it lies, rather than gathered
-    // into one record first.
+    // inputs are compared one by one where they lie, the layer's part by the snapshot's stamp.
     const int32_t note = v.note, velocity = v.velocity;
     const float wheel = v.wheel(), bendPosition = v.bendPosition();
     const VoiceSetupInputs& last = v.setupInputs;
@@ -124,9 +133,8 @@ void VoiceBlock::begin(CVoice& v, float* target, const VoiceBlockInputs& inputs,
                                  && sameBits(last.aftertouch, inputs.aftertouch)
                                  && sameBits(last.sampleRate, sampleRate) && sameBits(last.rateScale, inputs.rateScale)
                                  && sameBits(last.detune, v.detune) && sameBits(last.glideSpan, v.glideSpan);
-    const VoiceSettings& settings = layer.settings;
-    if (v.setupLayer == &l && sameVoiceInputs && sameLayerInputs(layer.key, last)
-        && sameVoiceSettings(settings, v.setup.s))
+    // The layer's part moved when the snapshot's stamp did.
+    if (v.setupStamp == layer.stamp && sameVoiceInputs)
         static_cast<VoiceSetup&>(*this) = v.setup;
     else
     {
@@ -140,8 +148,8 @@ void VoiceBlock::begin(CVoice& v, float* target, const VoiceBlockInputs& inputs,
         key.rateScale = inputs.rateScale;
         key.detune = v.detune;
         key.glideSpan = v.glideSpan;
-        setUp(settings, key);
-        v.setupLayer = &l;
+        setUp(layer.settings, key);
+        v.setupStamp = layer.stamp;
         v.setupInputs = key;
         v.setup = *this;
     }
@@ -284,7 +292,7 @@ void VoiceBlock::envelopes(int, int count)
     }
     ended = m < count;
     envelopeLevels(v.modEnv, modLevel, m, false);
-    envelopeLevels(v.filterEnv, filterLevel, m, true);
+    filterLevelHolds = envelopeLevels(v.filterEnv, filterLevel, m, true);
 }
 
 // A pitch gliding toward its target over the chunk, into pitch. Once a step no longer moves it the
@@ -377,7 +385,8 @@ void VoiceBlock::modulation(int done)
         depth = next;
     }
     v.fmDepth = depth;
-    if (j == 0 && fmRoutes.count == 0)
+    fmHolds = j == 0 && fmRoutes.count == 0;
+    if (fmHolds)
         std::fill_n(fm, m, fifthPower(depth));
     else
     {
@@ -403,6 +412,8 @@ void VoiceBlock::modulation(int done)
     cutoffRoutes.add(lfo2Cutoff, L2, 1.0f);
     cutoffRoutes.add(seqCutoff, S, 1.0f);
     LinearRamp r = ramp;
+    // Without a route, a resting ramp and a holding envelope level the cutoff holds over the chunk.
+    cutoffHolds = r.step == 0.0f && cutoffRoutes.count == 0 && filterLevelHolds;
     if (r.step == 0.0f)
     {
         const float depthOfEnvelope = envDepth, base = r.value;

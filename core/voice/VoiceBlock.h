@@ -8,6 +8,7 @@
 #include "core/util/Random15.h"
 #include "core/util/SafeClamp.h"
 #include "core/voice/CVoice.h"
+#include "core/voice/LayerSnapshot.h"
 #include "core/voice/MorphPair.h"
 #include "core/voice/PitchCaches.h"
 #include "core/voice/VoiceSettings.h"
@@ -83,17 +84,6 @@ inline void addScaledN(float* to, const float* from, float scale, int count)
 }
 } // namespace voice_block
 
-// A layer's part of the set-up inputs, read once a block for all its voices: the morph pairs, the
-// velocity mode and the settings.
-struct LayerSnapshot
-{
-    const CLayer* layer = nullptr;
-    VoiceSetupInputs key {};  // the voice fields are left zero
-    VoiceSettings settings {};
-
-    void read(const CLayer& l);
-};
-
 // One voice's work over a block: the values fixed for the block (its set-up), the pitch caches, its
 // own random generator and the chunk buffers of the passes.
 struct VoiceBlock : VoiceSetup
@@ -118,6 +108,8 @@ struct VoiceBlock : VoiceSetup
 
     // Samples of the current chunk that the voice renders (fewer when it ends in the chunk).
     int m = 0;
+    // Buffers of the chunk known to hold one value, so that the passes reading them need not scan.
+    bool filterLevelHolds = false, fmHolds = false, cutoffHolds = false;
     float modLevel[kChunk], filterLevel[kChunk], ampGain[kChunk];
     float width[kChunk], inc1[kChunk], inc2[kChunk], waveRate[kChunk], fm[kChunk], cutoff[kChunk], x[kChunk];
 

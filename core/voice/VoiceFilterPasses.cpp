@@ -24,8 +24,9 @@ void VoiceBlock::filterGains()
     // A cutoff that holds over the chunk takes one comparison; the scan runs on vectors, from 0 in
     // step with the stores that wrote the cutoffs.
     int differs = 0;
-    for (int j = 0; j < m; ++j)
-        differs |= cutoff[j] != cutoff[0] ? 1 : 0;
+    if (!cutoffHolds)
+        for (int j = 0; j < m; ++j)
+            differs |= cutoff[j] != cutoff[0] ? 1 : 0;
     if (differs == 0 && m > 0)
     {
         if (cutoff[0] != lastCutoff)

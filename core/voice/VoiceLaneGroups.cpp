@@ -1,6 +1,7 @@
 // Voices rendered side by side: each voice's passes chunk by chunk, with the zero-delay filters of
 // voices that share a type run in vector lanes.
 
+#include "core/util/ScopedFlushDenormals.h"
 #include "core/voice/VoiceBlock.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
@@ -79,14 +80,17 @@ void CVoice::renderVoices(CVoice* const* voices, float* const* outs, int count, 
 {
     if (inputs.n <= 0 || count <= 0)
         return;
-    juce::ScopedNoDenormals noDenormals;
+    const ScopedFlushDenormals noDenormals;
     constexpr int kGroup = kFilterLanes;
     // A block is built only for a voice that renders: most calls have far fewer than a group.
     static_assert(std::is_trivially_destructible_v<VoiceBlock>);
     alignas(VoiceBlock) unsigned char storage[kGroup][sizeof(VoiceBlock)];
     VoiceBlock* blocks[kGroup];
     Lcg15& shared = processRandom();
-    LayerSnapshot layer;
+    // Voices rendered on their own share one snapshot per thread.
+    thread_local LayerSnapshot unshared;
+    LayerSnapshot& layer = inputs.layerSnapshot != nullptr ? *inputs.layerSnapshot : unshared;
+    const CLayer* readLayer = nullptr;
     uint64_t jumpDraws = 0;
     Lcg15::Jump jump(0);
 
@@ -96,7 +100,7 @@ void CVoice::renderVoices(CVoice* const* voices, float* const* outs, int count, 
         for (int i = first; i < std::min(count, first + kGroup); ++i)
         {
             const CVoice& v = *voices[i];
-            const char* from = reinterpret_cast<const char*>(&v.setupLayer);
+            const char* from = reinterpret_cast<const char*>(&v.setupStamp);
             const char* to = reinterpret_cast<const char*>(&v.setup + 1);
             for (const char* line = from; line < to; line += 64)
                 __builtin_prefetch(line);
@@ -112,8 +116,12 @@ void CVoice::renderVoices(CVoice* const* voices, float* const* outs, int count, 
                 continue;
             VoiceBlock& b = *(blocks[active] = new (storage[active]) VoiceBlock);
             ++active;
-            if (v.layer != layer.layer)
+            // Read afresh each block: the snapshot kept from the last one may be out of date.
+            if (v.layer != readLayer)
+            {
                 layer.read(*v.layer);
+                readLayer = v.layer;
+            }
             b.begin(v, outs[i], inputs, layer);
             b.random.state = state;
             // Voices mostly draw as many numbers as the one before: its jump is used again.

@@ -241,6 +241,8 @@ bool VoiceBlock::oscillator2Unheard() const
         return false;
     if (s.waveIsFmSource)
         return true;
+    if (fmHolds)
+        return !(fm[0] != 0.0f);
     // Without an early exit the scan runs on vectors.
     int heard = 0;
     for (int j = 0; j < m; ++j)

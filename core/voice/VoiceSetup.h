@@ -16,24 +16,26 @@ struct FilterSetup
     int ladderMode;
 };
 
-// What the set-up yields.
+// What the set-up yields. setUp writes every field; the fields have no initialisers, so that a
+// voice block built every block for each voice does not clear them first (a voice's kept copy is
+// value-initialised).
 struct VoiceSetup
 {
-    VoiceSettings s {};
-    FilterSetup filter {};
-    bool osc2Noise = false;
-    float osc1Target = 0, osc2Target = 0, waveTarget = 0, fmTarget = 0;
-    float noiseCutoffBase = 0;
-    int noiseOffset = 0;  // the noise table segment's first sample
-    float pulseBase = 0, mix = 0, waveGain = 0;
-    float envSigned = 0, envPW = 0, envPitch = 0;
-    float glideCoef = 0, smooth128 = 0, ampGainTarget = 0;
-    float envDepth = 0, resonance = 0, cutoffBase = 0, k = 0;
-    int rampSamples = 0;
-    bool lfo1Width = false, lfo1Cutoff = false, lfo1Osc2 = false, lfo1Both = false, lfo1Fm = false;
-    bool lfo2Cutoff = false, lfo2Amp = false, lfo2Pitch = false;
-    bool envOsc2 = false, envFm = false, envWidth = false, envWave = false;
-    bool seqPitch = false, seqFm = false, seqWidth = false, seqCutoff = false;
+    VoiceSettings s;
+    FilterSetup filter;
+    bool osc2Noise;
+    float osc1Target, osc2Target, waveTarget, fmTarget;
+    float noiseCutoffBase;
+    int noiseOffset;  // the noise table segment's first sample
+    float pulseBase, mix, waveGain;
+    float envSigned, envPW, envPitch;
+    float glideCoef, smooth128, ampGainTarget;
+    float envDepth, resonance, cutoffBase, k;
+    int rampSamples;
+    bool lfo1Width, lfo1Cutoff, lfo1Osc2, lfo1Both, lfo1Fm;
+    bool lfo2Cutoff, lfo2Amp, lfo2Pitch;
+    bool envOsc2, envFm, envWidth, envWave;
+    bool seqPitch, seqFm, seqWidth, seqCutoff;
 };
 
 // What the set-up is worked out from besides the layer's VoiceSettings: the morph pairs it reads

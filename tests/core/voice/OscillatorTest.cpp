@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 namespace
 {
@@ -153,6 +154,34 @@ TEST(Oscillators, FmIndexGrowsWithTheFifthPowerOfTheDepth)
     const double expected = (std::cyl_bessel_j(1.0, bFull) / std::cyl_bessel_j(0.0, bFull))
                             / (std::cyl_bessel_j(1.0, bHalf) / std::cyl_bessel_j(0.0, bHalf));
     EXPECT_NEAR(sidebandRatio(1.0f) / sidebandRatio(0.5f) / expected, 1.0, 0.03);
+}
+
+TEST(Oscillators, FmFromAMixedOutOscillator2IsHeardWhenARouteMovesItWithinAChunk)
+{
+    // LFO 1 (routed to FM, the knob at 0) is 0 at the start of every chunk and lfoLevel after it:
+    // oscillator 2 is mixed out, but its FM reaches oscillator 1 whenever the route moves it.
+    auto sidebandRatio = [](float lfoLevel) {
+        VoiceRig rig;
+        auto& l = rig.layer();
+        soloOscillator1(l, 3);
+        l.Osc2_Waveform = 5;
+        l.Osc2_KbdTrack = 0;
+        l.Osc2_Coarse = { 1.0f, 0.0f };
+        l.Osc1_FM_Amt = { 0.0f, 0.0f };
+        l.Lfo1_Destination = 4;
+        rig.noteOn(69);
+        constexpr int kBlock = 256;
+        std::vector<float> out(44100, 0.0f), lfo(kBlock), zero(kBlock, 0.0f), gate(kBlock, 1.0f);
+        for (int j = 0; j < kBlock; ++j)
+            lfo[size_t(j)] = j % 32 == 0 ? 0.0f : lfoLevel;
+        for (int done = 0; done + kBlock <= int(out.size()); done += kBlock)
+            rig.voice.render(out.data() + done, kBlock, 44100.0f, lfo.data(), zero.data(), gate.data(), 1.0f,
+                             zero.data(), nullptr, 0.0f);
+        const double f2 = kA4 * std::exp2(-9.0 / 12.0) * 32.0;
+        return magnitudeAt(out, kA4 + f2, 44100) / magnitudeAt(out, kA4, 44100);
+    };
+    EXPECT_LT(sidebandRatio(0.0f), 1e-3);
+    EXPECT_GT(sidebandRatio(0.8f), 1e-2);
 }
 
 TEST(Oscillators, HardSyncPutsTheFundamentalAtOscillator1)

@@ -1,15 +1,18 @@
 // A held voice works out the values it holds over a block only when their inputs moved. Whatever
 // moves between two blocks (a layer field, a wheel, aftertouch, the rate, the voice's note or
 // detune), its next block is exactly what a
-// voice that works them out afresh renders, and the change is heard.
+// voice that works them out afresh renders, and the change is heard: for a voice rendered on its
+// own and for voices whose layer snapshot is kept from block to block, as the layer engine keeps it.
 
 #include "VoiceRig.h"
+#include "core/voice/LayerSnapshot.h"
 #include "core/voice/MorphPair.h"
 
 #include <gtest/gtest.h>
 
 #include <cstddef>
 #include <functional>
+#include <string>
 #include <vector>
 
 namespace
@@ -30,12 +33,22 @@ struct Change
     std::function<void(CVoice&)> applyToVoice = [](CVoice&) {};
 };
 
-std::vector<float> renderBlock(VoiceRig&, CVoice& voice, const Inputs& inputs, uint32_t randomState)
+// kept: the snapshot of the layer kept between blocks (null: the voice is rendered on its own).
+std::vector<float> renderBlock(CVoice& voice, const Inputs& inputs, uint32_t randomState, LayerSnapshot* kept)
 {
     processRandom().seed(randomState);
     std::vector<float> out(kBlock, 0.0f), lfo(kBlock, 0.0f), gate(kBlock, 1.0f);
-    voice.render(out.data(), kBlock, inputs.sampleRate, lfo.data(), lfo.data(), gate.data(),
-                 44100.0f / inputs.sampleRate, lfo.data(), nullptr, inputs.aftertouch);
+    if (kept == nullptr)
+        voice.render(out.data(), kBlock, inputs.sampleRate, lfo.data(), lfo.data(), gate.data(),
+                     44100.0f / inputs.sampleRate, lfo.data(), nullptr, inputs.aftertouch);
+    else
+    {
+        CVoice* voices[] = { &voice };
+        float* outs[] = { out.data() };
+        CVoice::renderVoices(voices, outs, 1,
+                             { kBlock, inputs.sampleRate, lfo.data(), lfo.data(), gate.data(),
+                               44100.0f / inputs.sampleRate, lfo.data(), nullptr, inputs.aftertouch, kept });
+    }
     return out;
 }
 
@@ -75,30 +88,33 @@ TEST(VoiceSetup, AHeldVoiceFollowsEveryInputThatMovesBetweenBlocks)
         { "velocity", [](VoiceRig&, Inputs&) {}, [](CVoice& v) { v.velocity = 20; } },
         { "detune", [](VoiceRig&, Inputs&) {}, [](CVoice& v) { v.detune = 0.05f; } },
     };
-    for (const auto& change : changes)
-    {
-        SCOPED_TRACE(change.name);
-        VoiceRig rig(48000.0f);
-        rig.layer().Filter_Model = 2;
-        rig.layer().Fil_Freq = { 0.4f, 0.3f };
-        rig.layer().Osc1_Waveform = 0;
-        rig.layer().Osc_Mix = { 0.5f, 0.0f };
-        rig.layer().Fil_Resonance = { 0.4f, 0.0f };
-        rig.layer().Misc_Wheel_Mode = 0;
-        rig.noteOn(60);
-        Inputs inputs;
-        renderBlock(rig, rig.voice, inputs, 7);
-        CVoice afresh = rig.voice;
-        afresh.setupLayer = nullptr;
-        CVoice unchanged = rig.voice;
+    for (const bool keptSnapshot : { false, true })
+        for (const auto& change : changes)
+        {
+            SCOPED_TRACE(std::string(change.name) + (keptSnapshot ? ", kept snapshot" : ", rendered alone"));
+            VoiceRig rig(48000.0f);
+            LayerSnapshot snapshot;
+            LayerSnapshot* kept = keptSnapshot ? &snapshot : nullptr;
+            rig.layer().Filter_Model = 2;
+            rig.layer().Fil_Freq = { 0.4f, 0.3f };
+            rig.layer().Osc1_Waveform = 0;
+            rig.layer().Osc_Mix = { 0.5f, 0.0f };
+            rig.layer().Fil_Resonance = { 0.4f, 0.0f };
+            rig.layer().Misc_Wheel_Mode = 0;
+            rig.noteOn(60);
+            Inputs inputs;
+            renderBlock(rig.voice, inputs, 7, kept);
+            CVoice afresh = rig.voice;
+            afresh.setupStamp = 0;
+            CVoice unchanged = rig.voice;
 
-        const auto before = renderBlock(rig, unchanged, inputs, 11);
-        change.apply(rig, inputs);
-        change.applyToVoice(rig.voice);
-        change.applyToVoice(afresh);
-        const auto held = renderBlock(rig, rig.voice, inputs, 11);
-        const auto fresh = renderBlock(rig, afresh, inputs, 11);
-        EXPECT_EQ(held, fresh);
-        EXPECT_NE(held, before);
-    }
+            const auto before = renderBlock(unchanged, inputs, 11, kept);
+            change.apply(rig, inputs);
+            change.applyToVoice(rig.voice);
+            change.applyToVoice(afresh);
+            const auto held = renderBlock(rig.voice, inputs, 11, kept);
+            const auto fresh = renderBlock(afresh, inputs, 11, kept);
+            EXPECT_EQ(held, fresh);
+            EXPECT_NE(held, before);
+        }
 }
