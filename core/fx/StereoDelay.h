@@ -1,6 +1,8 @@
 #pragma once
 // The layer's stereo delay: two lines of 65,536 samples, plain or ping-pong.
 
+#include "core/util/PrefaultedPages.h"
+
 #include <array>
 #include <cstdint>
 #include <memory>
@@ -17,15 +19,15 @@ struct LayerDelayLine
     void clear();
 };
 
-// The four layers' lines, half a megabyte each, kept on the heap.
+// The four layers' lines, half a megabyte each, in prefaulted pages of their own.
 class LayerDelayLines
 {
 public:
-    LayerDelayLines() : lines(std::make_unique<std::array<LayerDelayLine, 4>>()) {}
+    LayerDelayLines() : lines(makePrefaulted<std::array<LayerDelayLine, 4>>()) {}
     LayerDelayLine& operator[](int layer) { return (*lines)[size_t(layer) & 3u]; }
 
 private:
-    std::unique_ptr<std::array<LayerDelayLine, 4>> lines;
+    PrefaultedPtr<std::array<LayerDelayLine, 4>> lines;
 };
 
 struct StereoDelaySettings

@@ -16,6 +16,7 @@
 #include "core/render/BlockRenderer.h"
 #include "core/render/LayerEngine.h"
 #include "core/render/VoiceAllocator.h"
+#include "core/util/PrefaultedPages.h"
 #include "core/voice/CVoice.h"
 #include "controls/DialogRunner.h"
 #include "patches/ProgramFiles.h"
@@ -390,10 +391,10 @@ private:
     juce::String skinPath;
 
     std::unique_ptr<PresetManager> presetManager;
-    std::unique_ptr<CProgramBank> bank;
+    PrefaultedPtr<CProgramBank> bank;
 
     std::array<CWaveLoader, kNumLayers> waveLoaders;
-    std::unique_ptr<VoicePool> voices = std::make_unique<VoicePool>();
+    PrefaultedPtr<VoicePool> voices = makePrefaulted<VoicePool>();
     LayerEngine layers;
     VoiceAllocator notes { *voices, layers };
     BlockRenderer blockRenderer;
