@@ -1,15 +1,15 @@
-// What a new instance's large blocks cost before it plays: the layers' delay lines (2 MiB), the
-// voice pool and a program bank image, each taken fresh and freed again every iteration as a
-// new instance would. Pages touched one at a time cost a fault per 4 KiB (the kernel returns the
-// freed block, so every iteration pays them again); resident_kB is what each block holds.
+// What a new instance's largest block costs before it plays: the layers' delay lines (2 MiB),
+// taken fresh and freed again every iteration as a new instance would, and the same 2 MiB
+// zeroed in small pages (a fault per 4 KiB) and in one huge page. resident_kB is what the block
+// holds.
 
-#include "core/bank/ProgramBank.h"
 #include "core/render/LayerEngine.h"
-#include "core/util/PrefaultedPages.h"
+#include "core/util/HugePageBlock.h"
 
 #include <benchmark/benchmark.h>
 #include <sys/mman.h>
 
+#include <cstring>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -49,34 +49,37 @@ void BM_LayerEngineConstruction(benchmark::State& state)
 }
 BENCHMARK(BM_LayerEngineConstruction)->Unit(benchmark::kMicrosecond);
 
-void BM_VoicePoolConstruction(benchmark::State& state)
-{
-    measureFreshBlocks(state, [] { return makePrefaulted<VoicePool>(); });
-}
-BENCHMARK(BM_VoicePoolConstruction)->Unit(benchmark::kMicrosecond);
+constexpr size_t kBlock = size_t(2) << 20;
 
-// The processor's bank images (its own, a loaded file's, a saved state's) against the same image
-// touched page by page.
-void BM_BankImagePrefaulted(benchmark::State& state)
+struct Unmap
 {
-    measureFreshBlocks(state, [] { return makePrefaulted<CProgramBank>(); });
-}
-BENCHMARK(BM_BankImagePrefaulted)->Unit(benchmark::kMicrosecond);
-
-// Fresh pages from the kernel as a large allocation gets them, first touched by the zeroing.
-struct UnmapBank
-{
-    void operator()(CProgramBank* bank) const { ::munmap(bank, sizeof(CProgramBank)); }
+    void operator()(char* block) const { ::munmap(block, kBlock); }
 };
 
-void BM_BankImageTouchedPageByPage(benchmark::State& state)
+void BM_TwoMegabytesZeroedInSmallPages(benchmark::State& state)
 {
     measureFreshBlocks(state, [] {
-        void* block = ::mmap(nullptr, sizeof(CProgramBank), PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        void* block = ::mmap(nullptr, kBlock, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
         if (block == MAP_FAILED)
             throw std::bad_alloc();
-        return std::unique_ptr<CProgramBank, UnmapBank>(new (block) CProgramBank());
+        std::memset(block, 0, kBlock);
+        return std::unique_ptr<char, Unmap>(static_cast<char*>(block));
     });
 }
-BENCHMARK(BM_BankImageTouchedPageByPage)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TwoMegabytesZeroedInSmallPages)->Unit(benchmark::kMicrosecond);
+
+struct FreeHugePageBlock
+{
+    void operator()(char* block) const { freeHugePageBlock(block, kBlock); }
+};
+
+void BM_TwoMegabytesZeroedInAHugePage(benchmark::State& state)
+{
+    measureFreshBlocks(state, [] {
+        void* block = allocateHugePageBlock(kBlock);
+        std::memset(block, 0, kBlock);
+        return std::unique_ptr<char, FreeHugePageBlock>(static_cast<char*>(block));
+    });
+}
+BENCHMARK(BM_TwoMegabytesZeroedInAHugePage)->Unit(benchmark::kMicrosecond);
 } // namespace

@@ -105,7 +105,7 @@ void CHalvexa::construct()
     for (size_t layer = 0; layer < waveQueues.size(); ++layer)
         waveQueues[layer] = std::make_unique<WaveLoadQueue>("Wave loader " + juce::String(char('A' + layer)));
     // The bank is zero-filled first: initBank leaves some bytes as they are.
-    bank = makePrefaulted<CProgramBank>();
+    bank = std::make_unique<CProgramBank>();
     std::memset(bank.get(), 0, sizeof(CProgramBank));
     millisecondClock = [] { return int64_t(juce::Time::getMillisecondCounterHiRes()); };
     addHostParameters();

@@ -16,7 +16,6 @@
 #include "core/render/BlockRenderer.h"
 #include "core/render/LayerEngine.h"
 #include "core/render/VoiceAllocator.h"
-#include "core/util/PrefaultedPages.h"
 #include "core/voice/CVoice.h"
 #include "controls/DialogRunner.h"
 #include "patches/ProgramFiles.h"
@@ -391,10 +390,10 @@ private:
     juce::String skinPath;
 
     std::unique_ptr<PresetManager> presetManager;
-    PrefaultedPtr<CProgramBank> bank;
+    std::unique_ptr<CProgramBank> bank;
 
     std::array<CWaveLoader, kNumLayers> waveLoaders;
-    PrefaultedPtr<VoicePool> voices = makePrefaulted<VoicePool>();
+    std::unique_ptr<VoicePool> voices = std::make_unique<VoicePool>();
     LayerEngine layers;
     VoiceAllocator notes { *voices, layers };
     BlockRenderer blockRenderer;

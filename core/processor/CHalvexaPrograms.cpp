@@ -164,7 +164,7 @@ void CHalvexa::loadBank(int index)
     const auto name = listedBankName(index);
     const auto file = plainChildFile(getUserDataFolder().getChildFile("Banks"), name);
 
-    auto image = makePrefaulted<CProgramBank>();
+    auto image = std::make_unique<CProgramBank>();
     if (readBankFile(file, *image) == PatchFileResult::ok)
     {
         {
@@ -355,7 +355,7 @@ void CHalvexa::getStateInformation(juce::MemoryBlock& dest)
     const auto name = utf8Prefix(processWide().currentBankName.get(), kMaxStateNameBytes);
     dest.setSize(kStateName + name.size());
     auto* bytes = static_cast<uint8_t*>(dest.getData());
-    auto image = makePrefaulted<CProgramBank>();
+    auto image = std::make_unique<CProgramBank>();
     CProgram program;
     {
         // The block renderer holds the render lock for a whole block while it writes the layers'
@@ -388,7 +388,7 @@ void CHalvexa::setStateInformation(const void* data, int sizeInBytes)
     const bool wholeState = size >= kStateName && size >= kStateName + bytes[kStateNameLength];
     if (wholeState)
     {
-        auto image = makePrefaulted<CProgramBank>();
+        auto image = std::make_unique<CProgramBank>();
         std::memcpy(image.get(), bytes, sizeof(CProgramBank));
         repairBank(*image);
         CProgram program;
