@@ -137,8 +137,7 @@ void CHalvexa::construct()
     }
     for (auto& loader : waveLoaders)
         loader.setDataFolder(data);
-    initBank(*bank);
-    loadBank(0);
+    loadFirstBank();
     loadProgramWaves();
 
     updateSampleRate();

@@ -2,6 +2,7 @@
 
 #include "core/processor/CHalvexa.h"
 
+#include "core/bank/ProgramBankOps.h"
 #include "core/bank/RecordRepair.h"
 #include "core/bank/SharedRecordCopy.h"
 #include "core/processor/DataFolder.h"
@@ -179,6 +180,40 @@ void CHalvexa::loadBank(int index)
     }
     sendChangeMessage();
     updateHostDisplay();
+}
+
+void CHalvexa::loadFirstBank()
+{
+    // Nothing reads the bank yet, so the file is read straight into it rather than into an image
+    // copied over the initialised bank; a file that cannot be read leaves the initialised bank.
+    auto& pw = processWide();
+    bool loaded = false;
+    if (pw.numBanks > 0)
+    {
+        const auto name = listedBankName(0);
+        const auto file = plainChildFile(getUserDataFolder().getChildFile("Banks"), name);
+        loaded = readBankFileInPlace(file, *bank) == PatchFileResult::ok;
+        if (loaded)
+        {
+            currentProgram = 0;
+            pw.currentBankName = name;
+            currentBank = 0;
+            bank->globals.editLayer = 0;
+        }
+    }
+    if (!loaded)
+    {
+        // initBank leaves some bytes as they are: they start at zero.
+        std::memset(bank.get(), 0, sizeof(CProgramBank));
+        initBank(*bank);
+    }
+    if (pw.numBanks > 0)
+    {
+        if (loaded)
+            loadProgramWaves();
+        sendChangeMessage();
+        updateHostDisplay();
+    }
 }
 
 void CHalvexa::rescanBanks()
