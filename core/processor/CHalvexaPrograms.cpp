@@ -14,6 +14,7 @@
 #include "waves/WaveBankList.h"
 
 #include <cstring>
+#include <new>
 
 namespace
 {
@@ -388,9 +389,11 @@ void CHalvexa::selectLayerWaveBank(CProgram& program, int layer, int n)
 void CHalvexa::getStateInformation(juce::MemoryBlock& dest)
 {
     const auto name = utf8Prefix(processWide().currentBankName.get(), kMaxStateNameBytes);
-    dest.setSize(kStateName + name.size());
+    // Zeroed here, so its pages are in place before the copy under the render lock; the bank is
+    // copied straight into the state (every byte of it is written).
+    dest.setSize(kStateName + name.size(), true);
     auto* bytes = static_cast<uint8_t*>(dest.getData());
-    auto image = std::make_unique<CProgramBank>();
+    auto* image = new (bytes) CProgramBank;
     CProgram program;
     {
         // The block renderer holds the render lock for a whole block while it writes the layers'
@@ -403,7 +406,6 @@ void CHalvexa::getStateInformation(juce::MemoryBlock& dest)
         bytes[kStateBankNumber] = currentBank;
         bytes[kStateProgramNumber] = currentProgram;
     }
-    std::memcpy(bytes, image.get(), sizeof(CProgramBank));
     std::memcpy(bytes + kStateProgramCopy, &program, sizeof(CProgram));
     bytes[kStateNameLength] = uint8_t(name.size());
     std::memcpy(bytes + kStateName, name.data(), name.size());
