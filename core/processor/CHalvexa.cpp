@@ -158,7 +158,9 @@ void CHalvexa::construct()
 CHalvexa::~CHalvexa()
 {
     // The code of a cache write still running must outlive it: a host may unload the plug-in next.
-    finishWavetableCacheWrite();
+    // Unless the plug-in stays loaded for good, the write is finished here.
+    if (!wavetableCacheWriteMayOutliveProcessors())
+        finishWavetableCacheWrite();
     removeChangeListener(&hostReport);
     for (auto& queue : waveQueues)
         if (queue != nullptr)
