@@ -208,10 +208,9 @@ void CHalvexa::loadFirstBank()
         std::memset(bank.get(), 0, sizeof(CProgramBank));
         initBank(*bank);
     }
+    // The program's waves are loaded by the construction next, once for either bank.
     if (pw.numBanks > 0)
     {
-        if (loaded)
-            loadProgramWaves();
         sendChangeMessage();
         updateHostDisplay();
     }
