@@ -1,6 +1,8 @@
 #pragma once
 // A temporary HOME for benchmarks that build processors, so the real data folder stays untouched.
 
+#include "core/tables/WavetableCacheWriter.h"
+
 #include <juce_core/juce_core.h>
 
 #include <cstdlib>
@@ -17,6 +19,7 @@ struct TemporaryHome
     }
     ~TemporaryHome()
     {
+        finishWavetableCacheWrite();  // a cache write may outlive the processor that started it
         ::setenv("HOME", oldHome.toRawUTF8(), 1);
         folder.deleteRecursively();
     }

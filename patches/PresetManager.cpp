@@ -64,11 +64,14 @@ void ProcessorPresetTarget::loadProgramWaves()
 }
 
 PresetManager::PresetManager(CHalvexa& owner)
-    : processor(owner), target(owner), presetsFolder(getUserDataFolder().getChildFile("Presets"))
+    : processor(owner),
+      target(owner),
+      presetsFolder(getUserDataFolder().getChildFile("Presets")),
+      zoneFolder(presetsFolder.getChildFile("Zone"))
 {
     presetsFolder.createDirectory();
     installDefaultSectionPresets(presetsFolder);
-    scanPresets();
+    createFolders();
 }
 
 PresetManager::~PresetManager() = default;
@@ -83,19 +86,32 @@ juce::File PresetManager::kindFolder(const juce::String& kindName) const
     return plainChildFile(zoneFolder, kindName);
 }
 
+void PresetManager::createFolders() const
+{
+    zoneFolder.createDirectory();
+    presetsFolder.getChildFile("Layer").createDirectory();
+    for (int kind = 0; kind < kNumPresetKinds; ++kind)
+        kindFolder(createPreset(kind)->getName()).createDirectory();
+}
+
+const std::vector<std::unique_ptr<AbstractPreset>>& PresetManager::getPresets()
+{
+    if (!scanned)
+        scanPresets();
+    return presets;
+}
+
 void PresetManager::scanPresets()
 {
     presets.clear();
-    zoneFolder = presetsFolder.getChildFile("Zone");
-    zoneFolder.createDirectory();
+    scanned = true;
+    createFolders();
     const auto layerFolder = presetsFolder.getChildFile("Layer");
-    layerFolder.createDirectory();
 
     for (int kind = 0; kind < kNumPresetKinds; ++kind)
     {
         const auto kindName = createPreset(kind)->getName();
         const auto folder = kindFolder(kindName);
-        folder.createDirectory();
 
         juce::Array<juce::File> files;
         const auto defaultFile = plainChildFile(layerFolder, kindName + ".xml");
@@ -130,6 +146,9 @@ SavePresetResult PresetManager::savePresetAs(int kind, const juce::String& name)
         return SavePresetResult::invalidName;
     if (file.exists())
         return SavePresetResult::exists;
+    // A save leaves the list as it was before it: a list never read yet is read first.
+    if (!scanned)
+        scanPresets();
     folder.createDirectory();
     const auto element = preset->createSettingsXml(target, processor.getBank().globals.editLayer & 3);
     if (element == nullptr || !writePresetFile(file, *element))

@@ -36,8 +36,8 @@ enum class SavePresetResult
 class PresetManager
 {
 public:
-    // Creates "Presets" in the user data folder when missing, writes the missing defaults, then
-    // scans.
+    // Creates "Presets" and its folders in the user data folder when missing and writes the missing
+    // defaults. The files are read when the list is first wanted, not by every new processor.
     explicit PresetManager(CHalvexa& owner);
     ~PresetManager();
 
@@ -48,7 +48,8 @@ public:
     // the ".xml" files (letter case ignored) directly in the kind's folder, by full path, code point
     // by code point. Files that do not read as XML are left out. Every preset of the old list dies.
     void scanPresets();
-    const std::vector<std::unique_ptr<AbstractPreset>>& getPresets() const { return presets; }
+    // The list as the last scan left it; the first call scans.
+    const std::vector<std::unique_ptr<AbstractPreset>>& getPresets();
 
     // Asks for a name in the "Save Preset" dialog and saves the edited layer's settings of the
     // preset's kind under it. A refused name shows "Invalid Name" and asks again. Returns at once;
@@ -75,12 +76,14 @@ public:
 private:
     void askForName(int kind, std::function<void(bool)> done);
     juce::File kindFolder(const juce::String& kindName) const;
+    void createFolders() const;
 
     CHalvexa& processor;
     ProcessorPresetTarget target;
     juce::File presetsFolder;
     juce::File zoneFolder;
     std::vector<std::unique_ptr<AbstractPreset>> presets;
+    bool scanned = false;
     // Dialog answers that arrive after the manager is gone are dropped.
     std::shared_ptr<bool> alive = std::make_shared<bool>(true);
 };

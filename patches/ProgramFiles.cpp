@@ -210,6 +210,36 @@ PatchFileResult readBankFile(const juce::File& file, CProgramBank& bank)
     return readRecordFile(file, patch_file::kBankFileSize, bank, decodeBankPrefix);
 }
 
+PatchFileResult readBankFileInPlace(const juce::File& file, CProgramBank& bank)
+{
+    using namespace patch_file;
+    if (file.isDirectory())
+        return PatchFileResult::cannotOpen;
+    StdFilePtr f(openStdFile(file.getFullPathName(), "rb"));
+    if (!f || std::fseek(f.get(), 0, SEEK_END) != 0)
+        return PatchFileResult::cannotOpen;
+    const long end = std::ftell(f.get());
+    if (end < 0 || std::fseek(f.get(), 0, SEEK_SET) != 0)
+        return PatchFileResult::cannotOpen;
+    const auto fileSize = size_t(end);
+    // The older layout is converted from a whole image, as readBankFile does.
+    if (fileSize == kOldBankFileSize || fileSize < kBankFileSize)
+    {
+        f.reset();
+        return readBankFile(file, bank);
+    }
+    uint8_t header[kBankHeaderSize];
+    if (std::fread(header, 1, sizeof header, f.get()) != sizeof header)
+        return PatchFileResult::cannotOpen;
+    if (const auto result = checkHeader(header); result != PatchFileResult::ok)
+        return result;
+    if (std::fread(&bank, 1, sizeof(CProgramBank), f.get()) != sizeof(CProgramBank))
+        return PatchFileResult::cannotOpen;
+    centreWheels(bank);
+    repairBank(bank);
+    return PatchFileResult::ok;
+}
+
 PatchFileResult writeProgramFile(const juce::File& file, const CProgram& program)
 {
     return writeWhole(file, encodeProgramFile(program));

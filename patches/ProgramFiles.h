@@ -93,6 +93,10 @@ PatchFileResult decodeBankFile(const void* data, size_t size, CProgramBank& bank
 // The same from files; a program read takes at most the bytes a program can come from.
 PatchFileResult readProgramFile(const juce::File& file, CProgram& program);
 PatchFileResult readBankFile(const juce::File& file, CProgramBank& bank);
+// As readBankFile, but a file of the current layout is read straight into bank, without an image
+// of the file in between (half a megabyte fewer to allocate and copy). On any result but ok, bank
+// may hold part of the file: for a bank nothing else reads yet.
+PatchFileResult readBankFileInPlace(const juce::File& file, CProgramBank& bank);
 
 // Replace the file through a temporary, never rewriting it in place.
 PatchFileResult writeProgramFile(const juce::File& file, const CProgram& program);

@@ -8,10 +8,7 @@ namespace
 thread_local WaveLoadQueue* runningQueue = nullptr;
 } // namespace
 
-WaveLoadQueue::WaveLoadQueue(const juce::String& name) : juce::Thread(name)
-{
-    startThread();
-}
+WaveLoadQueue::WaveLoadQueue(const juce::String& name) : threadName(name) {}
 
 WaveLoadQueue::~WaveLoadQueue()
 {
@@ -32,6 +29,8 @@ void WaveLoadQueue::queueJob(std::function<void()> job, bool& queued)
             return;
         jobs.push_back(std::move(job));
         queued = true;
+        if (!thread.joinable())
+            thread = std::thread([this] { run(); });
     }
     wake.notify_one();
 }
@@ -41,14 +40,23 @@ void WaveLoadQueue::runAndWait(std::function<void()> job)
     runAndWaitFor(std::move(job), false);
 }
 
+// Without a thread nothing was ever posted, so there is nothing to wait for (and no thread to
+// start for an empty job).
+void WaveLoadQueue::waitUntilSettled()
+{
+    if (hasStartedThread())
+        runAndWaitFor([] {}, false);
+}
+
 void WaveLoadQueue::waitUntilIdle()
 {
-    runAndWaitFor([] {}, true);
+    if (hasStartedThread())
+        runAndWaitFor([] {}, true);
 }
 
 void WaveLoadQueue::runAndWaitFor(std::function<void()> job, bool evenBehindALongJob)
 {
-    if (juce::Thread::getCurrentThread() == this)
+    if (runningQueue == this)
     {
         job();
         return;
@@ -88,6 +96,12 @@ bool WaveLoadQueue::isRunningLong() const
     return runningLong;
 }
 
+bool WaveLoadQueue::hasStartedThread() const
+{
+    const std::lock_guard<std::mutex> lock(mutex);
+    return thread.joinable();
+}
+
 void WaveLoadQueue::stop()
 {
     {
@@ -95,11 +109,15 @@ void WaveLoadQueue::stop()
         stopping = true;
     }
     wake.notify_one();
-    stopThread(-1);
+    // Once stopping is set no job starts the thread, so it is read here without the lock. The
+    // join is exact: the thread ends as soon as its queue is empty.
+    if (thread.joinable())
+        thread.join();
 }
 
 void WaveLoadQueue::run()
 {
+    juce::Thread::setCurrentThreadName(threadName);
     runningQueue = this;
     for (;;)
     {

@@ -2,7 +2,8 @@
 // One background thread per layer that runs that layer's wave loads in order, so a load never runs
 // on the audio thread and two loads of one layer never overlap. post() returns at once; callers
 // that need the result (the message thread's calls) use runAndWait(). Not for the audio thread:
-// posting allocates.
+// posting allocates. The thread starts with the first job, so an instance that never loads a
+// wave (a host's scan, most programs) neither starts nor joins one.
 //
 // A job that starts work taking seconds (rendering a PAD set) says so with currentJobRunsLong():
 // from then until it ends, runAndWait() and waitUntilSettled() return without waiting, so a host's
@@ -15,12 +16,15 @@
 #include <deque>
 #include <functional>
 #include <mutex>
+#include <thread>
 
-class WaveLoadQueue : private juce::Thread
+class WaveLoadQueue
 {
 public:
     explicit WaveLoadQueue(const juce::String& name);
-    ~WaveLoadQueue() override;
+    ~WaveLoadQueue();
+    WaveLoadQueue(const WaveLoadQueue&) = delete;
+    WaveLoadQueue& operator=(const WaveLoadQueue&) = delete;
 
     void post(std::function<void()> job);
     // Runs job after everything posted before it and waits for it, or until a job of this queue
@@ -28,10 +32,10 @@ public:
     // the caller's stack: it may run after the call has returned.
     void runAndWait(std::function<void()> job);
     // Waits until everything posted so far has run, or until a job runs long.
-    void waitUntilSettled() { runAndWait([] {}); }
+    void waitUntilSettled();
     // Waits until everything posted so far has run, long jobs included (offline rendering, tests).
     void waitUntilIdle();
-    // Takes no more jobs; the thread ends once those already queued have run.
+    // Takes no more jobs; returns once the thread has run those already queued and ended.
     void stop();
 
     // Called from inside a job of any queue: what follows in this job may take seconds, so nobody
@@ -41,13 +45,17 @@ public:
     bool isRunningLong() const;
 
 private:
-    void run() override;
+    // True from the first job until stop() has joined the thread.
+    bool hasStartedThread() const;
+    void run();
     void queueJob(std::function<void()> job, bool& queued);
     // Runs job on this thread after what is queued and waits for it; a long job (a PAD render)
     // ends the wait early unless evenBehindALongJob. On this thread itself job runs at once.
     void runAndWaitFor(std::function<void()> job, bool evenBehindALongJob);
 
+    const juce::String threadName;
     mutable std::mutex mutex;
+    std::thread thread;  // started by the first job under the mutex; joined by stop()
     std::condition_variable wake;
     std::condition_variable settled;
     std::deque<std::function<void()>> jobs;

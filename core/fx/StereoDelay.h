@@ -1,6 +1,8 @@
 #pragma once
 // The layer's stereo delay: two lines of 65,536 samples, plain or ping-pong.
 
+#include "core/util/HugePageBlock.h"
+
 #include <array>
 #include <cstdint>
 #include <memory>
@@ -17,15 +19,16 @@ struct LayerDelayLine
     void clear();
 };
 
-// The four layers' lines, half a megabyte each, kept on the heap.
+// The four layers' lines, half a megabyte each, in a block of their own (a huge page: touching
+// 2 MiB page by page at construction costs far more).
 class LayerDelayLines
 {
 public:
-    LayerDelayLines() : lines(std::make_unique<std::array<LayerDelayLine, 4>>()) {}
+    LayerDelayLines() : lines(makeInHugePages<std::array<LayerDelayLine, 4>>()) {}
     LayerDelayLine& operator[](int layer) { return (*lines)[size_t(layer) & 3u]; }
 
 private:
-    std::unique_ptr<std::array<LayerDelayLine, 4>> lines;
+    HugePagePtr<std::array<LayerDelayLine, 4>> lines;
 };
 
 struct StereoDelaySettings

@@ -15,6 +15,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <optional>
 #include <thread>
 
 namespace
@@ -100,6 +101,12 @@ CHalvexa::CHalvexa(juce::AudioProcessor::WrapperType wrapper, juce::PluginHostTy
 
 void CHalvexa::construct()
 {
+    // The fill creates a folder only when it has no cache folder to write into, and two threads
+    // creating the same folders at once can leave one of them (say "Banks") missing: with the
+    // cache folder in place it starts at once, otherwise once the scan below has made the tree.
+    std::optional<BuiltInWavetableFill> wavetables;
+    if (getUserDataFolder().getChildFile("Cache").isDirectory())
+        wavetables.emplace();
     // PAD-mode layers play sets rendered into the cache.
     installPadWaveRenderer();
     for (size_t layer = 0; layer < waveQueues.size(); ++layer)
@@ -116,9 +123,8 @@ void CHalvexa::construct()
     positionInfo.timeSigDenominator = 4;
 
     scanDataFolders();
-    // Started once the data folder's tree exists: two threads creating the same folders at once
-    // can leave one of them (say "Banks") missing.
-    BuiltInWavetableFill wavetables;
+    if (!wavetables)
+        wavetables.emplace();
     processRandom().seed(uint32_t(juce::Time::currentTimeMillis() / 1000));
 
     auto& pw = processWide();
@@ -137,14 +143,13 @@ void CHalvexa::construct()
     }
     for (auto& loader : waveLoaders)
         loader.setDataFolder(data);
-    initBank(*bank);
-    loadBank(0);
+    loadFirstBank();
     loadProgramWaves();
 
     updateSampleRate();
     prepareBlockBuffers(512);
     presetManager = std::make_unique<PresetManager>(*this);
-    wavetables.finish();
+    wavetables->finish();
     resetHostShadow();
     rememberHostValues();
     addChangeListener(&hostReport);
@@ -153,7 +158,9 @@ void CHalvexa::construct()
 CHalvexa::~CHalvexa()
 {
     // The code of a cache write still running must outlive it: a host may unload the plug-in next.
-    finishWavetableCacheWrite();
+    // Unless the plug-in stays loaded for good, the write is finished here.
+    if (!wavetableCacheWriteMayOutliveProcessors())
+        finishWavetableCacheWrite();
     removeChangeListener(&hostReport);
     for (auto& queue : waveQueues)
         if (queue != nullptr)

@@ -355,6 +355,9 @@ private:
     void reloadChangedWavesForStateGetter();
     // After the current program was replaced: its waves, the listeners, the editor.
     void announceProgramReplaced();
+    // Construction only: the first listed bank, or the initialised bank when it cannot be read. The
+    // caller loads the program's waves.
+    void loadFirstBank();
     // Reads a program file and applies it under the render lock, then tells the editor.
     PatchFileResult applyProgramFile(const juce::File& file, const std::function<void(const CProgram&)>& apply);
     struct LoadedWave;

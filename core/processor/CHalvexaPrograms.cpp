@@ -2,6 +2,7 @@
 
 #include "core/processor/CHalvexa.h"
 
+#include "core/bank/ProgramBankOps.h"
 #include "core/bank/RecordRepair.h"
 #include "core/bank/SharedRecordCopy.h"
 #include "core/processor/DataFolder.h"
@@ -13,6 +14,7 @@
 #include "waves/WaveBankList.h"
 
 #include <cstring>
+#include <new>
 
 namespace
 {
@@ -205,6 +207,39 @@ void CHalvexa::loadBank(int index)
     updateHostDisplay();
 }
 
+void CHalvexa::loadFirstBank()
+{
+    // Nothing reads the bank yet, so the file is read straight into it rather than into an image
+    // copied over the initialised bank; a file that cannot be read leaves the initialised bank.
+    auto& pw = processWide();
+    bool loaded = false;
+    if (pw.numBanks > 0)
+    {
+        const auto name = listedBankName(0);
+        const auto file = plainChildFile(getUserDataFolder().getChildFile("Banks"), name);
+        loaded = readBankFileInPlace(file, *bank) == PatchFileResult::ok;
+        if (loaded)
+        {
+            currentProgram = 0;
+            pw.currentBankName = name;
+            currentBank = 0;
+            bank->globals.editLayer = 0;
+        }
+    }
+    if (!loaded)
+    {
+        // initBank leaves some bytes as they are: they start at zero.
+        std::memset(bank.get(), 0, sizeof(CProgramBank));
+        initBank(*bank);
+    }
+    // The program's waves are loaded by the construction next, once for either bank.
+    if (pw.numBanks > 0)
+    {
+        sendChangeMessage();
+        updateHostDisplay();
+    }
+}
+
 void CHalvexa::rescanBanks()
 {
     auto& pw = processWide();
@@ -377,9 +412,11 @@ void CHalvexa::selectLayerWaveBank(CProgram& program, int layer, int n)
 void CHalvexa::getStateInformation(juce::MemoryBlock& dest)
 {
     const auto name = utf8Prefix(processWide().currentBankName.get(), kMaxStateNameBytes);
-    dest.setSize(kStateName + name.size());
+    // Zeroed here, so its pages are in place before the copy under the render lock; the bank is
+    // copied straight into the state (every byte of it is written).
+    dest.setSize(kStateName + name.size(), true);
     auto* bytes = static_cast<uint8_t*>(dest.getData());
-    auto image = std::make_unique<CProgramBank>();
+    auto* image = new (bytes) CProgramBank;
     CProgram program;
     {
         // The block renderer holds the render lock for a whole block while it writes the layers'
@@ -392,7 +429,6 @@ void CHalvexa::getStateInformation(juce::MemoryBlock& dest)
         bytes[kStateBankNumber] = currentBank;
         bytes[kStateProgramNumber] = currentProgram;
     }
-    std::memcpy(bytes, image.get(), sizeof(CProgramBank));
     std::memcpy(bytes + kStateProgramCopy, &program, sizeof(CProgram));
     bytes[kStateNameLength] = uint8_t(name.size());
     std::memcpy(bytes + kStateName, name.data(), name.size());

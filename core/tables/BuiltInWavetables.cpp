@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <system_error>
+#include <thread>
 #include <vector>
 
 namespace
@@ -32,6 +34,32 @@ double harmonicAmplitude(int bank, int h)
 }
 } // namespace
 
+namespace
+{
+// One bank's levels from the shared sine table. Each level is the one below it plus its own
+// harmonic; a level whose harmonic is absent is the one below it again, copied.
+void generateBank(float* image, int bank, const std::vector<double>& sine)
+{
+    float* levels = image + kWaveCycle + size_t(bank) * kWaveBankFloats;
+    std::vector<double> sum(kWaveCycle, 0.0);
+    std::fill(levels, levels + kWaveCycle, 0.0f);
+    for (int h = 1; h < kWaveLevels; ++h)
+    {
+        float* level = levels + size_t(h) * kWaveCycle;
+        const double a = harmonicAmplitude(bank, h);
+        if (a == 0.0)
+        {
+            std::memcpy(level, level - kWaveCycle, kWaveCycle * sizeof(float));
+            continue;
+        }
+        for (int n = 0; n < kWaveCycle; ++n)
+            sum[size_t(n)] += a * sine[size_t((h * n) & (kWaveCycle - 1))];
+        for (int n = 0; n < kWaveCycle; ++n)
+            level[n] = float(sum[size_t(n)]);
+    }
+}
+} // namespace
+
 void generateBuiltInWavetables(float* image)
 {
     std::vector<double> sine(kWaveCycle);
@@ -40,24 +68,24 @@ void generateBuiltInWavetables(float* image)
     for (int n = 0; n < kWaveCycle; ++n)
         image[n] = float(sine[size_t(n)]);
 
-    std::vector<double> sum(kWaveCycle);
-    for (int bank = 0; bank < kWaveBanks; ++bank)
+    // The banks are independent (the same arithmetic whichever thread runs it): the sawtooth, the
+    // dearest, and the triangle and square each get a thread, the sine stays here. Where no thread
+    // can be started, this thread fills the bank.
+    std::vector<std::thread> helpers;
+    for (int bank : { 2, 0, 1 })
     {
-        float* levels = image + kWaveCycle + size_t(bank) * kWaveBankFloats;
-        std::fill(sum.begin(), sum.end(), 0.0);
-        std::fill(levels, levels + kWaveCycle, 0.0f);
-        // Each level is the one below it plus its own harmonic.
-        for (int h = 1; h < kWaveLevels; ++h)
+        try
         {
-            const double a = harmonicAmplitude(bank, h);
-            if (a != 0.0)
-                for (int n = 0; n < kWaveCycle; ++n)
-                    sum[size_t(n)] += a * sine[size_t((h * n) & (kWaveCycle - 1))];
-            float* level = levels + size_t(h) * kWaveCycle;
-            for (int n = 0; n < kWaveCycle; ++n)
-                level[n] = float(sum[size_t(n)]);
+            helpers.emplace_back([image, bank, &sine] { generateBank(image, bank, sine); });
+        }
+        catch (const std::system_error&)
+        {
+            generateBank(image, bank, sine);
         }
     }
+    generateBank(image, 3, sine);
+    for (auto& helper : helpers)
+        helper.join();
 }
 
 namespace

@@ -71,6 +71,18 @@ TEST_F(PresetManagerTest, EveryKindGetsItsDefaultFromAnInitialisedLayer)
     EXPECT_EQ(lfo.loadFileAsString(), "<settings lfo1_rate_0_=\"0.75\"/>");
 }
 
+// A new processor makes the folders and defaults but reads no preset file: the list is read when
+// it is first wanted (a section menu rescans anyway), so a file added meanwhile is in it.
+TEST_F(PresetManagerTest, TheFilesAreReadWhenTheListIsFirstWanted)
+{
+    for (const char* kind : { "LFO1", "WAVE_GATE" })
+        EXPECT_TRUE(zone(kind).isDirectory()) << kind;
+    EXPECT_TRUE(presets.getChildFile("Layer").getChildFile("OSC.xml").existsAsFile());
+    zone("LFO1").getChildFile("late.xml").replaceWithText("<settings/>");
+    EXPECT_EQ(listed("LFO1"), (std::vector<std::string> { "LFO1*", "late" }));
+    EXPECT_EQ(manager().getZoneFolder(), presets.getChildFile("Zone"));
+}
+
 TEST_F(PresetManagerTest, ListingPutsTheDefaultFirstThenFilesByPath)
 {
     const auto lfo = zone("LFO1");

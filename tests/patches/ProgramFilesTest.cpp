@@ -260,3 +260,49 @@ TEST(ProgramFiles, FilesRoundTripAndReadOnlyWhatTheyNeed)
     EXPECT_EQ(readBankFile(folder, *back), PatchFileResult::cannotOpen);
     EXPECT_EQ(writeProgramFile(folder.getChildFile("no/such/folder.fxp"), program), PatchFileResult::cannotWrite);
 }
+
+// The in-place bank read (a new processor's first bank) gives what the read through a file image
+// gives, for every kind of file.
+TEST(ProgramFiles, ReadingABankInPlaceGivesWhatReadingThroughAnImageGives)
+{
+    using namespace patch_file;
+    ScopedTestHome home;
+    const auto folder = home.home().getChildFile("banks");
+    ASSERT_TRUE(folder.createDirectory());
+    auto source = std::make_unique<CProgramBank>();
+    std::memcpy(source.get(), randomBankBytes(11).data(), sizeof(CProgramBank));   // repaired on reading
+    const auto fxb = toBytes(encodeBankFile(*source));
+    Bytes longer = fxb;
+    longer.resize(fxb.size() + 3000, 0x5A);
+    Bytes noMagic = fxb;
+    noMagic[0] = 'X';
+    const Bytes foreign = fileImage(header("FBCh", 128, 515068, 160, "ABCD"), Bytes(fxb.begin() + 160, fxb.end()),
+                                    fxb.size());
+    const Bytes old = fileImage(header("FBCh", 128, 256020, 160), Bytes(kOldBankFileSize - 160, 0x21), kOldBankFileSize);
+    const std::pair<const char*, Bytes> files[] = {
+        { "exact", fxb },
+        { "longer", longer },
+        { "old layout", old },
+        { "one byte short", Bytes(fxb.begin(), fxb.end() - 1) },
+        { "header only", Bytes(fxb.begin(), fxb.begin() + 160) },
+        { "empty", Bytes() },
+        { "foreign", foreign },
+        { "no magic", noMagic },
+    };
+    for (const auto& [name, bytes] : files)
+    {
+        const auto file = folder.getChildFile(juce::String(name) + ".fxb");
+        ASSERT_TRUE(file.replaceWithData(bytes.data(), bytes.size()));
+        auto throughImage = std::make_unique<CProgramBank>();
+        auto inPlace = std::make_unique<CProgramBank>();
+        const auto expected = readBankFile(file, *throughImage);
+        ASSERT_EQ(readBankFileInPlace(file, *inPlace), expected) << name;
+        if (expected == PatchFileResult::ok)
+        {
+            EXPECT_EQ(std::memcmp(inPlace.get(), throughImage.get(), sizeof(CProgramBank)), 0) << name;
+        }
+    }
+    auto bank = std::make_unique<CProgramBank>();
+    EXPECT_EQ(readBankFileInPlace(folder.getChildFile("missing.fxb"), *bank), PatchFileResult::cannotOpen);
+    EXPECT_EQ(readBankFileInPlace(folder, *bank), PatchFileResult::cannotOpen);
+}

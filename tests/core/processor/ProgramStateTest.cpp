@@ -377,6 +377,25 @@ TEST_F(BankLoading, AnUnreadableBankLeavesEverything)
     EXPECT_EQ(synth->currentBank, 0);
 }
 
+// A new processor reads its first bank straight into place: the same bank as a later load gives,
+// and the initialised bank when the file cannot be read.
+TEST_F(BankLoading, ANewProcessorStartsOnTheFirstBankOrTheInitialisedOne)
+{
+    auto expected = std::make_unique<CProgramBank>();
+    ASSERT_EQ(readBankFile(banks.getChildFile("a.fxb"), *expected), PatchFileResult::ok);
+    expected->globals.editLayer = 0;
+    EXPECT_EQ(std::memcmp(expected.get(), &synth->getBank(), sizeof(CProgramBank)), 0);
+
+    synth.reset();
+    ASSERT_TRUE(banks.getChildFile("a.fxb").replaceWithText("CcnK and then nothing"));
+    synth = std::make_unique<CHalvexa>(juce::AudioProcessor::wrapperType_VST3, juce::PluginHostType::UnknownHost);
+    auto initialised = std::make_unique<CProgramBank>();
+    initBank(*initialised);
+    EXPECT_EQ(std::memcmp(initialised.get(), &synth->getBank(), sizeof(CProgramBank)), 0);
+    EXPECT_EQ(synth->getProgramName(0), "---");
+    EXPECT_EQ(synth->currentBank, 0);
+}
+
 TEST_F(BankLoading, RescanFollowsTheCurrentBanksName)
 {
     synth->loadBank(1);

@@ -1,6 +1,7 @@
 #include "core/processor/CHalvexa.h"
 #include "core/processor/ProcessWide.h"
 #include "core/tables/BuiltInWavetables.h"
+#include "core/tables/WavetableCacheStamp.h"
 #include "core/tables/WavetableCacheWriter.h"
 #include "support/TestHome.h"
 
@@ -103,6 +104,16 @@ TEST(BuiltInWavetables, GeneratedLevelsHoldAtMostTheirHarmonics)
         mean += bankLevel(image.data(), 2, 1023)[n];
     EXPECT_NEAR(mean / kWaveCycle, 0.0, 1e-6);
     EXPECT_NEAR(image[512], 1.0f, 1e-6);  // the single cycle is a sine
+}
+
+// The content hash of the tables as every earlier start generated and wrote them: a faster
+// generation must give the very same bits, or caches stamped before would be read again (and the
+// oscillators would sound different).
+TEST(BuiltInWavetables, GenerationGivesTheSameBitsAsEveryEarlierStart)
+{
+    std::vector<float> image(kWaveImageFloats, -1.0f);
+    generateBuiltInWavetables(image.data());
+    EXPECT_EQ(wavetableImageHash(image.data()), 0xf8bb01ce43d07da3u);
 }
 
 TEST(BuiltInWavetables, RejectsFilesOneByteOffAndLoadsTheExactSize)
