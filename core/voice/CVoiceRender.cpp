@@ -237,6 +237,34 @@ void VoiceBlock::setUp(const VoiceSettings& settings, const VoiceSetupInputs& ke
     seqFm = s.seqDestination == 1;
     seqWidth = s.seqDestination == 2;
     seqCutoff = s.seqDestination == 3;
+
+    // Each destination's routes, in the order the chunks add them up.
+    using Source = RouteList::Source;
+    widthRoutes.clear();
+    widthRoutes.add(lfo1Width, Source::Lfo1, -kHalfPi);
+    widthRoutes.add(envWidth, Source::ModEnvelope, envPW);
+    widthRoutes.add(seqWidth, Source::Sequencer, -kHalfPi);
+    osc2Routes.clear();
+    osc2Routes.add(lfo1Osc2, Source::Lfo1, 8.0f);
+    osc2Routes.add(lfo2Pitch, Source::Lfo2, 8.0f);
+    osc2Routes.add(envOsc2, Source::ModEnvelope, envPitch);
+    osc2Routes.add(seqPitch, Source::Sequencer, 8.0f);
+    waveRoutes.clear();
+    waveRoutes.add(seqPitch, Source::Sequencer, 8.0f);
+    waveRoutes.add(s.waveKbdTrack && lfo1Both, Source::Lfo1, 8.0f);
+    waveRoutes.add(s.waveKbdTrack && lfo2Pitch, Source::Lfo2, 8.0f);
+    waveRoutes.add(envWave, Source::ModEnvelope, envPitch);
+    osc1Routes.clear();
+    osc1Routes.add(lfo1Both, Source::Lfo1, 8.0f);
+    osc1Routes.add(lfo2Pitch, Source::Lfo2, 8.0f);
+    fmRoutes.clear();
+    fmRoutes.add(lfo1Fm, Source::Lfo1, 1.0f);
+    fmRoutes.add(envFm, Source::ModEnvelope, envSigned);
+    fmRoutes.add(seqFm, Source::Sequencer, 1.0f);
+    cutoffRoutes.clear();
+    cutoffRoutes.add(lfo1Cutoff, Source::Lfo1, 1.0f);
+    cutoffRoutes.add(lfo2Cutoff, Source::Lfo2, 1.0f);
+    cutoffRoutes.add(seqCutoff, Source::Sequencer, 1.0f);
 }
 
 // Samples of the block that the voice renders: up to the sample at which the amplifier envelope
@@ -321,48 +349,26 @@ int VoiceBlock::glide(float& pitch, float target, float* pitches) const
 void VoiceBlock::modulation(int done)
 {
     CVoice& v = *voice;
-    const float* L1 = in->lfo1 + done;
-    const float* L2 = in->lfo2 + done;
-    const float* S = in->modSeq + done;
-    const float* E = modLevel;
+    const RouteSources sources = { in->lfo1 + done, in->lfo2 + done, in->modSeq + done, modLevel };
     const auto same = [](float value) { return value; };
 
     // The pulse width holds still unless a route moves it.
-    Routes widthRoutes;
-    widthRoutes.add(lfo1Width, L1, -kHalfPi);
-    widthRoutes.add(envWidth, E, envPW);
-    widthRoutes.add(seqWidth, S, -kHalfPi);
     if (widthRoutes.count == 0)
         std::fill_n(width, m, clampOrLow(pulseBase, 0.04f, 3.14f));
     else
-        sumRoutes(width, widthRoutes, m, [this](int) { return pulseBase; },
+        sumRoutes(width, widthRoutes, sources, m, [this](int) { return pulseBase; },
                   [](float w) { return clampOrLow(w, 0.04f, 3.14f); });
 
     // A pitch that rests from the chunk's start and that no route moves has one increment.
-    Routes osc2Routes;
-    osc2Routes.add(lfo1Osc2, L1, 8.0f);
-    osc2Routes.add(lfo2Pitch, L2, 8.0f);
-    osc2Routes.add(envOsc2, E, envPitch);
-    osc2Routes.add(seqPitch, S, 8.0f);
-    routedPitch(v.osc2Pitch, osc2Target, osc2Noise, osc2Routes, exp2Osc2, inc2);
+    routedPitch(v.osc2Pitch, osc2Target, osc2Noise, osc2Routes, sources, exp2Osc2, inc2);
 
     // Without a wave its pitch glides on unread.
     if (in->waveSet == nullptr)
         glide(v.wavePitch, waveTarget, nullptr);
     else
-    {
-        Routes waveRoutes;
-        waveRoutes.add(seqPitch, S, 8.0f);
-        waveRoutes.add(s.waveKbdTrack && lfo1Both, L1, 8.0f);
-        waveRoutes.add(s.waveKbdTrack && lfo2Pitch, L2, 8.0f);
-        waveRoutes.add(envWave, E, envPitch);
-        routedPitch(v.wavePitch, waveTarget, false, waveRoutes, exp2Wave, waveRate);
-    }
+        routedPitch(v.wavePitch, waveTarget, false, waveRoutes, sources, exp2Wave, waveRate);
 
-    Routes osc1Routes;
-    osc1Routes.add(lfo1Both, L1, 8.0f);
-    osc1Routes.add(lfo2Pitch, L2, 8.0f);
-    routedPitch(v.osc1Pitch, osc1Target, false, osc1Routes, exp2Osc1, inc1);
+    routedPitch(v.osc1Pitch, osc1Target, false, osc1Routes, sources, exp2Osc1, inc1);
 
     // The FM depth is smoothed; each sample uses the value before its step. The depth reaches the
     // oscillator as its fifth power.
@@ -370,10 +376,6 @@ void VoiceBlock::modulation(int done)
         const float d2 = d * d;
         return d2 * d2 * d * kHalfPi;
     };
-    Routes fmRoutes;
-    fmRoutes.add(lfo1Fm, L1, 1.0f);
-    fmRoutes.add(envFm, E, envSigned);
-    fmRoutes.add(seqFm, S, 1.0f);
     float depth = v.fmDepth;
     int j = 0;
     for (; j < m; ++j)
@@ -391,7 +393,7 @@ void VoiceBlock::modulation(int done)
     else
     {
         std::fill(fm + j, fm + m, depth);
-        sumRoutes(fm, fmRoutes, m, [this](int i) { return fm[i]; }, fifthPower);
+        sumRoutes(fm, fmRoutes, sources, m, [this](int i) { return fm[i]; }, fifthPower);
     }
 
     // The knob's cutoff ramps to a new value; the target only changes with the block's base.
@@ -407,17 +409,13 @@ void VoiceBlock::modulation(int done)
         else
             ramp.step = (cutoffBase - ramp.value) / float(rampSamples);
     }
-    Routes cutoffRoutes;
-    cutoffRoutes.add(lfo1Cutoff, L1, 1.0f);
-    cutoffRoutes.add(lfo2Cutoff, L2, 1.0f);
-    cutoffRoutes.add(seqCutoff, S, 1.0f);
     LinearRamp r = ramp;
     // Without a route, a resting ramp and a holding envelope level the cutoff holds over the chunk.
     cutoffHolds = r.step == 0.0f && cutoffRoutes.count == 0 && filterLevelHolds;
     if (r.step == 0.0f)
     {
         const float depthOfEnvelope = envDepth, base = r.value;
-        sumRoutes(cutoff, cutoffRoutes, m,
+        sumRoutes(cutoff, cutoffRoutes, sources, m,
                   [this, depthOfEnvelope, base](int i) { return depthOfEnvelope * filterLevel[i] + base; }, same);
     }
     else
@@ -427,15 +425,15 @@ void VoiceBlock::modulation(int done)
             updateGlide(r);
             cutoff[j] = envDepth * filterLevel[j] + r.value;
         }
-        sumRoutes(cutoff, cutoffRoutes, m, [this](int i) { return cutoff[i]; }, same);
+        sumRoutes(cutoff, cutoffRoutes, sources, m, [this](int i) { return cutoff[i]; }, same);
     }
     ramp = r;
 }
 
 // A pitch gliding toward its target (or held, for noise) with its routes, into increments through
 // the cached exponential. A pitch that rests and that no route moves takes one look-up.
-void VoiceBlock::routedPitch(float& pitch, float target, bool held, const Routes& routes, CachedExp2& exp2,
-                             float* increments)
+void VoiceBlock::routedPitch(float& pitch, float target, bool held, const RouteList& routes,
+                             const RouteSources& sources, CachedExp2& exp2, float* increments)
 {
     const bool rests = held || glideToward(pitch, target, glideCoef) == pitch;
     if (rests && routes.count == 0)
@@ -446,13 +444,13 @@ void VoiceBlock::routedPitch(float& pitch, float target, bool held, const Routes
     if (rests)
     {
         const float base = pitch;
-        sumRoutes(increments, routes, m, [base](int) { return base; }, [](float p) { return p; });
+        sumRoutes(increments, routes, sources, m, [base](int) { return base; }, [](float p) { return p; });
     }
     else
     {
         glide(pitch, target, increments);
         if (routes.count > 0)
-            sumRoutes(increments, routes, m, [increments](int i) { return increments[i]; },
+            sumRoutes(increments, routes, sources, m, [increments](int i) { return increments[i]; },
                       [](float p) { return p; });
     }
     applyCached(exp2, increments, increments, m);

@@ -25,30 +25,17 @@ constexpr float kHalfPi = kPi * 0.5f;
 using CachedExp2 = CachedFunction<float, fastExp2>;
 using CachedLevel = CachedFunction<int, bandLimitLevel>;
 
-// The modulation routes of one destination, in their order.
-struct Routes
-{
-    const float* from[4] {};
-    float scale[4] {};
-    int count = 0;
-    void add(bool on, const float* source, float amount)
-    {
-        if (on)
-        {
-            from[count] = source;
-            scale[count] = amount;
-            ++count;
-        }
-    }
-};
+// The chunk's modulation sources, in the order of RouteList::Source.
+using RouteSources = const float* [RouteList::kSources];
 
-// to[j] = finish(base(j) + from[0][j] * scale[0] + ...), summed in the order of the routes as
-// adding them one route at a time would: in one pass over the chunk.
+// to[j] = finish(base(j) + source of route 0 [j] * scale[0] + ...), summed in the order of the
+// routes as adding them one route at a time would: in one pass over the chunk.
 template <typename Base, typename Finish>
-inline void sumRoutes(float* to, const Routes& routes, int count, Base base, Finish finish)
+inline void sumRoutes(float* to, const RouteList& routes, const RouteSources& sources, int count, Base base,
+                      Finish finish)
 {
-    const float* a = routes.from[0];
-    const float* b = routes.from[1];
+    const float* a = sources[routes.source[0]];
+    const float* b = sources[routes.source[1]];
     const float sa = routes.scale[0], sb = routes.scale[1];
     switch (routes.count)
     {
@@ -65,14 +52,17 @@ inline void sumRoutes(float* to, const Routes& routes, int count, Base base, Fin
                 to[j] = finish((base(j) + a[j] * sa) + b[j] * sb);
             break;
         default:
+        {
+            const float* from[4] = { a, b, sources[routes.source[2]], sources[routes.source[3]] };
             for (int j = 0; j < count; ++j)
             {
                 float value = base(j);
                 for (int k = 0; k < routes.count; ++k)
-                    value += routes.from[k][j] * routes.scale[k];
+                    value += from[k][j] * routes.scale[k];
                 to[j] = finish(value);
             }
             break;
+        }
     }
 }
 
@@ -123,8 +113,8 @@ struct VoiceBlock : VoiceSetup
     int glide(float& pitch, float target, float* pitches) const;
     void addScaled(float* to, const float* from, float scale) const { voice_block::addScaledN(to, from, scale, m); }
     void modulation(int done);
-    void routedPitch(float& pitch, float target, bool held, const voice_block::Routes& routes,
-                     voice_block::CachedExp2& exp2, float* increments);
+    void routedPitch(float& pitch, float target, bool held, const RouteList& routes,
+                     const voice_block::RouteSources& sources, voice_block::CachedExp2& exp2, float* increments);
     void oscillators(int done);
     void oscillatorsInterleaved(int done);
     // True when oscillator 2's samples reach nothing in the current chunk.
