@@ -301,8 +301,9 @@ void VoiceBlock::envelopes(int, int count)
 {
     CVoice& v = *voice;
     m = count;
-    if (v.ampEnv.stage == CEnvelope::Sustain)
-        std::fill_n(ampGain, count, v.ampEnv.gain());
+    ampGainHolds = v.ampEnv.stage == CEnvelope::Sustain;
+    if (ampGainHolds)
+        ampGain[0] = v.ampEnv.gain();
     else
     {
         CEnvelope amp = v.ampEnv;
@@ -360,15 +361,15 @@ void VoiceBlock::modulation(int done)
                   [](float w) { return clampOrLow(w, 0.04f, 3.14f); });
 
     // A pitch that rests from the chunk's start and that no route moves has one increment.
-    routedPitch(v.osc2Pitch, osc2Target, osc2Noise, osc2Routes, sources, exp2Osc2, inc2);
+    routedPitch(v.osc2Pitch, osc2Target, osc2Noise, osc2Routes, sources, exp2Osc2, inc2, false);
 
     // Without a wave its pitch glides on unread.
     if (in->waveSet == nullptr)
         glide(v.wavePitch, waveTarget, nullptr);
     else
-        routedPitch(v.wavePitch, waveTarget, false, waveRoutes, sources, exp2Wave, waveRate);
+        routedPitch(v.wavePitch, waveTarget, false, waveRoutes, sources, exp2Wave, waveRate, false);
 
-    routedPitch(v.osc1Pitch, osc1Target, false, osc1Routes, sources, exp2Osc1, inc1);
+    inc1Holds = routedPitch(v.osc1Pitch, osc1Target, false, osc1Routes, sources, exp2Osc1, inc1, true);
 
     // The FM depth is smoothed; each sample uses the value before its step. The depth reaches the
     // oscillator as its fifth power.
@@ -389,7 +390,7 @@ void VoiceBlock::modulation(int done)
     v.fmDepth = depth;
     fmHolds = j == 0 && fmRoutes.count == 0;
     if (fmHolds)
-        std::fill_n(fm, m, fifthPower(depth));
+        fm[0] = fifthPower(depth);
     else
     {
         std::fill(fm + j, fm + m, depth);
@@ -432,14 +433,14 @@ void VoiceBlock::modulation(int done)
 
 // A pitch gliding toward its target (or held, for noise) with its routes, into increments through
 // the cached exponential. A pitch that rests and that no route moves takes one look-up.
-void VoiceBlock::routedPitch(float& pitch, float target, bool held, const RouteList& routes,
-                             const RouteSources& sources, CachedExp2& exp2, float* increments)
+bool VoiceBlock::routedPitch(float& pitch, float target, bool held, const RouteList& routes,
+                             const RouteSources& sources, CachedExp2& exp2, float* increments, bool onlyFirst)
 {
     const bool rests = held || glideToward(pitch, target, glideCoef) == pitch;
     if (rests && routes.count == 0)
     {
-        std::fill_n(increments, m, exp2(pitch));
-        return;
+        std::fill_n(increments, onlyFirst ? 1 : m, exp2(pitch));
+        return true;
     }
     if (rests)
     {
@@ -454,6 +455,7 @@ void VoiceBlock::routedPitch(float& pitch, float target, bool held, const RouteL
                       [](float p) { return p; });
     }
     applyCached(exp2, increments, increments, m);
+    return false;
 }
 
 // Waveshaper and amplifier, added into the voice's output.
@@ -477,17 +479,26 @@ void VoiceBlock::amplifier(int done)
             x[j] *= clampOrLow(1.0f - std::fabs(L2[j]), 0.0f, 1.0f);
 
     // The layer gain is smoothed; once a step no longer moves it, it rests.
-    float gain = v.gain;
-    int j = 0;
-    for (; j < m; ++j)
+    const auto addGained = [&](auto envelopeGain) {
+        float gain = v.gain;
+        int j = 0;
+        for (; j < m; ++j)
+        {
+            const float next = gain + (ampGainTarget - gain + 1e-14f) * smooth128;
+            if (next == gain)
+                break;
+            target[j] += envelopeGain(j) * x[j] * gain * gate[j];
+            gain = next;
+        }
+        for (; j < m; ++j)
+            target[j] += envelopeGain(j) * x[j] * gain * gate[j];
+        v.gain = gain;
+    };
+    if (ampGainHolds)
     {
-        const float next = gain + (ampGainTarget - gain + 1e-14f) * smooth128;
-        if (next == gain)
-            break;
-        target[j] += ampGain[j] * x[j] * gain * gate[j];
-        gain = next;
+        const float held = ampGain[0];
+        addGained([held](int) { return held; });
     }
-    for (; j < m; ++j)
-        target[j] += ampGain[j] * x[j] * gain * gate[j];
-    v.gain = gain;
+    else
+        addGained([this](int j) { return ampGain[j]; });
 }

@@ -99,7 +99,8 @@ struct VoiceBlock : VoiceSetup
     // Samples of the current chunk that the voice renders (fewer when it ends in the chunk).
     int m = 0;
     // Buffers of the chunk known to hold one value, so that the passes reading them need not scan.
-    bool filterLevelHolds = false, fmHolds = false, cutoffHolds = false;
+    // Of ampGain, inc1 and fm only the first entry is written while they hold.
+    bool filterLevelHolds = false, fmHolds = false, cutoffHolds = false, ampGainHolds = false, inc1Holds = false;
     float modLevel[kChunk], filterLevel[kChunk], ampGain[kChunk];
     float width[kChunk], inc1[kChunk], inc2[kChunk], waveRate[kChunk], fm[kChunk], cutoff[kChunk], x[kChunk];
 
@@ -113,10 +114,14 @@ struct VoiceBlock : VoiceSetup
     int glide(float& pitch, float target, float* pitches) const;
     void addScaled(float* to, const float* from, float scale) const { voice_block::addScaledN(to, from, scale, m); }
     void modulation(int done);
-    void routedPitch(float& pitch, float target, bool held, const RouteList& routes,
-                     const voice_block::RouteSources& sources, voice_block::CachedExp2& exp2, float* increments);
+    // Returns true when the increments hold one value; with onlyFirst, only the first is written then.
+    bool routedPitch(float& pitch, float target, bool held, const RouteList& routes,
+                     const voice_block::RouteSources& sources, voice_block::CachedExp2& exp2, float* increments,
+                     bool onlyFirst);
     void oscillators(int done);
     void oscillatorsInterleaved(int done);
+    // Writes out the increments and FM depths held as one value, for the passes that read them all.
+    void fillHeldIncrements();
     // True when oscillator 2's samples reach nothing in the current chunk.
     bool oscillator2Unheard() const;
     void filterGains();
