@@ -148,12 +148,13 @@ void VoiceBlock::begin(CVoice& v, float* target, const VoiceBlockInputs& inputs,
         key.rateScale = inputs.rateScale;
         key.detune = v.detune;
         key.glideSpan = v.glideSpan;
-        setUp(layer.settings, key);
+        setUp(layer.settings, key, v.routes);
         v.setupStamp = layer.stamp;
         v.setupInputs = key;
         v.setup = *this;
     }
     noiseSegment = inputs.engine.noise + noiseOffset;
+    routeLists = &v.routes;
 
     if (v.latchGain)
     {
@@ -170,7 +171,7 @@ void VoiceBlock::begin(CVoice& v, float* target, const VoiceBlockInputs& inputs,
 }
 
 // The values fixed for the block, worked out from the layer's settings and the set-up's inputs.
-void VoiceBlock::setUp(const VoiceSettings& settings, const VoiceSetupInputs& key)
+void VoiceBlock::setUp(const VoiceSettings& settings, const VoiceSetupInputs& key, VoiceRoutes& routes)
 {
     using Pair = VoiceSetupInputs::Pair;
     s = settings;
@@ -240,31 +241,31 @@ void VoiceBlock::setUp(const VoiceSettings& settings, const VoiceSetupInputs& ke
 
     // Each destination's routes, in the order the chunks add them up.
     using Source = RouteList::Source;
-    widthRoutes.clear();
-    widthRoutes.add(lfo1Width, Source::Lfo1, -kHalfPi);
-    widthRoutes.add(envWidth, Source::ModEnvelope, envPW);
-    widthRoutes.add(seqWidth, Source::Sequencer, -kHalfPi);
-    osc2Routes.clear();
-    osc2Routes.add(lfo1Osc2, Source::Lfo1, 8.0f);
-    osc2Routes.add(lfo2Pitch, Source::Lfo2, 8.0f);
-    osc2Routes.add(envOsc2, Source::ModEnvelope, envPitch);
-    osc2Routes.add(seqPitch, Source::Sequencer, 8.0f);
-    waveRoutes.clear();
-    waveRoutes.add(seqPitch, Source::Sequencer, 8.0f);
-    waveRoutes.add(s.waveKbdTrack && lfo1Both, Source::Lfo1, 8.0f);
-    waveRoutes.add(s.waveKbdTrack && lfo2Pitch, Source::Lfo2, 8.0f);
-    waveRoutes.add(envWave, Source::ModEnvelope, envPitch);
-    osc1Routes.clear();
-    osc1Routes.add(lfo1Both, Source::Lfo1, 8.0f);
-    osc1Routes.add(lfo2Pitch, Source::Lfo2, 8.0f);
-    fmRoutes.clear();
-    fmRoutes.add(lfo1Fm, Source::Lfo1, 1.0f);
-    fmRoutes.add(envFm, Source::ModEnvelope, envSigned);
-    fmRoutes.add(seqFm, Source::Sequencer, 1.0f);
-    cutoffRoutes.clear();
-    cutoffRoutes.add(lfo1Cutoff, Source::Lfo1, 1.0f);
-    cutoffRoutes.add(lfo2Cutoff, Source::Lfo2, 1.0f);
-    cutoffRoutes.add(seqCutoff, Source::Sequencer, 1.0f);
+    routes.width.clear();
+    routes.width.add(lfo1Width, Source::Lfo1, -kHalfPi);
+    routes.width.add(envWidth, Source::ModEnvelope, envPW);
+    routes.width.add(seqWidth, Source::Sequencer, -kHalfPi);
+    routes.osc2.clear();
+    routes.osc2.add(lfo1Osc2, Source::Lfo1, 8.0f);
+    routes.osc2.add(lfo2Pitch, Source::Lfo2, 8.0f);
+    routes.osc2.add(envOsc2, Source::ModEnvelope, envPitch);
+    routes.osc2.add(seqPitch, Source::Sequencer, 8.0f);
+    routes.wave.clear();
+    routes.wave.add(seqPitch, Source::Sequencer, 8.0f);
+    routes.wave.add(s.waveKbdTrack && lfo1Both, Source::Lfo1, 8.0f);
+    routes.wave.add(s.waveKbdTrack && lfo2Pitch, Source::Lfo2, 8.0f);
+    routes.wave.add(envWave, Source::ModEnvelope, envPitch);
+    routes.osc1.clear();
+    routes.osc1.add(lfo1Both, Source::Lfo1, 8.0f);
+    routes.osc1.add(lfo2Pitch, Source::Lfo2, 8.0f);
+    routes.fm.clear();
+    routes.fm.add(lfo1Fm, Source::Lfo1, 1.0f);
+    routes.fm.add(envFm, Source::ModEnvelope, envSigned);
+    routes.fm.add(seqFm, Source::Sequencer, 1.0f);
+    routes.cutoff.clear();
+    routes.cutoff.add(lfo1Cutoff, Source::Lfo1, 1.0f);
+    routes.cutoff.add(lfo2Cutoff, Source::Lfo2, 1.0f);
+    routes.cutoff.add(seqCutoff, Source::Sequencer, 1.0f);
 }
 
 // Samples of the block that the voice renders: up to the sample at which the amplifier envelope
@@ -350,26 +351,27 @@ int VoiceBlock::glide(float& pitch, float target, float* pitches) const
 void VoiceBlock::modulation(int done)
 {
     CVoice& v = *voice;
+    const VoiceRoutes& routes = *routeLists;
     const RouteSources sources = { in->lfo1 + done, in->lfo2 + done, in->modSeq + done, modLevel };
     const auto same = [](float value) { return value; };
 
     // The pulse width holds still unless a route moves it.
-    if (widthRoutes.count == 0)
+    if (routes.width.count == 0)
         std::fill_n(width, m, clampOrLow(pulseBase, 0.04f, 3.14f));
     else
-        sumRoutes(width, widthRoutes, sources, m, [this](int) { return pulseBase; },
+        sumRoutes(width, routes.width, sources, m, [this](int) { return pulseBase; },
                   [](float w) { return clampOrLow(w, 0.04f, 3.14f); });
 
     // A pitch that rests from the chunk's start and that no route moves has one increment.
-    routedPitch(v.osc2Pitch, osc2Target, osc2Noise, osc2Routes, sources, exp2Osc2, inc2, false);
+    routedPitch(v.osc2Pitch, osc2Target, osc2Noise, routes.osc2, sources, exp2Osc2, inc2, false);
 
     // Without a wave its pitch glides on unread.
     if (in->waveSet == nullptr)
         glide(v.wavePitch, waveTarget, nullptr);
     else
-        routedPitch(v.wavePitch, waveTarget, false, waveRoutes, sources, exp2Wave, waveRate, false);
+        routedPitch(v.wavePitch, waveTarget, false, routes.wave, sources, exp2Wave, waveRate, false);
 
-    inc1Holds = routedPitch(v.osc1Pitch, osc1Target, false, osc1Routes, sources, exp2Osc1, inc1, true);
+    inc1Holds = routedPitch(v.osc1Pitch, osc1Target, false, routes.osc1, sources, exp2Osc1, inc1, true);
 
     // The FM depth is smoothed; each sample uses the value before its step. The depth reaches the
     // oscillator as its fifth power.
@@ -388,13 +390,13 @@ void VoiceBlock::modulation(int done)
         depth = next;
     }
     v.fmDepth = depth;
-    fmHolds = j == 0 && fmRoutes.count == 0;
+    fmHolds = j == 0 && routes.fm.count == 0;
     if (fmHolds)
         fm[0] = fifthPower(depth);
     else
     {
         std::fill(fm + j, fm + m, depth);
-        sumRoutes(fm, fmRoutes, sources, m, [this](int i) { return fm[i]; }, fifthPower);
+        sumRoutes(fm, routes.fm, sources, m, [this](int i) { return fm[i]; }, fifthPower);
     }
 
     // The knob's cutoff ramps to a new value; the target only changes with the block's base.
@@ -412,11 +414,11 @@ void VoiceBlock::modulation(int done)
     }
     LinearRamp r = ramp;
     // Without a route, a resting ramp and a holding envelope level the cutoff holds over the chunk.
-    cutoffHolds = r.step == 0.0f && cutoffRoutes.count == 0 && filterLevelHolds;
+    cutoffHolds = r.step == 0.0f && routes.cutoff.count == 0 && filterLevelHolds;
     if (r.step == 0.0f)
     {
         const float depthOfEnvelope = envDepth, base = r.value;
-        sumRoutes(cutoff, cutoffRoutes, sources, m,
+        sumRoutes(cutoff, routes.cutoff, sources, m,
                   [this, depthOfEnvelope, base](int i) { return depthOfEnvelope * filterLevel[i] + base; }, same);
     }
     else
@@ -426,7 +428,7 @@ void VoiceBlock::modulation(int done)
             updateGlide(r);
             cutoff[j] = envDepth * filterLevel[j] + r.value;
         }
-        sumRoutes(cutoff, cutoffRoutes, sources, m, [this](int i) { return cutoff[i]; }, same);
+        sumRoutes(cutoff, routes.cutoff, sources, m, [this](int i) { return cutoff[i]; }, same);
     }
     ramp = r;
 }

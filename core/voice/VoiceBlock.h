@@ -90,6 +90,7 @@ struct VoiceBlock : VoiceSetup
     const SoftFilterCoefficients* softFilter = nullptr;
     bool highQualityShaper = false;
     const float* noiseSegment = nullptr;
+    const VoiceRoutes* routeLists = nullptr;  // the voice's own
 
     voice_block::CachedExp2 exp2Osc1, exp2Osc2, exp2Wave;
     voice_block::CachedLevel levelOsc1, levelOsc2;
@@ -105,7 +106,7 @@ struct VoiceBlock : VoiceSetup
     float width[kChunk], inc1[kChunk], inc2[kChunk], waveRate[kChunk], fm[kChunk], cutoff[kChunk], x[kChunk];
 
     void begin(CVoice& v, float* target, const VoiceBlockInputs& inputs, const LayerSnapshot& layer);
-    void setUp(const VoiceSettings& settings, const VoiceSetupInputs& key);
+    void setUp(const VoiceSettings& settings, const VoiceSetupInputs& key, VoiceRoutes& routes);
     int drawsPerSample() const { return (s.oscEnabled && osc2Noise && !s.sync) ? 2 : 1; }
     int samplesToRender() const;
     void envelopes(int done, int count);

@@ -72,7 +72,13 @@ struct VoiceSetup
     bool lfo2Cutoff, lfo2Amp, lfo2Pitch;
     bool envOsc2, envFm, envWidth, envWave;
     bool seqPitch, seqFm, seqWidth, seqCutoff;
-    RouteList widthRoutes, osc2Routes, waveRoutes, osc1Routes, fmRoutes, cutoffRoutes;
+};
+
+// Each modulation destination's routes, worked out with the set-up. They stay with the voice: the
+// chunks read them there rather than from a copy made every block.
+struct VoiceRoutes
+{
+    RouteList width, osc2, wave, osc1, fm, cutoff;
 };
 
 // What the set-up is worked out from besides the layer's VoiceSettings: the morph pairs it reads
