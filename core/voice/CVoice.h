@@ -127,11 +127,12 @@ struct CVoice
     // The pitch functions of the last block, ready for the next while the pitches rest.
     PitchCaches pitchCaches;
 
-    // The last block's set-up and what it was worked out from: the stamp of the layer snapshot
-    // (0: none yet) and the voice's own inputs.
+    // The last block's set-up and routes and what they were worked out from: the stamp of the
+    // layer snapshot (0: none yet) and the voice's own inputs.
     uint64_t setupStamp = 0;
     VoiceSetupInputs setupInputs {};
     VoiceSetup setup {};
+    VoiceRoutes routes {};
 
     bool isSounding() const { return ampEnv.stage != CEnvelope::Idle; }
 

@@ -148,12 +148,13 @@ void VoiceBlock::begin(CVoice& v, float* target, const VoiceBlockInputs& inputs,
         key.rateScale = inputs.rateScale;
         key.detune = v.detune;
         key.glideSpan = v.glideSpan;
-        setUp(layer.settings, key);
+        setUp(layer.settings, key, v.routes);
         v.setupStamp = layer.stamp;
         v.setupInputs = key;
         v.setup = *this;
     }
     noiseSegment = inputs.engine.noise + noiseOffset;
+    routeLists = &v.routes;
 
     if (v.latchGain)
     {
@@ -170,7 +171,7 @@ void VoiceBlock::begin(CVoice& v, float* target, const VoiceBlockInputs& inputs,
 }
 
 // The values fixed for the block, worked out from the layer's settings and the set-up's inputs.
-void VoiceBlock::setUp(const VoiceSettings& settings, const VoiceSetupInputs& key)
+void VoiceBlock::setUp(const VoiceSettings& settings, const VoiceSetupInputs& key, VoiceRoutes& routes)
 {
     using Pair = VoiceSetupInputs::Pair;
     s = settings;
@@ -237,6 +238,34 @@ void VoiceBlock::setUp(const VoiceSettings& settings, const VoiceSetupInputs& ke
     seqFm = s.seqDestination == 1;
     seqWidth = s.seqDestination == 2;
     seqCutoff = s.seqDestination == 3;
+
+    // Each destination's routes, in the order the chunks add them up.
+    using Source = RouteList::Source;
+    routes.width.clear();
+    routes.width.add(lfo1Width, Source::Lfo1, -kHalfPi);
+    routes.width.add(envWidth, Source::ModEnvelope, envPW);
+    routes.width.add(seqWidth, Source::Sequencer, -kHalfPi);
+    routes.osc2.clear();
+    routes.osc2.add(lfo1Osc2, Source::Lfo1, 8.0f);
+    routes.osc2.add(lfo2Pitch, Source::Lfo2, 8.0f);
+    routes.osc2.add(envOsc2, Source::ModEnvelope, envPitch);
+    routes.osc2.add(seqPitch, Source::Sequencer, 8.0f);
+    routes.wave.clear();
+    routes.wave.add(seqPitch, Source::Sequencer, 8.0f);
+    routes.wave.add(s.waveKbdTrack && lfo1Both, Source::Lfo1, 8.0f);
+    routes.wave.add(s.waveKbdTrack && lfo2Pitch, Source::Lfo2, 8.0f);
+    routes.wave.add(envWave, Source::ModEnvelope, envPitch);
+    routes.osc1.clear();
+    routes.osc1.add(lfo1Both, Source::Lfo1, 8.0f);
+    routes.osc1.add(lfo2Pitch, Source::Lfo2, 8.0f);
+    routes.fm.clear();
+    routes.fm.add(lfo1Fm, Source::Lfo1, 1.0f);
+    routes.fm.add(envFm, Source::ModEnvelope, envSigned);
+    routes.fm.add(seqFm, Source::Sequencer, 1.0f);
+    routes.cutoff.clear();
+    routes.cutoff.add(lfo1Cutoff, Source::Lfo1, 1.0f);
+    routes.cutoff.add(lfo2Cutoff, Source::Lfo2, 1.0f);
+    routes.cutoff.add(seqCutoff, Source::Sequencer, 1.0f);
 }
 
 // Samples of the block that the voice renders: up to the sample at which the amplifier envelope
@@ -273,8 +302,9 @@ void VoiceBlock::envelopes(int, int count)
 {
     CVoice& v = *voice;
     m = count;
-    if (v.ampEnv.stage == CEnvelope::Sustain)
-        std::fill_n(ampGain, count, v.ampEnv.gain());
+    ampGainHolds = v.ampEnv.stage == CEnvelope::Sustain;
+    if (ampGainHolds)
+        ampGain[0] = v.ampEnv.gain();
     else
     {
         CEnvelope amp = v.ampEnv;
@@ -321,48 +351,27 @@ int VoiceBlock::glide(float& pitch, float target, float* pitches) const
 void VoiceBlock::modulation(int done)
 {
     CVoice& v = *voice;
-    const float* L1 = in->lfo1 + done;
-    const float* L2 = in->lfo2 + done;
-    const float* S = in->modSeq + done;
-    const float* E = modLevel;
+    const VoiceRoutes& routes = *routeLists;
+    const RouteSources sources = { in->lfo1 + done, in->lfo2 + done, in->modSeq + done, modLevel };
     const auto same = [](float value) { return value; };
 
     // The pulse width holds still unless a route moves it.
-    Routes widthRoutes;
-    widthRoutes.add(lfo1Width, L1, -kHalfPi);
-    widthRoutes.add(envWidth, E, envPW);
-    widthRoutes.add(seqWidth, S, -kHalfPi);
-    if (widthRoutes.count == 0)
+    if (routes.width.count == 0)
         std::fill_n(width, m, clampOrLow(pulseBase, 0.04f, 3.14f));
     else
-        sumRoutes(width, widthRoutes, m, [this](int) { return pulseBase; },
+        sumRoutes(width, routes.width, sources, m, [this](int) { return pulseBase; },
                   [](float w) { return clampOrLow(w, 0.04f, 3.14f); });
 
     // A pitch that rests from the chunk's start and that no route moves has one increment.
-    Routes osc2Routes;
-    osc2Routes.add(lfo1Osc2, L1, 8.0f);
-    osc2Routes.add(lfo2Pitch, L2, 8.0f);
-    osc2Routes.add(envOsc2, E, envPitch);
-    osc2Routes.add(seqPitch, S, 8.0f);
-    routedPitch(v.osc2Pitch, osc2Target, osc2Noise, osc2Routes, exp2Osc2, inc2);
+    routedPitch(v.osc2Pitch, osc2Target, osc2Noise, routes.osc2, sources, exp2Osc2, inc2, false);
 
     // Without a wave its pitch glides on unread.
     if (in->waveSet == nullptr)
         glide(v.wavePitch, waveTarget, nullptr);
     else
-    {
-        Routes waveRoutes;
-        waveRoutes.add(seqPitch, S, 8.0f);
-        waveRoutes.add(s.waveKbdTrack && lfo1Both, L1, 8.0f);
-        waveRoutes.add(s.waveKbdTrack && lfo2Pitch, L2, 8.0f);
-        waveRoutes.add(envWave, E, envPitch);
-        routedPitch(v.wavePitch, waveTarget, false, waveRoutes, exp2Wave, waveRate);
-    }
+        routedPitch(v.wavePitch, waveTarget, false, routes.wave, sources, exp2Wave, waveRate, false);
 
-    Routes osc1Routes;
-    osc1Routes.add(lfo1Both, L1, 8.0f);
-    osc1Routes.add(lfo2Pitch, L2, 8.0f);
-    routedPitch(v.osc1Pitch, osc1Target, false, osc1Routes, exp2Osc1, inc1);
+    inc1Holds = routedPitch(v.osc1Pitch, osc1Target, false, routes.osc1, sources, exp2Osc1, inc1, true);
 
     // The FM depth is smoothed; each sample uses the value before its step. The depth reaches the
     // oscillator as its fifth power.
@@ -370,10 +379,6 @@ void VoiceBlock::modulation(int done)
         const float d2 = d * d;
         return d2 * d2 * d * kHalfPi;
     };
-    Routes fmRoutes;
-    fmRoutes.add(lfo1Fm, L1, 1.0f);
-    fmRoutes.add(envFm, E, envSigned);
-    fmRoutes.add(seqFm, S, 1.0f);
     float depth = v.fmDepth;
     int j = 0;
     for (; j < m; ++j)
@@ -385,13 +390,13 @@ void VoiceBlock::modulation(int done)
         depth = next;
     }
     v.fmDepth = depth;
-    fmHolds = j == 0 && fmRoutes.count == 0;
+    fmHolds = j == 0 && routes.fm.count == 0;
     if (fmHolds)
-        std::fill_n(fm, m, fifthPower(depth));
+        fm[0] = fifthPower(depth);
     else
     {
         std::fill(fm + j, fm + m, depth);
-        sumRoutes(fm, fmRoutes, m, [this](int i) { return fm[i]; }, fifthPower);
+        sumRoutes(fm, routes.fm, sources, m, [this](int i) { return fm[i]; }, fifthPower);
     }
 
     // The knob's cutoff ramps to a new value; the target only changes with the block's base.
@@ -407,17 +412,13 @@ void VoiceBlock::modulation(int done)
         else
             ramp.step = (cutoffBase - ramp.value) / float(rampSamples);
     }
-    Routes cutoffRoutes;
-    cutoffRoutes.add(lfo1Cutoff, L1, 1.0f);
-    cutoffRoutes.add(lfo2Cutoff, L2, 1.0f);
-    cutoffRoutes.add(seqCutoff, S, 1.0f);
     LinearRamp r = ramp;
     // Without a route, a resting ramp and a holding envelope level the cutoff holds over the chunk.
-    cutoffHolds = r.step == 0.0f && cutoffRoutes.count == 0 && filterLevelHolds;
+    cutoffHolds = r.step == 0.0f && routes.cutoff.count == 0 && filterLevelHolds;
     if (r.step == 0.0f)
     {
         const float depthOfEnvelope = envDepth, base = r.value;
-        sumRoutes(cutoff, cutoffRoutes, m,
+        sumRoutes(cutoff, routes.cutoff, sources, m,
                   [this, depthOfEnvelope, base](int i) { return depthOfEnvelope * filterLevel[i] + base; }, same);
     }
     else
@@ -427,35 +428,36 @@ void VoiceBlock::modulation(int done)
             updateGlide(r);
             cutoff[j] = envDepth * filterLevel[j] + r.value;
         }
-        sumRoutes(cutoff, cutoffRoutes, m, [this](int i) { return cutoff[i]; }, same);
+        sumRoutes(cutoff, routes.cutoff, sources, m, [this](int i) { return cutoff[i]; }, same);
     }
     ramp = r;
 }
 
 // A pitch gliding toward its target (or held, for noise) with its routes, into increments through
 // the cached exponential. A pitch that rests and that no route moves takes one look-up.
-void VoiceBlock::routedPitch(float& pitch, float target, bool held, const Routes& routes, CachedExp2& exp2,
-                             float* increments)
+bool VoiceBlock::routedPitch(float& pitch, float target, bool held, const RouteList& routes,
+                             const RouteSources& sources, CachedExp2& exp2, float* increments, bool onlyFirst)
 {
     const bool rests = held || glideToward(pitch, target, glideCoef) == pitch;
     if (rests && routes.count == 0)
     {
-        std::fill_n(increments, m, exp2(pitch));
-        return;
+        std::fill_n(increments, onlyFirst ? 1 : m, exp2(pitch));
+        return true;
     }
     if (rests)
     {
         const float base = pitch;
-        sumRoutes(increments, routes, m, [base](int) { return base; }, [](float p) { return p; });
+        sumRoutes(increments, routes, sources, m, [base](int) { return base; }, [](float p) { return p; });
     }
     else
     {
         glide(pitch, target, increments);
         if (routes.count > 0)
-            sumRoutes(increments, routes, m, [increments](int i) { return increments[i]; },
+            sumRoutes(increments, routes, sources, m, [increments](int i) { return increments[i]; },
                       [](float p) { return p; });
     }
     applyCached(exp2, increments, increments, m);
+    return false;
 }
 
 // Waveshaper and amplifier, added into the voice's output.
@@ -479,17 +481,26 @@ void VoiceBlock::amplifier(int done)
             x[j] *= clampOrLow(1.0f - std::fabs(L2[j]), 0.0f, 1.0f);
 
     // The layer gain is smoothed; once a step no longer moves it, it rests.
-    float gain = v.gain;
-    int j = 0;
-    for (; j < m; ++j)
+    const auto addGained = [&](auto envelopeGain) {
+        float gain = v.gain;
+        int j = 0;
+        for (; j < m; ++j)
+        {
+            const float next = gain + (ampGainTarget - gain + 1e-14f) * smooth128;
+            if (next == gain)
+                break;
+            target[j] += envelopeGain(j) * x[j] * gain * gate[j];
+            gain = next;
+        }
+        for (; j < m; ++j)
+            target[j] += envelopeGain(j) * x[j] * gain * gate[j];
+        v.gain = gain;
+    };
+    if (ampGainHolds)
     {
-        const float next = gain + (ampGainTarget - gain + 1e-14f) * smooth128;
-        if (next == gain)
-            break;
-        target[j] += ampGain[j] * x[j] * gain * gate[j];
-        gain = next;
+        const float held = ampGain[0];
+        addGained([held](int) { return held; });
     }
-    for (; j < m; ++j)
-        target[j] += ampGain[j] * x[j] * gain * gate[j];
-    v.gain = gain;
+    else
+        addGained([this](int j) { return ampGain[j]; });
 }

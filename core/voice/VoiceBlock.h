@@ -25,30 +25,17 @@ constexpr float kHalfPi = kPi * 0.5f;
 using CachedExp2 = CachedFunction<float, fastExp2>;
 using CachedLevel = CachedFunction<int, bandLimitLevel>;
 
-// The modulation routes of one destination, in their order.
-struct Routes
-{
-    const float* from[4] {};
-    float scale[4] {};
-    int count = 0;
-    void add(bool on, const float* source, float amount)
-    {
-        if (on)
-        {
-            from[count] = source;
-            scale[count] = amount;
-            ++count;
-        }
-    }
-};
+// The chunk's modulation sources, in the order of RouteList::Source.
+using RouteSources = const float* [RouteList::kSources];
 
-// to[j] = finish(base(j) + from[0][j] * scale[0] + ...), summed in the order of the routes as
-// adding them one route at a time would: in one pass over the chunk.
+// to[j] = finish(base(j) + source of route 0 [j] * scale[0] + ...), summed in the order of the
+// routes as adding them one route at a time would: in one pass over the chunk.
 template <typename Base, typename Finish>
-inline void sumRoutes(float* to, const Routes& routes, int count, Base base, Finish finish)
+inline void sumRoutes(float* to, const RouteList& routes, const RouteSources& sources, int count, Base base,
+                      Finish finish)
 {
-    const float* a = routes.from[0];
-    const float* b = routes.from[1];
+    const float* a = sources[routes.source[0]];
+    const float* b = sources[routes.source[1]];
     const float sa = routes.scale[0], sb = routes.scale[1];
     switch (routes.count)
     {
@@ -65,14 +52,17 @@ inline void sumRoutes(float* to, const Routes& routes, int count, Base base, Fin
                 to[j] = finish((base(j) + a[j] * sa) + b[j] * sb);
             break;
         default:
+        {
+            const float* from[4] = { a, b, sources[routes.source[2]], sources[routes.source[3]] };
             for (int j = 0; j < count; ++j)
             {
                 float value = base(j);
                 for (int k = 0; k < routes.count; ++k)
-                    value += routes.from[k][j] * routes.scale[k];
+                    value += from[k][j] * routes.scale[k];
                 to[j] = finish(value);
             }
             break;
+        }
     }
 }
 
@@ -100,6 +90,7 @@ struct VoiceBlock : VoiceSetup
     const SoftFilterCoefficients* softFilter = nullptr;
     bool highQualityShaper = false;
     const float* noiseSegment = nullptr;
+    const VoiceRoutes* routeLists = nullptr;  // the voice's own
 
     voice_block::CachedExp2 exp2Osc1, exp2Osc2, exp2Wave;
     voice_block::CachedLevel levelOsc1, levelOsc2;
@@ -109,12 +100,13 @@ struct VoiceBlock : VoiceSetup
     // Samples of the current chunk that the voice renders (fewer when it ends in the chunk).
     int m = 0;
     // Buffers of the chunk known to hold one value, so that the passes reading them need not scan.
-    bool filterLevelHolds = false, fmHolds = false, cutoffHolds = false;
+    // Of ampGain, inc1 and fm only the first entry is written while they hold.
+    bool filterLevelHolds = false, fmHolds = false, cutoffHolds = false, ampGainHolds = false, inc1Holds = false;
     float modLevel[kChunk], filterLevel[kChunk], ampGain[kChunk];
     float width[kChunk], inc1[kChunk], inc2[kChunk], waveRate[kChunk], fm[kChunk], cutoff[kChunk], x[kChunk];
 
     void begin(CVoice& v, float* target, const VoiceBlockInputs& inputs, const LayerSnapshot& layer);
-    void setUp(const VoiceSettings& settings, const VoiceSetupInputs& key);
+    void setUp(const VoiceSettings& settings, const VoiceSetupInputs& key, VoiceRoutes& routes);
     int drawsPerSample() const { return (s.oscEnabled && osc2Noise && !s.sync) ? 2 : 1; }
     int samplesToRender() const;
     void envelopes(int done, int count);
@@ -123,10 +115,14 @@ struct VoiceBlock : VoiceSetup
     int glide(float& pitch, float target, float* pitches) const;
     void addScaled(float* to, const float* from, float scale) const { voice_block::addScaledN(to, from, scale, m); }
     void modulation(int done);
-    void routedPitch(float& pitch, float target, bool held, const voice_block::Routes& routes,
-                     voice_block::CachedExp2& exp2, float* increments);
+    // Returns true when the increments hold one value; with onlyFirst, only the first is written then.
+    bool routedPitch(float& pitch, float target, bool held, const RouteList& routes,
+                     const voice_block::RouteSources& sources, voice_block::CachedExp2& exp2, float* increments,
+                     bool onlyFirst);
     void oscillators(int done);
     void oscillatorsInterleaved(int done);
+    // Writes out the increments and FM depths held as one value, for the passes that read them all.
+    void fillHeldIncrements();
     // True when oscillator 2's samples reach nothing in the current chunk.
     bool oscillator2Unheard() const;
     void filterGains();

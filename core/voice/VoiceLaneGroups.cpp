@@ -101,7 +101,7 @@ void CVoice::renderVoices(CVoice* const* voices, float* const* outs, int count, 
         {
             const CVoice& v = *voices[i];
             const char* from = reinterpret_cast<const char*>(&v.setupStamp);
-            const char* to = reinterpret_cast<const char*>(&v.setup + 1);
+            const char* to = reinterpret_cast<const char*>(&v.routes + 1);
             for (const char* line = from; line < to; line += 64)
                 __builtin_prefetch(line);
         }

@@ -167,6 +167,7 @@ void readOscillatorChunk(const float* image, uint8_t waveform, const int* levels
 // within a sample (hard sync resets oscillator 2) or noise draws interleave with the dither.
 void VoiceBlock::oscillatorsInterleaved(int done)
 {
+    fillHeldIncrements();
     CVoice& v = *voice;
     const float* L1 = in->lfo1 + done;
     const float* L2 = in->lfo2 + done;
@@ -233,6 +234,15 @@ void VoiceBlock::oscillatorsInterleaved(int done)
     }
 }
 
+void VoiceBlock::fillHeldIncrements()
+{
+    if (inc1Holds)
+        std::fill_n(inc1 + 1, m - 1, inc1[0]);
+    if (fmHolds)
+        std::fill_n(fm + 1, m - 1, fm[0]);
+    inc1Holds = fmHolds = false;
+}
+
 bool VoiceBlock::oscillator2Unheard() const
 {
     // Mixed out (ring modulation reaches the mix through it too) and no FM from it in this chunk;
@@ -273,49 +283,63 @@ void VoiceBlock::oscillators(int done)
     const bool singleCycle = s.osc1Waveform == 3;
     CachedLevel level = levelOsc1;
     float phase = v.osc1Phase;
-    if (oscillator2Unheard())
-    {
-        // Nothing hears oscillator 2: its phase moves on as it would have, its samples are not
-        // read. Its phase steps beside oscillator 1's, so that neither waits on the other.
-        std::fill_n(out2, m, 0.0f);
-        float phase2 = v.osc2Phase;
-        for (int j = 0; j < m; ++j)
+    // Oscillator 1's increment at each sample: its pitch's plus the FM, read from one value where
+    // the pitch and the FM depth hold over the chunk.
+    const auto steps = [&](auto increment) {
+        if (oscillator2Unheard())
         {
-            const float inc = inc1[j] + fm[j] * source[j];
-            phases[j] = phase;
-            if (!singleCycle)
-                levels[j] = level(std::fabs(inc));
-            phase += inc;
-            wrapPhase(phase);
-            phase2 += inc2[j];
-            wrapPhase(phase2);
+            // Nothing hears oscillator 2: its phase moves on as it would have, its samples are not
+            // read. Its phase steps beside oscillator 1's, so that neither waits on the other.
+            std::fill_n(out2, m, 0.0f);
+            float phase2 = v.osc2Phase;
+            for (int j = 0; j < m; ++j)
+            {
+                const float inc = increment(j);
+                phases[j] = phase;
+                if (!singleCycle)
+                    levels[j] = level(std::fabs(inc));
+                phase += inc;
+                wrapPhase(phase);
+                phase2 += inc2[j];
+                wrapPhase(phase2);
+            }
+            v.osc2Phase = phase2;
         }
-        v.osc2Phase = phase2;
+        else
+        {
+            CachedLevel level2 = levelOsc2;
+            float phase2 = v.osc2Phase;
+            for (int j = 0; j < m; ++j)
+            {
+                phases[j] = phase2;
+                levels[j] = level2(inc2[j]);
+                phase2 += inc2[j];
+                wrapPhase(phase2);
+            }
+            v.osc2Phase = phase2;
+            levelOsc2 = level2;
+            readOscillatorChunk(image, s.osc2Waveform, levels, phases, width, out2, m);
+
+            for (int j = 0; j < m; ++j)
+            {
+                const float inc = increment(j);
+                phases[j] = phase;
+                if (!singleCycle)
+                    levels[j] = level(std::fabs(inc));
+                phase += inc;
+                wrapPhase(phase);
+            }
+        }
+    };
+    if (inc1Holds && fmHolds)
+    {
+        const float pitchIncrement = inc1[0], depth = fm[0];
+        steps([pitchIncrement, depth, source](int j) { return pitchIncrement + depth * source[j]; });
     }
     else
     {
-        CachedLevel level2 = levelOsc2;
-        float phase2 = v.osc2Phase;
-        for (int j = 0; j < m; ++j)
-        {
-            phases[j] = phase2;
-            levels[j] = level2(inc2[j]);
-            phase2 += inc2[j];
-            wrapPhase(phase2);
-        }
-        v.osc2Phase = phase2;
-        levelOsc2 = level2;
-        readOscillatorChunk(image, s.osc2Waveform, levels, phases, width, out2, m);
-
-        for (int j = 0; j < m; ++j)
-        {
-            const float inc = inc1[j] + fm[j] * source[j];
-            phases[j] = phase;
-            if (!singleCycle)
-                levels[j] = level(std::fabs(inc));
-            phase += inc;
-            wrapPhase(phase);
-        }
+        fillHeldIncrements();
+        steps([this, source](int j) { return inc1[j] + fm[j] * source[j]; });
     }
     v.osc1Phase = phase;
     levelOsc1 = level;

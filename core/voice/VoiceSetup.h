@@ -9,6 +9,42 @@
 #include <cstdint>
 #include <cstring>
 
+// One modulation destination's routes in the order they add up: the source each reads and its
+// amount. Worked out with the set-up, so that a chunk only looks its sources up.
+struct RouteList
+{
+    enum Source : uint8_t
+    {
+        Lfo1,
+        Lfo2,
+        Sequencer,
+        ModEnvelope,
+        kSources
+    };
+    float scale[4];
+    uint8_t source[4];  // the unused ones name a source too, never read
+    int32_t count;
+
+    void clear()
+    {
+        for (int k = 0; k < 4; ++k)
+        {
+            scale[k] = 0.0f;
+            source[k] = Lfo1;
+        }
+        count = 0;
+    }
+    void add(bool on, Source from, float amount)
+    {
+        if (on)
+        {
+            source[count] = from;
+            scale[count] = amount;
+            ++count;
+        }
+    }
+};
+
 struct FilterSetup
 {
     bool newFilter;
@@ -36,6 +72,13 @@ struct VoiceSetup
     bool lfo2Cutoff, lfo2Amp, lfo2Pitch;
     bool envOsc2, envFm, envWidth, envWave;
     bool seqPitch, seqFm, seqWidth, seqCutoff;
+};
+
+// Each modulation destination's routes, worked out with the set-up. They stay with the voice: the
+// chunks read them there rather than from a copy made every block.
+struct VoiceRoutes
+{
+    RouteList width, osc2, wave, osc1, fm, cutoff;
 };
 
 // What the set-up is worked out from besides the layer's VoiceSettings: the morph pairs it reads

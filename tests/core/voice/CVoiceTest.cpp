@@ -75,6 +75,52 @@ TEST(CVoice, AmplifierFollowsTheEnvelopeAndEnds)
     EXPECT_EQ(peak(rig.render(256)), 0.0);
 }
 
+// The passes keep a buffer that holds one value over a chunk as that one value; whichever path
+// reads it (oscillators side by side, hard sync and noise sample by sample, the amplifier), a voice
+// sounds the same in blocks of any size: through its attack, a held note, a glide and its release.
+TEST(CVoice, OutputDoesNotDependOnTheBlockSize)
+{
+    struct Case
+    {
+        const char* name;
+        void (*set)(CLayer&);
+    };
+    const Case cases[] = {
+        { "default", [](CLayer&) {} },
+        { "FM", [](CLayer& l) { l.Osc1_FM_Amt = { 0.5f, 0.0f }; } },
+        { "FM from the wave", [](CLayer& l) {
+              l.Osc1_FM_Amt = { 0.5f, 0.0f };
+              l.Wave_Mode = 1;
+          } },
+        { "hard sync", [](CLayer& l) { l.Osc_Mode = 1; } },
+        { "ring", [](CLayer& l) { l.Osc_Mode = 2; } },
+        { "noise", [](CLayer& l) { l.Osc2_Waveform = 3; } },
+        { "glide", [](CLayer& l) { l.Port_Time = { 0.6f, 0.0f }; } },
+        { "LFO on the pitch", [](CLayer& l) { l.Lfo2_Destination = 2; } },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const auto render = [&c](int blockSize) {
+            VoiceRig rig;
+            c.set(rig.layer());
+            rig.noteOn(48);
+            auto out = rig.render(3000, blockSize, 0.2f, 0.1f, 0.0f);
+            rig.noteOn(55);  // a new note, legato where the layer glides
+            const auto next = rig.render(3000, blockSize, 0.2f, 0.1f, 0.0f);
+            rig.voice.release();
+            const auto released = rig.render(6000, blockSize, 0.2f, 0.1f, 0.0f);
+            out.insert(out.end(), next.begin(), next.end());
+            out.insert(out.end(), released.begin(), released.end());
+            return out;
+        };
+        const auto whole = render(512);
+        EXPECT_GT(peak(whole), 0.01);
+        EXPECT_EQ(render(37), whole);
+        EXPECT_EQ(render(1), whole);
+    }
+}
+
 TEST(CVoice, InactiveLayerStartsNothing)
 {
     VoiceRig rig;

@@ -1,7 +1,7 @@
 // A held voice works out the values it holds over a block only when their inputs moved. Whatever
 // moves between two blocks (a layer field, a wheel, aftertouch, the rate, the voice's note or
-// detune), its next block is exactly what a
-// voice that works them out afresh renders, and the change is heard: for a voice rendered on its
+// detune, where a modulation source is routed), its next block is exactly what a voice that works
+// them out afresh renders, and the change is heard: for a voice rendered on its
 // own and for voices whose layer snapshot is kept from block to block, as the layer engine keeps it.
 
 #include "VoiceRig.h"
@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstddef>
 #include <functional>
 #include <string>
@@ -37,7 +38,10 @@ struct Change
 std::vector<float> renderBlock(CVoice& voice, const Inputs& inputs, uint32_t randomState, LayerSnapshot* kept)
 {
     processRandom().seed(randomState);
-    std::vector<float> out(kBlock, 0.0f), lfo(kBlock, 0.0f), gate(kBlock, 1.0f);
+    // The LFOs and the sequencer move, so that every route is heard.
+    std::vector<float> out(kBlock, 0.0f), lfo(kBlock), gate(kBlock, 1.0f);
+    for (int j = 0; j < kBlock; ++j)
+        lfo[size_t(j)] = 0.5f * std::sin(0.05f * float(j));
     if (kept == nullptr)
         voice.render(out.data(), kBlock, inputs.sampleRate, lfo.data(), lfo.data(), gate.data(),
                      44100.0f / inputs.sampleRate, lfo.data(), nullptr, inputs.aftertouch);
@@ -76,6 +80,11 @@ TEST(VoiceSetup, AHeldVoiceFollowsEveryInputThatMovesBetweenBlocks)
         { "octave", [](VoiceRig& r, Inputs&) { r.layer().Octave_Shift = 3; } },
         { "filter type", [](VoiceRig& r, Inputs&) { r.layer().Filter_Type = HighPass12; } },
         { "velocity mode", [](VoiceRig& r, Inputs&) { r.layer().Midi2Velocity_Mode = 1; } },
+        { "modulation envelope amount", [](VoiceRig& r, Inputs&) { r.layer().ModEnd_Amount.value = 0.2f; } },
+        { "modulation envelope destination", [](VoiceRig& r, Inputs&) { r.layer().Modenv_Destination = 1; } },
+        { "LFO 1 destination", [](VoiceRig& r, Inputs&) { r.layer().Lfo1_Destination = 4; } },
+        { "LFO 2 destination", [](VoiceRig& r, Inputs&) { r.layer().Lfo2_Destination = 2; } },
+        { "sequencer destination", [](VoiceRig& r, Inputs&) { r.layer().mod_dst = 0; } },
         { "aftertouch",
           [](VoiceRig& r, Inputs& in) {
               aftertouchSense(r.layer(), &CLayer::Fil_Freq) = 100;
@@ -101,6 +110,13 @@ TEST(VoiceSetup, AHeldVoiceFollowsEveryInputThatMovesBetweenBlocks)
             rig.layer().Osc_Mix = { 0.5f, 0.0f };
             rig.layer().Fil_Resonance = { 0.4f, 0.0f };
             rig.layer().Misc_Wheel_Mode = 0;
+            // Every destination's routes read a source: the modulation envelope moves oscillator
+            // 2's pitch, the LFOs and the sequencer the cutoff.
+            rig.layer().Modenv_Destination = 0;
+            rig.layer().ModEnd_Amount = { 0.8f, 0.0f };
+            rig.layer().Lfo1_Destination = 1;
+            rig.layer().Lfo2_Destination = 0;
+            rig.layer().mod_dst = 3;
             rig.noteOn(60);
             Inputs inputs;
             renderBlock(rig.voice, inputs, 7, kept);
