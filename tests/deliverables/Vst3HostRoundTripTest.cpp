@@ -70,6 +70,15 @@ void concurrentBurst(juce::AudioPluginInstance& plugin, const std::vector<juce::
     background.join();
 }
 
+// The wrapper's program-change parameter, which hosts move to choose a program.
+juce::AudioProcessorParameter* programParameterOf(juce::AudioPluginInstance& plugin)
+{
+    for (auto* p : plugin.getParameters())
+        if (p->getName(64) == "Program")
+            return p;
+    return nullptr;
+}
+
 void renderBlock(juce::AudioPluginInstance& plugin)
 {
     juce::AudioBuffer<float> buffer(plugin.getTotalNumOutputChannels(), 256);
@@ -334,10 +343,7 @@ TEST(Vst3HostRoundTrip, AProgramTheHostHandsOverWithAStateSaveReachesItBeforeThe
     ASSERT_NE(plugin, nullptr) << error;
     plugin->prepareToPlay(44100.0, 256);
     const auto params = automatableParameters(*plugin);
-    juce::AudioProcessorParameter* programParameter = nullptr;
-    for (auto* p : plugin->getParameters())
-        if (p->getName(64) == "Program")
-            programParameter = p;
+    auto* programParameter = programParameterOf(*plugin);
     ASSERT_NE(programParameter, nullptr);
     const float lastProgram = float(plugin->getNumPrograms() - 1);
     CHalvexa reader(juce::AudioProcessor::wrapperType_VST3, juce::PluginHostType::UnknownHost);
@@ -421,10 +427,7 @@ TEST(Vst3HostRoundTrip, AProgramTheHostHandsOverWithAStateRestoreLeavesTheRestor
     auto plugin = loadHalvexaVst3(44100.0, 256, error);
     ASSERT_NE(plugin, nullptr) << error;
     plugin->prepareToPlay(44100.0, 256);
-    juce::AudioProcessorParameter* programParameter = nullptr;
-    for (auto* p : plugin->getParameters())
-        if (p->getName(64) == "Program")
-            programParameter = p;
+    auto* programParameter = programParameterOf(*plugin);
     ASSERT_NE(programParameter, nullptr);
     const float lastProgram = float(plugin->getNumPrograms() - 1);
     CHalvexa reader(juce::AudioProcessor::wrapperType_VST3, juce::PluginHostType::UnknownHost);
