@@ -48,8 +48,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         checkProgram(program);
         const auto name = readFixedName(program.name);
         const juce::File folder("/presets/Programs");
-        const auto file = presetFileForProgramName(folder, juce::String::fromUTF8(name.data(), int(name.size())));
-        fuzzCheck(file.getParentDirectory() == folder);
+        const auto preset = presetFileForProgramName(folder, juce::String::fromUTF8(name.data(), int(name.size())));
+        fuzzCheck(preset.getParentDirectory() == folder);
     }
     return 0;
 }
