@@ -171,6 +171,13 @@ void expectHostSeesThePlugin(juce::AudioPluginInstance& plugin, CHalvexa& reader
     expectHostValuesMatch(plugin, hostValues(plugin), view, step);
 }
 
+// Time passing in a running host: its message loop goes on, so what it queued reaches the plug-in.
+// (A sleeping message thread would hand the plug-in's own earlier reports back after the next call.)
+void waitWithTheHostRunning(int milliseconds)
+{
+    juce::MessageManager::getInstance()->runDispatchLoopUntil(milliseconds);
+}
+
 void stateRoundTrip(uint32_t seed, bool afterConcurrentBurst)
 {
     ScopedTestHome home;
@@ -265,7 +272,7 @@ TEST(Vst3HostRoundTrip, AProgramCallRightAfterAStateRestoreLeavesHostAndPlugInAg
     expectHostSeesThePlugin(*plugin, reader, "program call right after the restore");
 
     // Later calls select as always.
-    std::this_thread::sleep_for(std::chrono::milliseconds(600));
+    waitWithTheHostRunning(600);
     plugin->setCurrentProgram(11);
     expectHostSeesThePlugin(*plugin, reader, "program call later");
     EXPECT_EQ(plugin->getCurrentProgram(), 11);
@@ -305,7 +312,7 @@ TEST(Vst3HostRoundTrip, RandomHostWorkWithProgramChangesMixedIn)
             {
                 const int program = programs[size_t(std::uniform_int_distribution<int>(0, int(programs.size()) - 1)(random))];
                 // Past the restore guard, so that the call selects.
-                std::this_thread::sleep_for(std::chrono::milliseconds(550));
+                waitWithTheHostRunning(550);
                 plugin->setCurrentProgram(program);
                 expectHostSeesThePlugin(*plugin, reader, where + ", program " + juce::String(program));
                 EXPECT_EQ(plugin->getCurrentProgram(), program) << where;
