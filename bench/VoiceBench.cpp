@@ -19,7 +19,7 @@ constexpr int kBlock = 256;
 void renderVoice(benchmark::State& state)
 {
     static const bool tables = [] {
-        generateBuiltInWavetables(waveTableImage());
+        generateBuiltInWavetables();
         return true;
     }();
     (void) tables;

@@ -9,6 +9,7 @@
 
 #include "core/engine/Settings.h"
 #include "core/fx/SoftFilter.h"
+#include "core/tables/WavetableImage.h"
 #include "core/unison/CUnisonPreset.h"
 
 #include <juce_core/juce_core.h>
@@ -51,17 +52,15 @@ EngineData& engineData();
 // Back to the defaults (the wavetable image and noise table stay as they are).
 void resetEngineDataForTesting();
 
-// The built-in wavetable image (kWaveImageFloats floats, zero until loaded or generated) and the
-// oscillators' noise table (kNoiseTableSize floats: eight segments of 256). Both are large and
-// survive resetEngineDataForTesting.
+// The oscillators' noise table (kNoiseTableSize floats: eight segments of 256); it survives
+// resetEngineDataForTesting, as the built-in wavetables do.
 constexpr int kNoiseTableSize = 2048;
-float* waveTableImage();
 float* noiseTable();
 
 // What a voice block reads of the engine data, taken once per block.
 struct VoiceEngineView
 {
-    const float* waveImage;
+    const WavetableImage* waveImage;
     const float* noise;
     const SoftFilterCoefficients* softFilter;
     bool highQualityShaper;

@@ -1,8 +1,8 @@
 #include "core/tables/BuiltInWavetables.h"
 
-#include "core/engine/EngineData.h"
 #include "core/tables/WavetableCacheStamp.h"
 #include "core/tables/WavetableCacheWriter.h"
+#include "core/tables/WavetableRoom.h"
 #include "core/util/StdFile.h"
 
 #include <algorithm>
@@ -36,37 +36,75 @@ double harmonicAmplitude(int bank, int h)
 
 namespace
 {
-// One bank's levels from the shared sine table. Each level is the one below it plus its own
-// harmonic; a level whose harmonic is absent is the one below it again, copied.
-void generateBank(float* image, int bank, const std::vector<double>& sine)
+// Where generateBank puts each level of a bank laid out as in the file: every level in its own
+// place, a level whose harmonic is absent copied from the one below.
+struct FlatBank
 {
-    float* levels = image + kWaveCycle + size_t(bank) * kWaveBankFloats;
+    float* levels;
+    float* own(int h) { return levels + size_t(h) * kWaveCycle; }
+    void sameAsBelow(int h) { std::memcpy(own(h), own(h - 1), kWaveTableBytes); }
+    void silentLevelZero() { std::fill(levels, levels + kWaveCycle, 0.0f); }
+};
+
+// The same for the process-wide image: the levels that add a harmonic take the bank's next tables
+// of the room, the others point at the level below.
+struct SharedBank
+{
+    WavetableImage& image;
+    int bank;
+    float* next;
+    float* own(int h)
+    {
+        float* table = next;
+        next += kWaveCycle;
+        image.level(bank, h) = table;
+        return table;
+    }
+    void sameAsBelow(int h) { image.level(bank, h) = image.level(bank, h - 1); }
+    void silentLevelZero() { image.level(bank, 0) = silentWaveTable(); }
+};
+
+// How many of a bank's levels add a harmonic (so take a table of their own in the room).
+size_t ownLevels(int bank)
+{
+    size_t count = 0;
+    for (int h = 1; h < kWaveLevels; ++h)
+        count += harmonicAmplitude(bank, h) != 0.0 ? 1u : 0u;
+    return count;
+}
+
+// One bank's levels from the shared sine table. Each level is the one below it plus its own
+// harmonic; a level whose harmonic is absent is the one below it again.
+template <typename Bank>
+void generateBank(Bank out, int bank, const std::vector<double>& sine)
+{
     std::vector<double> sum(kWaveCycle, 0.0);
-    std::fill(levels, levels + kWaveCycle, 0.0f);
+    out.silentLevelZero();
     for (int h = 1; h < kWaveLevels; ++h)
     {
-        float* level = levels + size_t(h) * kWaveCycle;
         const double a = harmonicAmplitude(bank, h);
         if (a == 0.0)
         {
-            std::memcpy(level, level - kWaveCycle, kWaveCycle * sizeof(float));
+            out.sameAsBelow(h);
             continue;
         }
         for (int n = 0; n < kWaveCycle; ++n)
             sum[size_t(n)] += a * sine[size_t((h * n) & (kWaveCycle - 1))];
+        float* level = out.own(h);
         for (int n = 0; n < kWaveCycle; ++n)
             level[n] = float(sum[size_t(n)]);
     }
 }
-} // namespace
 
-void generateBuiltInWavetables(float* image)
+// The single cycle, then the four banks, each bank's output from bankOut(bank).
+template <typename BankOut>
+void generateAll(float* singleCycle, BankOut bankOut)
 {
     std::vector<double> sine(kWaveCycle);
     for (int n = 0; n < kWaveCycle; ++n)
         sine[size_t(n)] = std::sin(2.0 * kPi * n / kWaveCycle);
     for (int n = 0; n < kWaveCycle; ++n)
-        image[n] = float(sine[size_t(n)]);
+        singleCycle[n] = float(sine[size_t(n)]);
 
     // The banks are independent (the same arithmetic whichever thread runs it): the sawtooth, the
     // dearest, and the triangle and square each get a thread, the sine stays here. Where no thread
@@ -76,16 +114,55 @@ void generateBuiltInWavetables(float* image)
     {
         try
         {
-            helpers.emplace_back([image, bank, &sine] { generateBank(image, bank, sine); });
+            helpers.emplace_back([&bankOut, bank, &sine] { generateBank(bankOut(bank), bank, sine); });
         }
         catch (const std::system_error&)
         {
-            generateBank(image, bank, sine);
+            generateBank(bankOut(bank), bank, sine);
         }
     }
-    generateBank(image, 3, sine);
+    generateBank(bankOut(3), 3, sine);
     for (auto& helper : helpers)
         helper.join();
+}
+
+WavetableImage& processImage()
+{
+    static auto& image = *new WavetableImage;  // read by audio threads until the process ends
+    return image;
+}
+} // namespace
+
+const WavetableImage& builtInWavetables()
+{
+    return processImage();
+}
+
+void clearBuiltInWavetablesForTesting()
+{
+    processImage() = WavetableImage {};
+}
+
+void generateBuiltInWavetables(float* flatImage)
+{
+    generateAll(flatImage, [flatImage](int bank) {
+        return FlatBank { flatImage + kWaveCycle + size_t(bank) * kWaveBankFloats };
+    });
+}
+
+void generateBuiltInWavetables()
+{
+    float* room = builtInWavetableRoom();
+    auto& image = processImage();
+    float* bankStart[kWaveBanks];
+    float* next = room + kWaveCycle;
+    for (int bank = 0; bank < kWaveBanks; ++bank)
+    {
+        bankStart[bank] = next;
+        next += ownLevels(bank) * kWaveCycle;
+    }
+    image.singleCycle = room;
+    generateAll(room, [&image, &bankStart](int bank) { return SharedBank { image, bank, bankStart[bank] }; });
 }
 
 namespace
@@ -120,33 +197,47 @@ BlockSummary summarise(const float* block)
     return { peak, denormals != 0 };
 }
 
-bool isReadRegion(size_t block)
+// A table's values are numbers within the bound; a table the oscillators read also holds a
+// signal of normal floats in each half.
+bool isPlausibleTable(const float* table, bool read)
 {
-    constexpr size_t blocksPerLevel = kWaveCycle / kCheckBlock;
-    constexpr size_t singleCycleBlocks = kWaveCycle / kCheckBlock;
-    if (block < singleCycleBlocks)
-        return true;
-    const size_t level = ((block - singleCycleBlocks) / blocksPerLevel) % kWaveLevels;
-    return level != 0;
-}
-} // namespace
-
-bool isPlausibleWavetableImage(const float* image)
-{
-    static_assert(kWaveImageFloats % kCheckBlock == 0 && kWaveCycle % kCheckBlock == 0);
+    static_assert(kWaveCycle % kCheckBlock == 0);
     const uint32_t maxBits = magnitudeBits(kMaxWavetableMagnitude);
     const uint32_t minPeakBits = magnitudeBits(kMinWavetableBlockPeak);
-    for (size_t block = 0; block < kWaveImageFloats / kCheckBlock; ++block)
+    for (size_t block = 0; block < kWaveCycle / kCheckBlock; ++block)
     {
-        const auto summary = summarise(image + block * kCheckBlock);
+        const auto summary = summarise(table + block * kCheckBlock);
         // The band-limited levels overshoot by the Gibbs ripple only (about 1.18 for the square).
         if (summary.peakBits > maxBits)
             return false;
-        // Level 0 is never read; what it holds does not matter as long as it is a number.
-        if (isReadRegion(block) && (summary.denormal || summary.peakBits < minPeakBits))
+        if (read && (summary.denormal || summary.peakBits < minPeakBits))
             return false;
     }
     return true;
+}
+} // namespace
+
+bool isPlausibleWavetableImage(const WavetableImage& image)
+{
+    if (!isPlausibleTable(image.singleCycle, true))
+        return false;
+    for (int bank = 0; bank < kWaveBanks; ++bank)
+        for (int level = 0; level < kWaveLevels; ++level)
+        {
+            const float* table = image.level(bank, level);
+            // A level kept once with the one below it was checked as that one.
+            if (level > 1 && table == image.level(bank, level - 1))
+                continue;
+            // Level 0 is never read; what it holds does not matter as long as it is a number.
+            if (!isPlausibleTable(table, level != 0))
+                return false;
+        }
+    return true;
+}
+
+bool isPlausibleWavetableImage(const float* flatImage)
+{
+    return isPlausibleWavetableImage(WavetableImage::ofFlat(flatImage));
 }
 
 bool loadBuiltInWavetables(const juce::File& waveDat)
@@ -157,9 +248,37 @@ bool loadBuiltInWavetables(const juce::File& waveDat)
     if (!file)
         return false;
     static_assert(sizeof(float) == 4, "the image is read as raw little-endian floats");
-    float* image = waveTableImage();
-    if (std::fread(image, sizeof(float), kWaveImageFloats, file.get()) != size_t(kWaveImageFloats))
+    float* room = builtInWavetableRoom();
+    auto& image = processImage();
+    // Each table is read into the next free table of the room; one equal to the level below it,
+    // or all zeros, is kept once.
+    size_t used = 0;
+    const auto readTable = [&](const float* below) -> const float* {
+        float* slot = room + used * kWaveCycle;
+        if (std::fread(slot, sizeof(float), kWaveCycle, file.get()) != size_t(kWaveCycle))
+            return nullptr;
+        if (below != nullptr && std::memcmp(slot, below, kWaveTableBytes) == 0)
+            return below;
+        if (std::memcmp(slot, silentWaveTable(), kWaveTableBytes) == 0)
+            return silentWaveTable();
+        ++used;
+        return slot;
+    };
+    const float* singleCycle = readTable(nullptr);
+    if (singleCycle == nullptr)
         return false;
+    image.singleCycle = singleCycle;
+    for (int bank = 0; bank < kWaveBanks; ++bank)
+    {
+        const float* below = nullptr;
+        for (int level = 0; level < kWaveLevels; ++level)
+        {
+            const float* table = readTable(below);
+            if (table == nullptr)
+                return false;
+            image.level(bank, level) = below = table;
+        }
+    }
     return isPlausibleWavetableImage(image);
 }
 
@@ -169,14 +288,14 @@ WavetableSource fillImage(const juce::File& waveDat, bool writeInBackground, std
 {
     // The image is about to be filled again: a write still reading it ends first.
     finishWavetableCacheWrite();
-    float* image = waveTableImage();
+    const auto& image = builtInWavetables();
     // A file found sound before and unchanged since holds known content. When that is the generated
     // tables, computing them costs a fraction of reading and checking 32 MiB.
     const auto stamp = readWavetableStamp(waveDat);
     const bool stamped = stamp && stampNamesFile(*stamp, waveDat);
     if (stamped)
     {
-        generateBuiltInWavetables(image);
+        generateBuiltInWavetables();
         if (wavetableImageHash(image) == stamp->contentHash)
             return WavetableSource::computedForStampedFile;
     }
@@ -196,14 +315,14 @@ WavetableSource fillImage(const juce::File& waveDat, bool writeInBackground, std
     }
 
     // No stamp for a file just written: the next start reads what reached the disk and checks it.
-    generateBuiltInWavetables(image);
+    generateBuiltInWavetables();
     waveDat.getParentDirectory().createDirectory();
     if (writeInBackground)
     {
         startWavetableCacheWrite(waveDat, image, std::move(onWriteFailure));
         return WavetableSource::generatedWriting;
     }
-    if (!replaceFileAtomically(waveDat, image, size_t(kWaveDatSize)))
+    if (!replaceFileAtomically(waveDat, wavetableFilePieces(image)))
         return WavetableSource::generatedNotWritten;
     return WavetableSource::generated;
 }

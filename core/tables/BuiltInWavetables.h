@@ -2,22 +2,18 @@
 // The built-in wavetables of "Cache/Wave.dat": a single-cycle table and four band-limited banks,
 // one process-wide image that the oscillators read.
 //
-// Layout (little-endian floats, no header): 2,048 floats of the single cycle, then banks 0..3, each
-// 1,024 levels of 2,048 floats. Level L holds the bank's cycle with at most L harmonics; level 0 is
-// never read.
+// File layout (little-endian floats, no header): 2,048 floats of the single cycle, then banks 0..3,
+// each 1,024 levels of 2,048 floats. Level L holds the bank's cycle with at most L harmonics; level
+// 0 is never read. In memory, levels alike are kept once (WavetableImage.h).
 
 #include "core/dsp/FloatLanes.h"
 #include "core/tables/LookupTables.h"
+#include "core/tables/WavetableImage.h"
 
 #include <juce_core/juce_core.h>
 
 #include <functional>
 
-constexpr int kWaveCycle = 2048;
-constexpr int kWaveLevels = 1024;
-constexpr int kWaveBanks = 4;
-constexpr size_t kWaveBankFloats = size_t(kWaveLevels) * kWaveCycle;
-constexpr size_t kWaveImageFloats = kWaveCycle + kWaveBanks * kWaveBankFloats;
 constexpr juce::int64 kWaveDatSize = 33562624;
 static_assert(kWaveImageFloats * sizeof(float) == size_t(kWaveDatSize));
 
@@ -31,7 +27,11 @@ constexpr float kMinWavetableBlockPeak = 1.0e-6f;
 
 // True when every value of the image is finite and within kMaxWavetableMagnitude, and every half
 // cycle that the oscillators read holds a signal of normal floats (at least kMinWavetableBlockPeak).
-bool isPlausibleWavetableImage(const float* image);
+bool isPlausibleWavetableImage(const WavetableImage& image);
+bool isPlausibleWavetableImage(const float* flatImage);
+
+// The process-wide image the oscillators read: every table silent until it is filled.
+const WavetableImage& builtInWavetables();
 
 // Reads the file into the process-wide image when it is a regular file of exactly kWaveDatSize
 // bytes. A file of another size leaves the image as it was; a file whose values are not
@@ -39,9 +39,14 @@ bool isPlausibleWavetableImage(const float* image);
 // generated.
 bool loadBuiltInWavetables(const juce::File& waveDat);
 
-// Computes the tables by additive synthesis into image (kWaveImageFloats floats): the single cycle
-// is a sine; bank 0 a triangle, bank 1 a square, bank 2 a zero-mean sawtooth, bank 3 a sine.
-void generateBuiltInWavetables(float* image);
+// Computes the tables by additive synthesis: the single cycle is a sine; bank 0 a triangle, bank 1
+// a square, bank 2 a zero-mean sawtooth, bank 3 a sine. Into a flat image of the file's layout
+// (kWaveImageFloats floats), or, without an argument, into the process-wide image.
+void generateBuiltInWavetables(float* flatImage);
+void generateBuiltInWavetables();
+
+// The process-wide image silent again, as in a process that has not filled it yet.
+void clearBuiltInWavetablesForTesting();
 
 // How the image was filled.
 enum class WavetableSource
@@ -80,14 +85,9 @@ inline int bandLimitLevel(float phaseIncrement)
 // One sample of a band-limited bank level (0..3, level from bandLimitLevel) at a phase in [0, 2 pi)
 // (a pulse's second read may reach 4 pi; the index wraps). The cubic runs between entries i+1 and
 // i+2, one entry behind the phase.
-inline const float* bankLevelTable(const float* image, int bank, int level)
+inline float readBankLevel(const WavetableImage& image, int bank, int level, float phase)
 {
-    return image + kWaveCycle + size_t(bank) * kWaveBankFloats + size_t(level) * kWaveCycle;
-}
-
-inline float readBankLevel(const float* image, int bank, int level, float phase)
-{
-    const float* table = bankLevelTable(image, bank, level);
+    const float* table = image.level(bank, level);
     const auto p = tablePosition(phase * tables::kTableScale);
     constexpr uint32_t mask = kWaveCycle - 1;
     return catmullRom(table[p.index & mask], table[(p.index + 1) & mask], table[(p.index + 2) & mask],
@@ -111,14 +111,15 @@ inline FloatLanes readBankLevelLanes(const float* const* levelTables, const floa
                         FloatLanes::of(p[0].fraction, p[1].fraction, p[2].fraction, p[3].fraction));
 }
 
-inline float readBandLimited(const float* image, int bank, float phaseIncrement, float phase)
+inline float readBandLimited(const WavetableImage& image, int bank, float phaseIncrement, float phase)
 {
     return readBankLevel(image, bank, bandLimitLevel(phaseIncrement), phase);
 }
 
-inline float readSingleCycle(const float* image, float phase)
+inline float readSingleCycle(const WavetableImage& image, float phase)
 {
+    const float* table = image.singleCycle;
     const auto p = tablePosition(phase * tables::kTableScale);
     constexpr uint32_t mask = kWaveCycle - 1;
-    return (1.0f - p.fraction) * image[(p.index + 1) & mask] + p.fraction * image[(p.index + 2) & mask];
+    return (1.0f - p.fraction) * table[(p.index + 1) & mask] + p.fraction * table[(p.index + 2) & mask];
 }

@@ -72,24 +72,31 @@ bool writeWavetableStamp(const juce::File& waveDat, const WavetableCacheStamp& s
     return replaceFileAtomically(wavetableStampFile(waveDat), &stamp, sizeof(stamp));
 }
 
-uint64_t wavetableImageHash(const float* image)
+uint64_t wavetableImageHash(const WavetableImage& image)
 {
-    static_assert(kWaveImageFloats % 8 == 0, "the image hashes as whole groups of four 64-bit words");
-    // Four independent lanes keep the multiplier busy.
+    static_assert(kWaveTableBytes % 32 == 0, "each table hashes as whole groups of four 64-bit words");
+    // Four independent lanes keep the multiplier busy; they run on from one table to the next, so
+    // the hash is that of the file's bytes.
     uint64_t lanes[4] = { kPrime1 + kPrime2, kPrime2, 0, 0 - kPrime1 };
-    const auto* bytes = reinterpret_cast<const unsigned char*>(image);
-    constexpr size_t words = kWaveImageFloats / 2;
-    for (size_t i = 0; i < words; i += 4)
-        for (int lane = 0; lane < 4; ++lane)
-        {
-            uint64_t word;
-            std::memcpy(&word, bytes + (i + size_t(lane)) * 8, 8);
-            lanes[lane] = mixRound(lanes[lane], word);
-        }
+    image.forEachTableInFileOrder([&lanes](const float* table) {
+        const auto* bytes = reinterpret_cast<const unsigned char*>(table);
+        for (size_t i = 0; i < kWaveTableBytes; i += 32)
+            for (int lane = 0; lane < 4; ++lane)
+            {
+                uint64_t word;
+                std::memcpy(&word, bytes + i + size_t(lane) * 8, 8);
+                lanes[lane] = mixRound(lanes[lane], word);
+            }
+    });
     uint64_t hash = rotateLeft(lanes[0], 1) + rotateLeft(lanes[1], 7) + rotateLeft(lanes[2], 12)
                   + rotateLeft(lanes[3], 18);
     hash ^= hash >> 33;
     hash *= kPrime2;
     hash ^= hash >> 29;
     return hash;
+}
+
+uint64_t wavetableImageHash(const float* flatImage)
+{
+    return wavetableImageHash(WavetableImage::ofFlat(flatImage));
 }

@@ -4,6 +4,8 @@
 // its content is known without reading 32 MiB again: when it hashes like the generated tables,
 // a start computes them instead of reading.
 
+#include "core/tables/WavetableImage.h"
+
 #include <juce_core/juce_core.h>
 
 #include <cstdint>
@@ -40,6 +42,7 @@ bool stampNamesFile(const WavetableCacheStamp& stamp, const juce::File& waveDat)
 
 bool writeWavetableStamp(const juce::File& waveDat, const WavetableCacheStamp& stamp);
 
-// A fast 64-bit hash of a whole image (kWaveImageFloats floats); not cryptographic, it only tells
-// one table content from another.
-uint64_t wavetableImageHash(const float* image);
+// A fast 64-bit hash of a whole image, the same as of its file's bytes; not cryptographic, it only
+// tells one table content from another.
+uint64_t wavetableImageHash(const WavetableImage& image);
+uint64_t wavetableImageHash(const float* flatImage);

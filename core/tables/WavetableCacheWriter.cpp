@@ -56,14 +56,22 @@ bool wavetableCacheWriteMayOutliveProcessors()
     return keepThisModuleLoaded();
 }
 
-void startWavetableCacheWrite(const juce::File& waveDat, const float* image, std::function<void()> onFailure)
+std::vector<ConstBytes> wavetableFilePieces(const WavetableImage& image)
+{
+    std::vector<ConstBytes> pieces;
+    pieces.reserve(1 + image.levels.size());
+    image.forEachTableInFileOrder([&pieces](const float* table) { pieces.push_back({ table, kWaveTableBytes }); });
+    return pieces;
+}
+
+void startWavetableCacheWrite(const juce::File& waveDat, const WavetableImage& image, std::function<void()> onFailure)
 {
     auto& writer = cacheWriter();
     const std::lock_guard<std::mutex> lock(writer.mutex);
     joinLocked(writer);
     writer.lastWriteOk = true;
-    writer.thread = std::thread([&writer, waveDat, image, onFailure = std::move(onFailure)] {
-        const bool ok = replaceFileAtomically(waveDat, image, size_t(kWaveDatSize));
+    writer.thread = std::thread([&writer, waveDat, pieces = wavetableFilePieces(image), onFailure = std::move(onFailure)] {
+        const bool ok = replaceFileAtomically(waveDat, pieces);
         writer.lastWriteOk = ok;
         if (!ok && onFailure)
             onFailure();

@@ -57,7 +57,7 @@ std::string followLinks(std::string path)
 
 // A character device or FIFO, opened without creating or truncating anything. Non-blocking, so a
 // FIFO without a reader fails at once instead of waiting.
-bool writeInPlace(const std::string& path, const void* data, size_t size, juce::String* whyNot)
+bool writeInPlace(const std::string& path, const std::vector<ConstBytes>& pieces, juce::String* whyNot)
 {
     const int fd = ::open(path.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0)
@@ -72,18 +72,21 @@ bool writeInPlace(const std::string& path, const void* data, size_t size, juce::
         ::close(fd);
         return failWith(whyNot, "it changed while it was opened");
     }
-    const auto* bytes = static_cast<const char*>(data);
-    for (size_t done = 0; ok && done < size;)
+    for (const auto& piece : pieces)
     {
-        const ssize_t n = ::write(fd, bytes + done, size - done);
-        if (n > 0)
-            done += size_t(n);
-        else if (n < 0 && errno == EINTR)
-            continue;
-        else
+        const auto* bytes = static_cast<const char*>(piece.data);
+        for (size_t done = 0; ok && done < piece.size;)
         {
-            failWith(whyNot, n < 0 ? juce::String(std::strerror(errno)) : juce::String("nothing was written"));
-            ok = false;
+            const ssize_t n = ::write(fd, bytes + done, piece.size - done);
+            if (n > 0)
+                done += size_t(n);
+            else if (n < 0 && errno == EINTR)
+                continue;
+            else
+            {
+                failWith(whyNot, n < 0 ? juce::String(std::strerror(errno)) : juce::String("nothing was written"));
+                ok = false;
+            }
         }
     }
     if (::close(fd) != 0 && ok)
@@ -91,7 +94,7 @@ bool writeInPlace(const std::string& path, const void* data, size_t size, juce::
     return ok;
 }
 
-bool replaceRegularFile(const juce::File& target, const void* data, size_t size, juce::String* whyNot)
+bool replaceRegularFile(const juce::File& target, const std::vector<ConstBytes>& pieces, juce::String* whyNot)
 {
     if (!target.getParentDirectory().isDirectory())
         return failWith(whyNot, "its folder does not exist");
@@ -100,8 +103,9 @@ bool replaceRegularFile(const juce::File& target, const void* data, size_t size,
         juce::FileOutputStream out(temp.getFile());
         if (!out.openedOk())
             return failWith(whyNot, out.getStatus().getErrorMessage());
-        if (!out.write(data, size))
-            return failWith(whyNot, "the write failed");
+        for (const auto& piece : pieces)
+            if (!out.write(piece.data, piece.size))
+                return failWith(whyNot, "the write failed");
         out.flush();
         if (out.getStatus().failed())
             return failWith(whyNot, out.getStatus().getErrorMessage());
@@ -113,6 +117,11 @@ bool replaceRegularFile(const juce::File& target, const void* data, size_t size,
 } // namespace
 
 bool replaceFileAtomically(const juce::File& target, const void* data, size_t size, juce::String* whyNot)
+{
+    return replaceFileAtomically(target, std::vector<ConstBytes> { { data, size } }, whyNot);
+}
+
+bool replaceFileAtomically(const juce::File& target, const std::vector<ConstBytes>& pieces, juce::String* whyNot)
 {
     if (target == juce::File())
         return failWith(whyNot, "no file named");
@@ -126,10 +135,10 @@ bool replaceFileAtomically(const juce::File& target, const void* data, size_t si
             return failWith(whyNot, std::strerror(errno));
     }
     else if (S_ISCHR(info.st_mode) || S_ISFIFO(info.st_mode))
-        return writeInPlace(path, data, size, whyNot);
+        return writeInPlace(path, pieces, whyNot);
     else if (S_ISDIR(info.st_mode))
         return failWith(whyNot, "it is a folder");
     else if (!S_ISREG(info.st_mode))
         return failWith(whyNot, "it is neither a file, a character device nor a FIFO");
-    return replaceRegularFile(juce::File(juce::String::fromUTF8(path.c_str())), data, size, whyNot);
+    return replaceRegularFile(juce::File(juce::String::fromUTF8(path.c_str())), pieces, whyNot);
 }

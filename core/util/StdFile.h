@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <memory>
+#include <vector>
 
 // Opens path with an fopen mode ("rb", "wb", ...). Null when it does not open; for reading ("r",
 // "rb") also when path is not a regular file.
@@ -28,3 +29,12 @@ using StdFilePtr = std::unique_ptr<FILE, StdFileCloser>;
 // False when anything fails, with target untouched unless it is a device or FIFO; whyNot (when
 // given) then says why.
 bool replaceFileAtomically(const juce::File& target, const void* data, size_t size, juce::String* whyNot = nullptr);
+
+// As above, with the bytes given as pieces written one after another.
+struct ConstBytes
+{
+    const void* data;
+    size_t size;
+};
+bool replaceFileAtomically(const juce::File& target, const std::vector<ConstBytes>& pieces,
+                           juce::String* whyNot = nullptr);

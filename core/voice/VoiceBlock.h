@@ -86,7 +86,7 @@ struct VoiceBlock : VoiceSetup
     LocalLcg15 random;
     bool ended = false;
 
-    const float* image = nullptr;
+    const WavetableImage* image = nullptr;
     const SoftFilterCoefficients* softFilter = nullptr;
     bool highQualityShaper = false;
     const float* noiseSegment = nullptr;

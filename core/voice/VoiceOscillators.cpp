@@ -92,7 +92,7 @@ inline int bankOfWaveform(uint8_t waveform)
 }
 
 // One of the band-limited shapes by waveform number; the pulse is the difference of two saw reads.
-inline float readOscillator(const float* image, uint8_t waveform, int level, float phase, float width)
+inline float readOscillator(const WavetableImage& image, uint8_t waveform, int level, float phase, float width)
 {
     const int bank = bankOfWaveform(waveform);
     if (bank < 0)
@@ -132,7 +132,7 @@ inline FloatLanes readLevelLanes(const float* const* tables, const float* phases
 }
 
 // An oscillator's samples for a chunk from its phases and band-limit levels, four at a time.
-void readOscillatorChunk(const float* image, uint8_t waveform, const int* levels, const float* phases,
+void readOscillatorChunk(const WavetableImage& image, uint8_t waveform, const int* levels, const float* phases,
                          const float* width, float* out, int count)
 {
     const int bank = bankOfWaveform(waveform);
@@ -147,7 +147,7 @@ void readOscillatorChunk(const float* image, uint8_t waveform, const int* levels
     {
         const float* tables[lanes];
         for (int v = 0; v < lanes; ++v)
-            tables[v] = bankLevelTable(image, bank, levels[j + v]);
+            tables[v] = image.level(bank, levels[j + v]);
         FloatLanes value = readLevelLanes(tables, phases + j);
         if (waveform == 0)
         {
@@ -200,7 +200,7 @@ void VoiceBlock::oscillatorsInterleaved(int done)
             }
             else
             {
-                out2 = readOscillator(image, s.osc2Waveform, levelOsc2(inc2[j]), v.osc2Phase, width[j]);
+                out2 = readOscillator(*image, s.osc2Waveform, levelOsc2(inc2[j]), v.osc2Phase, width[j]);
                 v.osc2Phase += inc2[j];
                 wrapPhase(v.osc2Phase);
             }
@@ -214,9 +214,9 @@ void VoiceBlock::oscillatorsInterleaved(int done)
             const float source = s.waveIsFmSource ? waveOut : out2;
             const float inc = inc1[j] + fm[j] * source;
             if (s.osc1Waveform == 3)
-                out1 = readSingleCycle(image, v.osc1Phase);
+                out1 = readSingleCycle(*image, v.osc1Phase);
             else
-                out1 = readOscillator(image, s.osc1Waveform, levelOsc1(std::fabs(inc)), v.osc1Phase, width[j]);
+                out1 = readOscillator(*image, s.osc1Waveform, levelOsc1(std::fabs(inc)), v.osc1Phase, width[j]);
             v.osc1Phase += inc;
             if (wrapPhase(v.osc1Phase) && s.sync)
             {
@@ -318,7 +318,7 @@ void VoiceBlock::oscillators(int done)
             }
             v.osc2Phase = phase2;
             levelOsc2 = level2;
-            readOscillatorChunk(image, s.osc2Waveform, levels, phases, width, out2, m);
+            readOscillatorChunk(*image, s.osc2Waveform, levels, phases, width, out2, m);
 
             for (int j = 0; j < m; ++j)
             {
@@ -345,9 +345,9 @@ void VoiceBlock::oscillators(int done)
     levelOsc1 = level;
     if (singleCycle)
         for (int j = 0; j < m; ++j)
-            out1[j] = readSingleCycle(image, phases[j]);
+            out1[j] = readSingleCycle(*image, phases[j]);
     else
-        readOscillatorChunk(image, s.osc1Waveform, levels, phases, width, out1, m);
+        readOscillatorChunk(*image, s.osc1Waveform, levels, phases, width, out1, m);
     if (s.ring)
         for (int j = 0; j < m; ++j)
             out2[j] *= out1[j];

@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
+#include <set>
 #include <vector>
 
 namespace
@@ -15,6 +17,14 @@ namespace
 float* bankLevel(float* image, int bank, int level)
 {
     return image + kWaveCycle + size_t(bank) * kWaveBankFloats + size_t(level) * kWaveCycle;
+}
+
+// The process-wide image in the file's layout.
+std::vector<float> processImage()
+{
+    std::vector<float> flat(kWaveImageFloats);
+    copyToFlat(builtInWavetables(), flat.data());
+    return flat;
 }
 
 // An image whose every level holds its own number.
@@ -39,9 +49,9 @@ TEST(BuiltInWavetables, LevelSelectionFollowsThePhaseIncrement)
     };
     for (int bank = 0; bank < kWaveBanks; ++bank)
         for (const auto& c : cases)
-            EXPECT_EQ(readBandLimited(image.data(), bank, c.increment, 1.0f), float(c.level + 10000 * bank))
+            EXPECT_EQ(readBandLimited(WavetableImage::ofFlat(image.data()), bank, c.increment, 1.0f), float(c.level + 10000 * bank))
                 << bank << " " << c.increment;
-    EXPECT_EQ(readBandLimited(image.data(), 0, std::nanf(""), 1.0f), 1.0f);
+    EXPECT_EQ(readBandLimited(WavetableImage::ofFlat(image.data()), 0, std::nanf(""), 1.0f), 1.0f);
 }
 
 TEST(BuiltInWavetables, ReadsRunOneEntryBehindThePhase)
@@ -56,14 +66,14 @@ TEST(BuiltInWavetables, ReadsRunOneEntryBehindThePhase)
     const float step = 6.283185307f / 2048.0f;
     const float inc = step;  // level 1023
     // At the phase of entry 100 the cubic reads entry 101; halfway to 101 it reads 101.5.
-    EXPECT_NEAR(readBandLimited(image.data(), 2, inc, 100.0f * step), 101.0f, 1e-2);
-    EXPECT_NEAR(readBandLimited(image.data(), 2, inc, 100.5f * step), 101.5f, 1e-2);
-    EXPECT_NEAR(readSingleCycle(image.data(), 100.0f * step), 101.0f, 1e-2);
-    EXPECT_NEAR(readSingleCycle(image.data(), 100.25f * step), 101.25f, 1e-2);
+    EXPECT_NEAR(readBandLimited(WavetableImage::ofFlat(image.data()), 2, inc, 100.0f * step), 101.0f, 1e-2);
+    EXPECT_NEAR(readBandLimited(WavetableImage::ofFlat(image.data()), 2, inc, 100.5f * step), 101.5f, 1e-2);
+    EXPECT_NEAR(readSingleCycle(WavetableImage::ofFlat(image.data()), 100.0f * step), 101.0f, 1e-2);
+    EXPECT_NEAR(readSingleCycle(WavetableImage::ofFlat(image.data()), 100.25f * step), 101.25f, 1e-2);
     // The index wraps at the end of the cycle (a pulse's second read may pass 2 pi).
-    EXPECT_NEAR(readSingleCycle(image.data(), 2046.0f * step), 2047.0f, 1e-2);
-    EXPECT_NEAR(readSingleCycle(image.data(), 2047.0f * step), 0.0f, 1e-2);
-    EXPECT_NEAR(readBandLimited(image.data(), 2, inc, (2048.0f + 100.0f) * step), 101.0f, 0.1);
+    EXPECT_NEAR(readSingleCycle(WavetableImage::ofFlat(image.data()), 2046.0f * step), 2047.0f, 1e-2);
+    EXPECT_NEAR(readSingleCycle(WavetableImage::ofFlat(image.data()), 2047.0f * step), 0.0f, 1e-2);
+    EXPECT_NEAR(readBandLimited(WavetableImage::ofFlat(image.data()), 2, inc, (2048.0f + 100.0f) * step), 101.0f, 0.1);
 }
 
 TEST(BuiltInWavetables, GeneratedLevelsHoldAtMostTheirHarmonics)
@@ -116,6 +126,45 @@ TEST(BuiltInWavetables, GenerationGivesTheSameBitsAsEveryEarlierStart)
     EXPECT_EQ(wavetableImageHash(image.data()), 0xf8bb01ce43d07da3u);
 }
 
+// The process-wide image keeps a level that equals the one below it once: about half the tables of
+// the file. Generated or read back from its file, it reads as the file does, byte for byte.
+TEST(BuiltInWavetables, TheProcessImageKeepsLevelsAlikeOnceAndReadsAsItsFile)
+{
+    std::vector<float> flat(kWaveImageFloats);
+    generateBuiltInWavetables(flat.data());
+    const auto distinctTables = [] {
+        std::set<const float*> tables;
+        builtInWavetables().forEachTableInFileOrder([&tables](const float* t) { tables.insert(t); });
+        return tables.size();
+    };
+    // The single cycle, the silent level 0, 512 triangle and 512 square levels (odd harmonics),
+    // 1,023 sawtooth levels and one sine.
+    constexpr size_t expectedTables = 1 + 1 + 512 + 512 + 1023 + 1;
+
+    generateBuiltInWavetables();
+    EXPECT_EQ(distinctTables(), expectedTables);
+    EXPECT_EQ(std::memcmp(processImage().data(), flat.data(), size_t(kWaveDatSize)), 0);
+    EXPECT_EQ(wavetableImageHash(builtInWavetables()), 0xf8bb01ce43d07da3u);
+
+    ScopedTestHome home;
+    const auto file = home.home().getChildFile("Wave.dat");
+    ASSERT_TRUE(file.replaceWithData(flat.data(), size_t(kWaveDatSize)));
+    clearBuiltInWavetablesForTesting();
+    ASSERT_TRUE(loadBuiltInWavetables(file));
+    EXPECT_EQ(distinctTables(), expectedTables);
+    EXPECT_EQ(std::memcmp(processImage().data(), flat.data(), size_t(kWaveDatSize)), 0);
+
+    // A file whose levels all differ keeps every one.
+    for (int bank = 0; bank < kWaveBanks; ++bank)
+        for (int level = 1; level < kWaveLevels; ++level)
+            bankLevel(flat.data(), bank, level)[level] += 0.125f;
+    ASSERT_TRUE(file.replaceWithData(flat.data(), size_t(kWaveDatSize)));
+    ASSERT_TRUE(loadBuiltInWavetables(file));
+    EXPECT_EQ(distinctTables(), size_t(1 + 1 + kWaveBanks * (kWaveLevels - 1)));
+    EXPECT_EQ(std::memcmp(processImage().data(), flat.data(), size_t(kWaveDatSize)), 0);
+    generateBuiltInWavetables();
+}
+
 TEST(BuiltInWavetables, RejectsFilesOneByteOffAndLoadsTheExactSize)
 {
     ScopedTestHome home;
@@ -123,8 +172,7 @@ TEST(BuiltInWavetables, RejectsFilesOneByteOffAndLoadsTheExactSize)
     std::vector<float> image(kWaveImageFloats);
     for (size_t i = 0; i < image.size(); ++i)
         image[i] = float(i % 977) / 977.0f;
-    float* live = waveTableImage();
-    std::fill_n(live, kWaveImageFloats, 0.0f);
+    clearBuiltInWavetablesForTesting();
 
     for (long delta : { -1L, 1L })
     {
@@ -132,12 +180,11 @@ TEST(BuiltInWavetables, RejectsFilesOneByteOffAndLoadsTheExactSize)
         bytes.setSize(size_t(kWaveDatSize + delta), true);
         ASSERT_TRUE(file.replaceWithData(bytes.getData(), bytes.getSize()));
         EXPECT_FALSE(loadBuiltInWavetables(file)) << delta;
-        EXPECT_EQ(live[1234], 0.0f);
+        EXPECT_EQ(processImage()[1234], 0.0f);
     }
     ASSERT_TRUE(file.replaceWithData(image.data(), size_t(kWaveDatSize)));
     EXPECT_TRUE(loadBuiltInWavetables(file));
-    EXPECT_EQ(live[1234], image[1234]);
-    EXPECT_EQ(live[kWaveImageFloats - 1], image[kWaveImageFloats - 1]);
+    EXPECT_TRUE(processImage() == image);
     EXPECT_FALSE(loadBuiltInWavetables(home.home().getChildFile("missing.dat")));
 }
 
@@ -149,12 +196,12 @@ TEST(BuiltInWavetables, AWrongSizedFileIsReplacedByAGeneratedOne)
     ASSERT_TRUE(file.replaceWithText("short"));
     EXPECT_TRUE(loadOrCreateBuiltInWavetables(file));
     EXPECT_EQ(file.getSize(), kWaveDatSize);
-    EXPECT_NEAR(waveTableImage()[512], 1.0f, 1e-6);
+    EXPECT_NEAR(builtInWavetables().singleCycle[512], 1.0f, 1e-6);
     // The written file reads back as the image.
-    std::vector<float> generated(waveTableImage(), waveTableImage() + kWaveImageFloats);
-    std::fill_n(waveTableImage(), kWaveImageFloats, 0.0f);
+    const auto generated = processImage();
+    clearBuiltInWavetablesForTesting();
     EXPECT_TRUE(loadOrCreateBuiltInWavetables(file));
-    EXPECT_TRUE(std::equal(generated.begin(), generated.end(), waveTableImage()));
+    EXPECT_TRUE(processImage() == generated);
 }
 
 TEST(BuiltInWavetables, AProcessorOnAFreshHomeWritesTheCache)
@@ -166,7 +213,7 @@ TEST(BuiltInWavetables, AProcessorOnAFreshHomeWritesTheCache)
     EXPECT_TRUE(finishWavetableCacheWrite());
     EXPECT_EQ(file.getSize(), 33562624);
     // A quarter into the sawtooth's cycle it has risen to one half.
-    EXPECT_NEAR(waveTableImage()[kWaveCycle + kWaveBankFloats * 2 + kWaveCycle * 1023 + 512], 0.5, 0.01);
+    EXPECT_NEAR(builtInWavetables().level(2, 1023)[512], 0.5, 0.01);
 }
 
 TEST(BuiltInWavetables, ACacheOfTheRightSizeWithImplausibleValuesIsRegenerated)
@@ -193,8 +240,8 @@ TEST(BuiltInWavetables, ACacheOfTheRightSizeWithImplausibleValuesIsRegenerated)
         ASSERT_TRUE(file.replaceWithData(image.data(), size_t(kWaveDatSize)));
         EXPECT_FALSE(loadBuiltInWavetables(file));
         EXPECT_TRUE(loadOrCreateBuiltInWavetables(file));
-        EXPECT_TRUE(isPlausibleWavetableImage(waveTableImage()));
-        EXPECT_NEAR(waveTableImage()[512], 1.0f, 1e-6);
+        EXPECT_TRUE(isPlausibleWavetableImage(builtInWavetables()));
+        EXPECT_NEAR(builtInWavetables().singleCycle[512], 1.0f, 1e-6);
         // The file was rewritten with the generated image.
         EXPECT_TRUE(loadBuiltInWavetables(file));
     }

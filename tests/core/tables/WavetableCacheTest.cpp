@@ -62,7 +62,9 @@ std::vector<float> fileImage(const juce::File& file)
 
 bool imageIs(const std::vector<float>& expected)
 {
-    return std::memcmp(waveTableImage(), expected.data(), size_t(kWaveDatSize)) == 0;
+    std::vector<float> flat(kWaveImageFloats);
+    copyToFlat(builtInWavetables(), flat.data());
+    return std::memcmp(flat.data(), expected.data(), size_t(kWaveDatSize)) == 0;
 }
 
 // Device, inode and times: a rewrite through a temporary changes them.
@@ -109,7 +111,7 @@ float peakOfANote()
 void restartProcess()
 {
     resetProcessWideForTesting();
-    std::fill_n(waveTableImage(), kWaveImageFloats, 0.0f);
+    clearBuiltInWavetablesForTesting();
 }
 } // namespace
 

@@ -88,7 +88,7 @@ TEST(Oscillators, SawIsBandLimited)
     // at 3.23 kHz (6 harmonics) and 108 dB below at 528 Hz (41 harmonics), the floor of
     // single-precision phases and tables.
     generateTablesOnce();
-    const float* image = waveTableImage();
+    const auto& image = builtInWavetables();
     for (int bin : { 600, 98 })
     {
         const float inc = float(2.0 * M_PI * bin / 8192.0);

@@ -15,7 +15,7 @@
 inline void generateTablesOnce()
 {
     static const bool done = [] {
-        generateBuiltInWavetables(waveTableImage());
+        generateBuiltInWavetables();
         return true;
     }();
     (void) done;
