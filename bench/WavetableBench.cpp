@@ -2,13 +2,13 @@
 // second, since it runs while the first processor is built).
 
 #include "bench/BenchHome.h"
-#include "core/engine/EngineData.h"
 #include "core/tables/BuiltInWavetables.h"
 #include "core/tables/WavetableCacheStamp.h"
 #include "core/tables/WavetableCacheWriter.h"
 
 #include <benchmark/benchmark.h>
 
+#include <set>
 #include <vector>
 
 namespace
@@ -45,6 +45,15 @@ void BM_HashBuiltInWavetables(benchmark::State& state)
         benchmark::DoNotOptimize(wavetableImageHash(image.data()));
 }
 
+// What the process-wide image holds in memory: its distinct tables (levels alike are kept once; the
+// file lays out 32 MiB).
+double storedMebibytes()
+{
+    std::set<const float*> tables;
+    builtInWavetables().forEachTableInFileOrder([&tables](const float* t) { tables.insert(t); });
+    return double(tables.size() * kWaveTableBytes) / double(1 << 20);
+}
+
 // Filling the process-wide image from an existing "Cache/Wave.dat" (the file cache warm): argument 0
 // reads and checks the file (no stamp), 1 computes the tables for a stamped file.
 void BM_FillBuiltInWavetablesFromTheCache(benchmark::State& state)
@@ -64,6 +73,7 @@ void BM_FillBuiltInWavetablesFromTheCache(benchmark::State& state)
         }
         benchmark::DoNotOptimize(fillBuiltInWavetables(file));
     }
+    state.counters["stored_MiB"] = storedMebibytes();
 }
 
 // A first start: no "Cache/Wave.dat" yet, so the tables are generated and the file is written.

@@ -1,6 +1,6 @@
 #pragma once
 // Engine data that exists once per process and is shared by every processor in it: the settings
-// bytes, the built-in wavetable image, the oscillators' noise table, the soft filter's coefficients,
+// bytes, the oscillators' noise table, the soft filter's coefficients,
 // the unison table, and the wave subsystem's shared state. It sits below the voices and effects, so
 // they read it without knowing the processor.
 //
