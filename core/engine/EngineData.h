@@ -1,7 +1,7 @@
 #pragma once
 // Engine data that exists once per process and is shared by every processor in it: the settings
-// bytes, the oscillators' noise table, the soft filter's coefficients,
-// the unison table, and the wave subsystem's shared state. It sits below the voices and effects, so
+// bytes, the oscillators' noise table, the soft filter's coefficients, the unison table, and the
+// wave subsystem's shared state. It sits below the voices and effects, so
 // they read it without knowing the processor.
 //
 // Threads: processor constructors, prepareToPlay and the settings menu write it on the message
