@@ -96,9 +96,10 @@ void generateBank(Bank out, int bank, const std::vector<double>& sine)
     }
 }
 
-// The single cycle, then the four banks, each bank's output from bankOut(bank).
+// The single cycle, then the banks, each bank's output from bankOut(bank); the sine bank only when
+// asked for.
 template <typename BankOut>
-void generateAll(float* singleCycle, BankOut bankOut)
+void generateAll(float* singleCycle, BankOut bankOut, bool sineBank)
 {
     std::vector<double> sine(kWaveCycle);
     for (int n = 0; n < kWaveCycle; ++n)
@@ -121,7 +122,8 @@ void generateAll(float* singleCycle, BankOut bankOut)
             generateBank(bankOut(bank), bank, sine);
         }
     }
-    generateBank(bankOut(3), 3, sine);
+    if (sineBank)
+        generateBank(bankOut(3), 3, sine);
     for (auto& helper : helpers)
         helper.join();
 }
@@ -147,22 +149,27 @@ void generateBuiltInWavetables(float* flatImage)
 {
     generateAll(flatImage, [flatImage](int bank) {
         return FlatBank { flatImage + kWaveCycle + size_t(bank) * kWaveBankFloats };
-    });
+    }, true);
 }
 
 void generateBuiltInWavetables()
 {
     float* room = builtInWavetableRoom();
     auto& image = processImage();
-    float* bankStart[kWaveBanks];
+    float* bankStart[kWaveBanks - 1];
     float* next = room + kWaveCycle;
-    for (int bank = 0; bank < kWaveBanks; ++bank)
+    for (int bank = 0; bank < kWaveBanks - 1; ++bank)
     {
         bankStart[bank] = next;
         next += ownLevels(bank) * kWaveCycle;
     }
     image.singleCycle = room;
-    generateAll(room, [&image, &bankStart](int bank) { return SharedBank { image, bank, bankStart[bank] }; });
+    generateAll(room, [&image, &bankStart](int bank) { return SharedBank { image, bank, bankStart[bank] }; }, false);
+    // The sine bank's one harmonic, at amplitude 1, gives the single cycle's very values: its levels
+    // share that table, and the room holds 2,048 tables, 16 MiB.
+    image.level(3, 0) = silentWaveTable();
+    for (int level = 1; level < kWaveLevels; ++level)
+        image.level(3, level) = image.singleCycle;
 }
 
 namespace
@@ -261,6 +268,8 @@ bool loadBuiltInWavetables(const juce::File& waveDat)
             return below;
         if (std::memcmp(slot, silentWaveTable(), kWaveTableBytes) == 0)
             return silentWaveTable();
+        if (used > 0 && std::memcmp(slot, room, kWaveTableBytes) == 0)
+            return room;  // the single cycle, as the sine bank's levels are
         ++used;
         return slot;
     };

@@ -137,9 +137,9 @@ TEST(BuiltInWavetables, TheProcessImageKeepsLevelsAlikeOnceAndReadsAsItsFile)
         builtInWavetables().forEachTableInFileOrder([&tables](const float* t) { tables.insert(t); });
         return tables.size();
     };
-    // The single cycle, the silent level 0, 512 triangle and 512 square levels (odd harmonics),
-    // 1,023 sawtooth levels and one sine.
-    constexpr size_t expectedTables = 1 + 1 + 512 + 512 + 1023 + 1;
+    // The single cycle (which the sine bank's levels are), the silent level 0, 512 triangle and 512
+    // square levels (odd harmonics) and 1,023 sawtooth levels.
+    constexpr size_t expectedTables = 1 + 1 + 512 + 512 + 1023;
 
     generateBuiltInWavetables();
     EXPECT_EQ(distinctTables(), expectedTables);
