@@ -287,14 +287,20 @@ TEST(StandaloneMenu, ScaleChosenFromTheMenuResizesAndSurvivesARestart)
         // Up from no item (or from the first, which the pointer may have lit on its way) wraps to the
         // last, "Help"; on past "MIDI" and "Config" to "Appearance"; into it, where its first item
         // is lit; up to the scale.
-        std::vector<const char*> keys { "Up", "Up", "Up", "Up", "Right" };
-        keys.insert(keys.end(), chosen->keys.begin(), chosen->keys.end());
-        keys.push_back("Return");
-        for (const char* key : keys)
-        {
-            xdotool({ "key", "--window", window, key });
-            juce::Thread::sleep(100);
-        }
+        const auto press = [&window](const std::vector<const char*>& keys) {
+            for (const char* key : keys)
+            {
+                xdotool({ "key", "--window", window, key });
+                juce::Thread::sleep(100);
+            }
+        };
+        press({ "Up", "Up", "Up", "Up", "Right" });
+        // The scale keys go to the sub-menu, so they wait until it shows (a loaded machine may be slow).
+        ASSERT_TRUE(waitUntil([&] { return visibleWindowsOf(program).size() > windowsBefore + 1; }, 20000))
+            << "no sub-menu opened";
+        auto scaleKeys = chosen->keys;
+        scaleKeys.push_back("Return");
+        press(scaleKeys);
         EXPECT_TRUE(waitUntil([&] { return showsChosenScale(window); }, 20000))
             << chosen->name << ": window " << geometryOf(window).width << " x " << geometryOf(window).height;
         EXPECT_TRUE(waitUntil([&] { return visibleWindowsOf(program).size() == windowsBefore; }, 20000))
