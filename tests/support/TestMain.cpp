@@ -2,6 +2,7 @@
 // and editors), and an X error handler so that a window on a bare Xvfb cannot end the run.
 
 #include "core/processor/ProcessWide.h"
+#include "support/LeakSuppressions.h"
 #include "support/TestHome.h"
 
 #include <gtest/gtest.h>
