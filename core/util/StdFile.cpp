@@ -2,6 +2,7 @@
 
 #include "core/util/RegularFile.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstring>
@@ -100,7 +101,12 @@ bool replaceRegularFile(const juce::File& target, const std::vector<ConstBytes>&
         return failWith(whyNot, "its folder does not exist");
     juce::TemporaryFile temp(target, juce::TemporaryFile::useHiddenFile);
     {
-        juce::FileOutputStream out(temp.getFile());
+        // Many small pieces are gathered into large writes rather than one write per piece or two.
+        size_t total = 0;
+        for (const auto& piece : pieces)
+            total += piece.size;
+        constexpr size_t smallBuffer = 16384, largeBuffer = size_t(1) << 20;
+        juce::FileOutputStream out(temp.getFile(), std::clamp(total, smallBuffer, largeBuffer));
         if (!out.openedOk())
             return failWith(whyNot, out.getStatus().getErrorMessage());
         for (const auto& piece : pieces)
