@@ -286,6 +286,15 @@ void VoiceBlock::oscillators(int done)
     // Oscillator 1's increment at each sample: its pitch's plus the FM, read from one value where
     // the pitch and the FM depth hold over the chunk.
     const auto steps = [&](auto increment) {
+        // Oscillator 1's phase and band-limit level at sample j, then its step.
+        const auto stepOscillator1 = [&](int j) {
+            const float inc = increment(j);
+            phases[j] = phase;
+            if (!singleCycle)
+                levels[j] = level(std::fabs(inc));
+            phase += inc;
+            wrapPhase(phase);
+        };
         if (oscillator2Unheard())
         {
             // Nothing hears oscillator 2: its phase moves on as it would have, its samples are not
@@ -294,12 +303,7 @@ void VoiceBlock::oscillators(int done)
             float phase2 = v.osc2Phase;
             for (int j = 0; j < m; ++j)
             {
-                const float inc = increment(j);
-                phases[j] = phase;
-                if (!singleCycle)
-                    levels[j] = level(std::fabs(inc));
-                phase += inc;
-                wrapPhase(phase);
+                stepOscillator1(j);
                 phase2 += inc2[j];
                 wrapPhase(phase2);
             }
@@ -321,14 +325,7 @@ void VoiceBlock::oscillators(int done)
             readOscillatorChunk(*image, s.osc2Waveform, levels, phases, width, out2, m);
 
             for (int j = 0; j < m; ++j)
-            {
-                const float inc = increment(j);
-                phases[j] = phase;
-                if (!singleCycle)
-                    levels[j] = level(std::fabs(inc));
-                phase += inc;
-                wrapPhase(phase);
-            }
+                stepOscillator1(j);
         }
     };
     if (inc1Holds && fmHolds)

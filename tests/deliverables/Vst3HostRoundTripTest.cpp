@@ -13,6 +13,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <memory>
 #include <random>
 #include <thread>
 #include <vector>
@@ -68,6 +69,21 @@ void concurrentBurst(juce::AudioPluginInstance& plugin, const std::vector<juce::
     std::thread background(setter, seed * 2 + 2, false);
     audio.join();
     background.join();
+}
+
+// The built VST3 loaded in JUCE's hosting and prepared at 44.1 kHz, blocks of 256; null (with
+// the reason reported) when it does not load.
+std::unique_ptr<juce::AudioPluginInstance> loadPreparedHalvexa()
+{
+    juce::String error;
+    auto plugin = loadHalvexaVst3(44100.0, 256, error);
+    if (plugin == nullptr)
+    {
+        ADD_FAILURE() << error;
+        return nullptr;
+    }
+    plugin->prepareToPlay(44100.0, 256);
+    return plugin;
 }
 
 // The wrapper's program-change parameter, which hosts move to choose a program.
@@ -181,10 +197,8 @@ void waitWithTheHostRunning(int milliseconds)
 void stateRoundTrip(uint32_t seed, bool afterConcurrentBurst)
 {
     ScopedTestHome home;
-    juce::String error;
-    auto plugin = loadHalvexaVst3(44100.0, 256, error);
-    ASSERT_NE(plugin, nullptr) << error;
-    plugin->prepareToPlay(44100.0, 256);
+    auto plugin = loadPreparedHalvexa();
+    ASSERT_NE(plugin, nullptr);
     const auto params = automatableParameters(*plugin);
     ASSERT_EQ(params.size(), size_t(kNumHostParameters - 22));
 
@@ -234,10 +248,8 @@ TEST(Vst3HostRoundTrip, EveryAutomatableValueComesBackAfterConcurrentChanges)
 TEST(Vst3HostRoundTrip, AProgramSelectedThroughTheHostReachesEveryHostParameter)
 {
     ScopedTestHome home;
-    juce::String error;
-    auto plugin = loadHalvexaVst3(44100.0, 256, error);
-    ASSERT_NE(plugin, nullptr) << error;
-    plugin->prepareToPlay(44100.0, 256);
+    auto plugin = loadPreparedHalvexa();
+    ASSERT_NE(plugin, nullptr);
     CHalvexa reader(juce::AudioProcessor::wrapperType_VST3, juce::PluginHostType::UnknownHost);
     expectHostSeesThePlugin(*plugin, reader, "at load");
 
@@ -253,10 +265,8 @@ TEST(Vst3HostRoundTrip, AProgramSelectedThroughTheHostReachesEveryHostParameter)
 TEST(Vst3HostRoundTrip, AProgramCallRightAfterAStateRestoreLeavesHostAndPlugInAgreeing)
 {
     ScopedTestHome home;
-    juce::String error;
-    auto plugin = loadHalvexaVst3(44100.0, 256, error);
-    ASSERT_NE(plugin, nullptr) << error;
-    plugin->prepareToPlay(44100.0, 256);
+    auto plugin = loadPreparedHalvexa();
+    ASSERT_NE(plugin, nullptr);
     CHalvexa reader(juce::AudioProcessor::wrapperType_VST3, juce::PluginHostType::UnknownHost);
 
     plugin->setCurrentProgram(2);
@@ -284,10 +294,8 @@ TEST(Vst3HostRoundTrip, RandomHostWorkWithProgramChangesMixedIn)
     // Values set, programs selected, states saved and restored in a random order: after every
     // step the host reads what the plug-in holds, and a restored state brings its values back.
     ScopedTestHome home;
-    juce::String error;
-    auto plugin = loadHalvexaVst3(44100.0, 256, error);
-    ASSERT_NE(plugin, nullptr) << error;
-    plugin->prepareToPlay(44100.0, 256);
+    auto plugin = loadPreparedHalvexa();
+    ASSERT_NE(plugin, nullptr);
     const auto params = automatableParameters(*plugin);
     CHalvexa reader(juce::AudioProcessor::wrapperType_VST3, juce::PluginHostType::UnknownHost);
     // Every program of the starter bank but the PAD one, whose render is another test's business.
@@ -345,10 +353,8 @@ TEST(Vst3HostRoundTrip, AProgramTheHostHandsOverWithAStateSaveReachesItBeforeThe
     // save must not return before they have reached the host, however late that thread runs (here
     // the host's first value listener keeps it for 150 ms).
     ScopedTestHome home;
-    juce::String error;
-    auto plugin = loadHalvexaVst3(44100.0, 256, error);
-    ASSERT_NE(plugin, nullptr) << error;
-    plugin->prepareToPlay(44100.0, 256);
+    auto plugin = loadPreparedHalvexa();
+    ASSERT_NE(plugin, nullptr);
     const auto params = automatableParameters(*plugin);
     auto* programParameter = programParameterOf(*plugin);
     ASSERT_NE(programParameter, nullptr);
@@ -393,10 +399,8 @@ TEST(Vst3HostRoundTrip, AProgramTheHostSelectsBringsNoRestartRequest)
     // restart request that the plug-in's message thread sends meanwhile is not only wasted: JUCE's
     // host runs it later on its own thread, also after it has deleted the instance.
     ScopedTestHome home;
-    juce::String error;
-    auto plugin = loadHalvexaVst3(44100.0, 256, error);
-    ASSERT_NE(plugin, nullptr) << error;
-    plugin->prepareToPlay(44100.0, 256);
+    auto plugin = loadPreparedHalvexa();
+    ASSERT_NE(plugin, nullptr);
     juce::MessageManager::getInstance()->runDispatchLoopUntil(300);
 
     struct RestartCounter final : juce::AudioProcessorListener
@@ -430,10 +434,8 @@ TEST(Vst3HostRoundTrip, AProgramTheHostHandsOverWithAStateRestoreLeavesTheRestor
     // state. The host's next timer tick hands those queued values back; they must not overwrite
     // what the restore brought back, neither in the plug-in nor in the host's copy.
     ScopedTestHome home;
-    juce::String error;
-    auto plugin = loadHalvexaVst3(44100.0, 256, error);
-    ASSERT_NE(plugin, nullptr) << error;
-    plugin->prepareToPlay(44100.0, 256);
+    auto plugin = loadPreparedHalvexa();
+    ASSERT_NE(plugin, nullptr);
     auto* programParameter = programParameterOf(*plugin);
     ASSERT_NE(programParameter, nullptr);
     const float lastProgram = float(plugin->getNumPrograms() - 1);

@@ -131,6 +131,25 @@ TEST(Oscillators, PulseWidthExtremes)
     }
 }
 
+namespace
+{
+// Oscillator 1 a sine alone in the mix, oscillator 2 a sine 5 octaves above key 60 that can
+// modulate it (a note on A4 puts it at kA4 * 2^(-9/12) * 32).
+void sineModulatedBySine(CLayer& l)
+{
+    soloOscillator1(l, 3);
+    l.Osc2_Waveform = 5;
+    l.Osc2_KbdTrack = 0;
+    l.Osc2_Coarse = { 1.0f, 0.0f };
+}
+
+double firstUpperSidebandOverCarrier(const std::vector<float>& out)
+{
+    const double f2 = kA4 * std::exp2(-9.0 / 12.0) * 32.0;
+    return magnitudeAt(out, kA4 + f2, 44100) / magnitudeAt(out, kA4, 44100);
+}
+} // namespace
+
 TEST(Oscillators, FmIndexGrowsWithTheFifthPowerOfTheDepth)
 {
     // Oscillator 2 (a sine 5 octaves above key 60) modulates oscillator 1 (sine): the first upper
@@ -139,15 +158,11 @@ TEST(Oscillators, FmIndexGrowsWithTheFifthPowerOfTheDepth)
     auto sidebandRatio = [](float depth) {
         VoiceRig rig;
         auto& l = rig.layer();
-        soloOscillator1(l, 3);
-        l.Osc2_Waveform = 5;
-        l.Osc2_KbdTrack = 0;
-        l.Osc2_Coarse = { 1.0f, 0.0f };
+        sineModulatedBySine(l);
         l.Osc1_FM_Amt = { depth, 0.0f };
         rig.noteOn(69);
         const auto out = rig.render(44100);
-        const double f2 = kA4 * std::exp2(-9.0 / 12.0) * 32.0;
-        return magnitudeAt(out, kA4 + f2, 44100) / magnitudeAt(out, kA4, 44100);
+        return firstUpperSidebandOverCarrier(out);
     };
     const double w2 = 2.0 * M_PI * kA4 * std::exp2(-9.0 / 12.0) * 32.0 / 44100.0;
     const double bFull = (M_PI / 2) / (2.0 * std::sin(w2 / 2.0)), bHalf = bFull / 32.0;
@@ -163,10 +178,7 @@ TEST(Oscillators, FmFromAMixedOutOscillator2IsHeardWhenARouteMovesItWithinAChunk
     auto sidebandRatio = [](float lfoLevel) {
         VoiceRig rig;
         auto& l = rig.layer();
-        soloOscillator1(l, 3);
-        l.Osc2_Waveform = 5;
-        l.Osc2_KbdTrack = 0;
-        l.Osc2_Coarse = { 1.0f, 0.0f };
+        sineModulatedBySine(l);
         l.Osc1_FM_Amt = { 0.0f, 0.0f };
         l.Lfo1_Destination = 4;
         rig.noteOn(69);
@@ -177,8 +189,7 @@ TEST(Oscillators, FmFromAMixedOutOscillator2IsHeardWhenARouteMovesItWithinAChunk
         for (int done = 0; done + kBlock <= int(out.size()); done += kBlock)
             rig.voice.render(out.data() + done, kBlock, 44100.0f, lfo.data(), zero.data(), gate.data(), 1.0f,
                              zero.data(), nullptr, 0.0f);
-        const double f2 = kA4 * std::exp2(-9.0 / 12.0) * 32.0;
-        return magnitudeAt(out, kA4 + f2, 44100) / magnitudeAt(out, kA4, 44100);
+        return firstUpperSidebandOverCarrier(out);
     };
     EXPECT_LT(sidebandRatio(0.0f), 1e-3);
     EXPECT_GT(sidebandRatio(0.8f), 1e-2);
