@@ -1,6 +1,7 @@
 // The program's own sample maps: a first line "// quorpad", then one line per wave,
 // "<region> sample=NAME pitch_keycenter=K lokey=L hikey=H". Sample names are plain file names in
 // the map's folder, so a downloaded map reads nothing elsewhere on disk.
+#include "core/util/Utf8Text.h"
 #include "waves/CInputStream.h"
 #include "waves/CWaveSet.h"
 
@@ -125,8 +126,9 @@ bool isPlainSampleName(const std::string& name)
 {
     if (name.empty() || name == "." || name == "..")
         return false;
-    // Broken UTF-8 would not survive the conversion to a path.
-    if (!juce::CharPointer_UTF8::isValidString(name.c_str(), int(name.size())))
+    // Broken UTF-8 would not survive the conversion to a path. The framework's own check passes
+    // overlong forms, which its strings then copy into too little room.
+    if (!isValidUtf8(name.data(), name.size()))
         return false;
     return std::none_of(name.begin(), name.end(), [](char c) {
         return c == '/' || c == '\\' || static_cast<unsigned char>(c) < 0x20;
@@ -152,7 +154,7 @@ bool CWaveSet::loadSfz(CInputStream& stream, const juce::String& folder, WaveLoa
         RegionLine region;
         if (!parseRegion(line, region) || !isPlainSampleName(region.name))
             return fail(WaveLoadError::badSampleMap);
-        auto file = CStdFileInputStream::open(folder + juce::String::fromUTF8(region.name.c_str()));
+        auto file = CStdFileInputStream::open(folder + juce::String::fromUTF8(region.name.data(), int(region.name.size())));
         if (file == nullptr)
             return fail(WaveLoadError::sampleMissing);
         auto wave = std::make_unique<Wave>();

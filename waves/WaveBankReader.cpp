@@ -1,11 +1,12 @@
 #include "waves/WaveBankReader.h"
 
+#include "core/util/Utf8Text.h"
+
 #include "waves/CInputStream.h"
 #include "waves/CWaveSet.h"
 
 #include <algorithm>
 #include <cstring>
-#include <limits>
 #include <new>
 #include <vector>
 
@@ -26,9 +27,7 @@ juce::Array<juce::File> sortedChildren(const juce::File& folder, const char* ext
 bool isValidUtf8(const juce::String& text)
 {
     const char* raw = text.toRawUTF8();
-    const size_t bytes = std::strlen(raw);
-    return bytes < size_t(std::numeric_limits<int>::max())
-           && juce::CharPointer_UTF8::isValidString(raw, int(bytes));
+    return ::isValidUtf8(raw, std::strlen(raw));
 }
 
 // The last component of an entry's path (archives use "/", some tools "\").
@@ -52,7 +51,8 @@ juce::String extensionOf(const juce::String& fileName)
 
 juce::String cleanInstrumentName(const std::string& raw, int number)
 {
-    juce::String name = juce::String::fromUTF8(raw.data(), int(raw.size()));
+    // SoundFont names are meant to be ASCII; anything else is made valid before it is walked.
+    juce::String name = stringFromUntrustedUtf8(raw.data(), raw.size());
     juce::String clean;
     for (auto p = name.getCharPointer(); !p.isEmpty(); ++p)
     {

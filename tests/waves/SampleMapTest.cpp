@@ -46,6 +46,9 @@ TEST(SampleMap, GoodAndBadMaps)
     const std::string a = "<region> sample=a.wav pitch_keycenter=60 lokey=0 hikey=64";
     const std::string b = "<region> sample=b.wav pitch_keycenter=72 lokey=65 hikey=127";
     const std::string longName(260, 'x');
+    std::string overlong;  // sixteen times U+03D6 in three bytes instead of two
+    for (int i = 0; i < 16; ++i)
+        overlong += "\xe0\x8f\x96";
     const struct { const char* what; std::string text; bool ok; size_t waves; } rows[] = {
         { "header with more text", "// quorpad generated\r\n" + a + "\r\n" + b + "\r\n", true, 2 },
         { "bare line feeds, no last one", "// quorpad\n" + a + "\n" + b, true, 2 },
@@ -64,6 +67,8 @@ TEST(SampleMap, GoodAndBadMaps)
         { "name over 259 characters", "// quorpad\r\n<region> sample=" + longName + " pitch_keycenter=60\r\n", false, 0 },
         { "line over the bound", "// quorpad\r\n" + a + std::string(5000, ' ') + "\r\n", false, 0 },
         { "broken UTF-8", "// quorpad\r\n<region> sample=a.wa\x8c\x9cpf\x97WWW\xf0WW pitch_keycenter=60\r\n", false, 0 },
+        // Passes a check of structure alone; read as it stands it would overrun the path made from it.
+        { "overlong UTF-8", "// quorpad\r\n<region> sample=a" + overlong + ".wav pitch_keycenter=60\r\n", false, 0 },
         { "control character", std::string("// quorpad\r\n<region> sample=a.wav\x01 pitch_keycenter=60\r\n"), false, 0 },
         { "no name", "// quorpad\r\n<region> sample= pitch_keycenter=60\r\n", false, 0 },
     };

@@ -311,6 +311,17 @@ TEST_F(WaveBanks, SoundFontBankListsItsInstruments)
     EXPECT_EQ(loader.getWaveSet()->waves.size(), 1u);
 }
 
+TEST_F(WaveBanks, SoundFontInstrumentNamesInBrokenUtf8AreListedRepaired)
+{
+    // A lead byte that ends the name, and an overlong form of U+03D6: any text operation on the
+    // bytes as they stand would run past the end of the name or of the string made from it.
+    write(waves.getChildFile("Broken.sf2"), sineSoundFont({ "Str\xc2", "\xe0\x8f\x96x" }));
+    bankList();
+    selectNamed("Broken");
+    EXPECT_EQ(waveNames(), (std::vector<juce::String> { "---", juce::String::fromUTF8("Str\xef\xbf\xbd"),
+                                                        juce::String::fromUTF8("\xef\xbf\xbd\xef\xbf\xbd\xef\xbf\xbdx") }));
+}
+
 TEST_F(WaveBanks, UnsafeArchiveEntriesWriteNothingOutsideTheDataFolder)
 {
     // A PAD renderer as the next stage builds it: it writes into cacheFolder/waveName.
