@@ -3,6 +3,7 @@
 #include "controls/TutorialSlides.h"
 #include "core/processor/DataFolder.h"
 #include "core/util/ChildFile.h"
+#include "core/util/FolderListing.h"
 
 HalvexaTutorialComponent::HalvexaTutorialComponent(HalvexaWidgetOwner* widgetOwner)
     : HalvexaScalableObject(widgetOwner)
@@ -48,7 +49,7 @@ void HalvexaTutorialComponent::loadSlides(const juce::String& folderName)
         slides.clear();
         currentSlide = {};
     }
-    auto files = slideFolder(folderName).findChildFiles(juce::File::findFiles, false, "*.png");
+    auto files = listFolder(slideFolder(folderName), FolderEntries::files, "*.png");
     files.sort();
     juce::Array<juce::Image> loaded;
     for (const auto& file : files)

@@ -4,6 +4,7 @@
 #include "core/midi/MidiMapNames.h"
 #include "core/processor/ControllerHelp.h"
 #include "core/util/ChildFile.h"
+#include "core/util/FolderListing.h"
 
 namespace halvexa::tutorial
 {
@@ -129,7 +130,7 @@ juce::Image renderControllerSlide(int index)
 
 bool installControllerSlides(const juce::File& folder)
 {
-    if (folder.isDirectory() && !folder.findChildFiles(juce::File::findFiles, false, "*.png").isEmpty())
+    if (folder.isDirectory() && !listFolder(folder, FolderEntries::files, "*.png").isEmpty())
         return true;
     if (!folder.createDirectory())
         return false;

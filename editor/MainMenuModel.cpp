@@ -5,6 +5,7 @@
 #include "core/processor/ProcessWide.h"
 #include "core/util/ChildFile.h"
 #include "core/util/FixedName.h"
+#include "core/util/FolderListing.h"
 #include "editor/Version.h"
 
 #include <cstdio>
@@ -58,14 +59,9 @@ juce::String programName(const CProgram& program)
 }
 
 // Files matching pattern in folder and its sub-folders (links followed), sorted by full path.
-juce::Array<juce::File> filesUnder(const juce::File& folder, const juce::String& pattern)
+juce::Array<juce::File> filesUnder(const juce::File& folder, const char* pattern)
 {
-    juce::Array<juce::File> files;
-    if (!folder.isDirectory())
-        return files;
-    for (const auto& entry :
-         juce::RangedDirectoryIterator(folder, true, pattern, juce::File::findFiles, juce::File::FollowSymlinks::yes))
-        files.add(entry.getFile());
+    auto files = listFolder(folder, FolderEntries::files, pattern, true);
     std::sort(files.begin(), files.end(),
               [](const juce::File& a, const juce::File& b) { return a.getFullPathName() < b.getFullPathName(); });
     return files;

@@ -1,5 +1,7 @@
 #include "patches/InstallCopy.h"
 
+#include "core/util/FolderListing.h"
+
 namespace
 {
 constexpr int kMaxFolderDepth = 64;
@@ -11,9 +13,8 @@ bool copyTree(const juce::File& source, const juce::File& target, bool replaceFi
     if (!target.isDirectory() && (isOccupied(target) || !target.createDirectory()))
         return false;
 
-    for (const auto& entry : juce::RangedDirectoryIterator(source, false, "*", juce::File::findFilesAndDirectories))
+    for (const auto& file : listFolder(source, FolderEntries::filesAndFolders))
     {
-        const auto file = entry.getFile();
         const auto destination = plainChildFile(target, file.getFileName());
         if (file.isSymbolicLink() || destination == juce::File())
             continue;

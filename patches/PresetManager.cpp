@@ -3,6 +3,7 @@
 #include "core/processor/CHalvexa.h"
 #include "core/processor/DataFolder.h"
 #include "core/util/ChildFile.h"
+#include "core/util/FolderListing.h"
 #include "patches/DefaultSectionPresets.h"
 #include "patches/PresetFile.h"
 #include "patches/SectionPresetKinds.h"
@@ -37,7 +38,7 @@ juce::String presetNameOf(const juce::File& file)
 juce::Array<juce::File> listPresetFiles(const juce::File& folder)
 {
     juce::Array<juce::File> files;
-    for (const auto& f : folder.findChildFiles(juce::File::findFiles, false, "*"))
+    for (const auto& f : listFolder(folder, FolderEntries::files))
         if (f.getFileName().endsWithIgnoreCase(".xml"))
             files.add(f);
     std::sort(files.begin(), files.end(), [](const juce::File& a, const juce::File& b) {

@@ -3,6 +3,7 @@
 #include "core/bank/LayerFields.h"
 #include "core/bank/ProgramBankOps.h"
 #include "core/util/FixedName.h"
+#include "core/util/FolderListing.h"
 #include "patches/ProgramFiles.h"
 #include "waves/HalvexaWaveBank.h"
 
@@ -93,7 +94,7 @@ void makeStarterBank(CProgramBank& bank)
 void installStarterContent(const juce::File& dataFolder)
 {
     const auto banks = dataFolder.getChildFile("Banks");
-    if (banks.isDirectory() && banks.findChildFiles(juce::File::findFiles, false, "*.fxb").isEmpty())
+    if (banks.isDirectory() && listFolder(banks, FolderEntries::files, "*.fxb").isEmpty())
     {
         auto bank = std::make_unique<CProgramBank>();
         makeStarterBank(*bank);

@@ -1,6 +1,7 @@
 #include "waves/WaveBankList.h"
 
 #include "core/engine/EngineData.h"
+#include "core/util/FolderListing.h"
 #include "waves/WaveEntry.h"
 
 #include <algorithm>
@@ -52,7 +53,7 @@ void scanWaveBanks()
 
 void rebuildWaveBankList(const juce::File& wavesFolder)
 {
-    auto children = wavesFolder.findChildFiles(juce::File::findFilesAndDirectories, false, "*");
+    auto children = listFolder(wavesFolder, FolderEntries::filesAndFolders);
     std::sort(children.begin(), children.end(), [](const juce::File& a, const juce::File& b) {
         return a.getFullPathName().compare(b.getFullPathName()) < 0;
     });

@@ -1,5 +1,6 @@
 #include "waves/WaveBankReader.h"
 
+#include "core/util/FolderListing.h"
 #include "core/util/Utf8Text.h"
 
 #include "waves/CInputStream.h"
@@ -15,7 +16,7 @@ namespace
 juce::Array<juce::File> sortedChildren(const juce::File& folder, const char* extension)
 {
     juce::Array<juce::File> found;
-    for (const auto& f : folder.findChildFiles(juce::File::findFiles, false, "*"))
+    for (const auto& f : listFolder(folder, FolderEntries::files))
         if (f.getFileExtension().equalsIgnoreCase(extension))
             found.add(f);
     std::sort(found.begin(), found.end(), [](const juce::File& a, const juce::File& b) {

@@ -4,6 +4,7 @@
 #include "core/processor/ProcessWide.h"
 #include "core/processor/UserManual.h"
 #include "core/util/ChildFile.h"
+#include "core/util/FolderListing.h"
 #include "patches/StarterContent.h"
 #include "waves/WaveBankList.h"
 
@@ -33,7 +34,7 @@ juce::File getUserDataFolder()
 juce::Array<juce::File> listBankFiles(const juce::File& folder, int limit)
 {
     // Banks copied from systems that ignore case may end in ".FXB"; they are listed too.
-    auto files = folder.findChildFiles(juce::File::findFiles, false, "*");
+    auto files = listFolder(folder, FolderEntries::files);
     files.removeIf([](const juce::File& f) { return !f.getFileName().endsWithIgnoreCase(".fxb"); });
     std::sort(files.begin(), files.end(), [](const juce::File& a, const juce::File& b) {
         return a.getFullPathName().compare(b.getFullPathName()) < 0;

@@ -3,6 +3,7 @@
 
 #include "core/processor/CHalvexa.h"
 #include "core/processor/DataFolder.h"
+#include "core/util/FolderListing.h"
 
 void CHalvexa::scanSkinFolders()
 {
@@ -10,8 +11,6 @@ void CHalvexa::scanSkinFolders()
     const auto skins = getUserDataFolder().getChildFile("Skins");
     if (!skins.isDirectory())
         return;
-    for (const auto& entry :
-         juce::RangedDirectoryIterator(skins, false, "*", juce::File::findDirectories, juce::File::FollowSymlinks::yes))
-        skinFolders.add(entry.getFile());
+    skinFolders = listFolder(skins, FolderEntries::folders);
     skinFolders.sort();
 }

@@ -4,6 +4,8 @@
 #include "core/tables/WavetableCacheWriter.h"
 
 #include <cstdlib>
+#include <filesystem>
+#include <system_error>
 #include <unistd.h>
 
 namespace
@@ -52,7 +54,9 @@ ScopedTestHome::~ScopedTestHome()
     setEnv("HOME", oldHome);
     setEnv("XDG_CONFIG_HOME", oldXdgConfig);
     finishWavetableCacheWrite();  // it may still be writing into this home
-    homeFolder.deleteRecursively();
+    // Not the framework's listing: tests leave files named in broken UTF-8 that it would misread.
+    std::error_code ignored;
+    std::filesystem::remove_all(homeFolder.getFullPathName().toStdString(), ignored);
     testHomeReset();
 }
 

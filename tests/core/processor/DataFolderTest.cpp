@@ -8,6 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <string>
+
 TEST(DataFolder, FollowsASymbolicLink)
 {
     ScopedTestHome home;
@@ -41,6 +44,30 @@ TEST(DataFolder, BankListIsSortedCaseSensitiveAndTakesFxbInAnyCase)
     EXPECT_EQ(pw.bankNames[3], "b.fxb");
     EXPECT_EQ(pw.bankNames[4], "d.FXB") << "a bank from a system that ignores case";
     EXPECT_TRUE(pw.bankNames[5].isEmpty());
+}
+
+TEST(DataFolder, FilesNamedInBrokenUtf8AreLeftOutOfTheBankList)
+{
+    ScopedTestHome home;
+    const auto banks = home.dataFolder().getChildFile("Banks");
+    ASSERT_TRUE(banks.createDirectory());
+    banks.getChildFile("good.fxb").replaceWithText("x");
+    // Names the file system takes as bytes: overlong forms, which the framework's strings copy
+    // into too little room, and a lead byte without its continuation.
+    std::string overlong;
+    for (int i = 0; i < 16; ++i)
+        overlong += "\xe0\x8f\x96";
+    for (const std::string& name : { "a" + overlong + ".fxb", std::string("b\xc2.fxb") })
+    {
+        const std::string path = banks.getFullPathName().toStdString() + "/" + name;
+        std::FILE* f = std::fopen(path.c_str(), "wb");
+        ASSERT_NE(f, nullptr);
+        std::fclose(f);
+    }
+
+    scanDataFolders();
+    ASSERT_EQ(processWide().numBanks, 1);
+    EXPECT_EQ(processWide().bankNames[0], "good.fxb");
 }
 
 TEST(DataFolder, BankListIsBounded)
