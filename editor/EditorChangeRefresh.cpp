@@ -22,12 +22,6 @@ juce::String bankDisplayName(int numBanks, const juce::String& fileName)
 
 void CHalvexaEditor::changeListenerCallback(juce::ChangeBroadcaster*)
 {
-    // A bank chosen by MIDI bank select on the audio thread. Taken in one exchange, so a select
-    // that arrives while this bank loads stays pending for the next message.
-    const int bankRequest = synth.pendingBank.exchange(-1);
-    if (bankRequest >= 0)
-        synth.loadBank(bankRequest);
-
     // Everything announced so far is shown below, so the announcements are taken now; one made while
     // the panel is being filled stays set for the timer's next tick.
     morphAssignDirty.exchange(false);

@@ -1,5 +1,6 @@
 #include "waves/WaveLoadQueue.h"
 
+#include <cerrno>
 #include <memory>
 
 namespace
@@ -8,11 +9,32 @@ namespace
 thread_local WaveLoadQueue* runningQueue = nullptr;
 } // namespace
 
-WaveLoadQueue::WaveLoadQueue(const juce::String& name) : threadName(name) {}
+WaveLoadQueue::WaveLoadQueue(const juce::String& name) : threadName(name)
+{
+    sem_init(&wake, 0, 0);
+}
 
 WaveLoadQueue::~WaveLoadQueue()
 {
     stop();
+    sem_destroy(&wake);
+}
+
+void WaveLoadQueue::setAudioRequestHandler(std::function<void()> handler)
+{
+    const std::lock_guard<std::mutex> lock(mutex);
+    audioRequestHandler = std::move(handler);
+}
+
+void WaveLoadQueue::requestFromAudioThread()
+{
+    const uint64_t order = nextOrder.fetch_add(1, std::memory_order_acq_rel);
+    // The newest request's place is kept: serving it serves every request before it too.
+    uint64_t pending = audioRequestOrder.load(std::memory_order_acquire);
+    while (pending < order && !audioRequestOrder.compare_exchange_weak(pending, order, std::memory_order_acq_rel))
+    {
+    }
+    sem_post(&wake);
 }
 
 void WaveLoadQueue::post(std::function<void()> job)
@@ -27,12 +49,12 @@ void WaveLoadQueue::queueJob(std::function<void()> job, bool& queued)
         const std::lock_guard<std::mutex> lock(mutex);
         if (stopping)
             return;
-        jobs.push_back(std::move(job));
+        jobs.push_back({ nextOrder.fetch_add(1, std::memory_order_acq_rel), std::move(job) });
         queued = true;
         if (!thread.joinable())
             thread = std::thread([this] { run(); });
     }
-    wake.notify_one();
+    sem_post(&wake);
 }
 
 void WaveLoadQueue::runAndWait(std::function<void()> job)
@@ -108,7 +130,7 @@ void WaveLoadQueue::stop()
         const std::lock_guard<std::mutex> lock(mutex);
         stopping = true;
     }
-    wake.notify_one();
+    sem_post(&wake);
     // Once stopping is set no job starts the thread, so it is read here without the lock. The
     // join is exact: the thread ends as soon as its queue is empty.
     if (thread.joinable())
@@ -121,18 +143,44 @@ void WaveLoadQueue::run()
     runningQueue = this;
     for (;;)
     {
+        while (sem_wait(&wake) != 0 && errno == EINTR)
+        {
+        }
+        // Each post stands for one job or one request; an audio request served together with an
+        // earlier one leaves a post that finds nothing to do.
         std::function<void()> job;
+        bool serveRequest = false;
         {
             std::unique_lock<std::mutex> lock(mutex);
-            wake.wait(lock, [this] { return stopping || !jobs.empty(); });
-            // What was asked for before the stop still runs: a caller may be waiting for it.
-            if (jobs.empty())
-                return;
-            job = std::move(jobs.front());
-            jobs.pop_front();
+            for (;;)
+            {
+                uint64_t request = audioRequestOrder.load(std::memory_order_acquire);
+                const bool requestFirst = request != 0 && !stopping && (jobs.empty() || request < jobs.front().order);
+                if (requestFirst)
+                {
+                    // A newer request that came meanwhile may belong after the next job: decide again.
+                    if (!audioRequestOrder.compare_exchange_strong(request, 0, std::memory_order_acq_rel))
+                        continue;
+                    serveRequest = audioRequestHandler != nullptr;
+                    break;
+                }
+                if (!jobs.empty())
+                {
+                    job = std::move(jobs.front().run);
+                    jobs.pop_front();
+                    break;
+                }
+                // What was asked for before the stop still runs: a caller may be waiting for it.
+                if (stopping)
+                    return;
+                break;
+            }
         }
-        job();
+        if (serveRequest)
+            audioRequestHandler();
+        if (job)
         {
+            job();
             const std::lock_guard<std::mutex> lock(mutex);
             runningLong = false;
         }

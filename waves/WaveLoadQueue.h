@@ -9,13 +9,21 @@
 // from then until it ends, runAndWait() and waitUntilSettled() return without waiting, so a host's
 // program change or an editor click never waits for a render. The jobs still run in order; the set
 // is swapped in when the render is done.
+//
+// The audio thread cannot post (posting allocates and locks); it calls requestFromAudioThread()
+// instead, which wakes the thread without a lock or an allocation. The thread then runs the
+// handler given to setAudioRequestHandler() in turn with the jobs: a request and the jobs posted
+// around it run in the order they were made.
 
 #include <juce_core/juce_core.h>
 
+#include <atomic>
 #include <condition_variable>
+#include <cstdint>
 #include <deque>
 #include <functional>
 #include <mutex>
+#include <semaphore.h>
 #include <thread>
 
 class WaveLoadQueue
@@ -25,6 +33,13 @@ public:
     ~WaveLoadQueue();
     WaveLoadQueue(const WaveLoadQueue&) = delete;
     WaveLoadQueue& operator=(const WaveLoadQueue&) = delete;
+
+    // Set before the first request; runs on this queue's thread.
+    void setAudioRequestHandler(std::function<void()> handler);
+    // Any thread, the audio thread included: no lock, no allocation. Requests made before the
+    // handler has run once more are served by that one run. Without a started thread (no job was
+    // ever posted) the request waits for the first job.
+    void requestFromAudioThread();
 
     void post(std::function<void()> job);
     // Runs job after everything posted before it and waits for it, or until a job of this queue
@@ -49,6 +64,11 @@ private:
     bool hasStartedThread() const;
     void run();
     void queueJob(std::function<void()> job, bool& queued);
+    struct Job
+    {
+        uint64_t order;
+        std::function<void()> run;
+    };
     // Runs job on this thread after what is queued and waits for it; a long job (a PAD render)
     // ends the wait early unless evenBehindALongJob. On this thread itself job runs at once.
     void runAndWaitFor(std::function<void()> job, bool evenBehindALongJob);
@@ -56,9 +76,16 @@ private:
     const juce::String threadName;
     mutable std::mutex mutex;
     std::thread thread;  // started by the first job under the mutex; joined by stop()
-    std::condition_variable wake;
+    // One post for each job and each request; the thread waits on it. A semaphore because the
+    // audio thread must be able to wake the thread without taking the mutex.
+    sem_t wake;
     std::condition_variable settled;
-    std::deque<std::function<void()>> jobs;
+    std::deque<Job> jobs;
+    // Jobs and audio requests draw their place in line from one counter.
+    std::atomic<uint64_t> nextOrder { 1 };
+    // The place of the newest audio request not yet served, or 0.
+    std::atomic<uint64_t> audioRequestOrder { 0 };
+    std::function<void()> audioRequestHandler;
     bool stopping = false;
     bool runningLong = false;
 };

@@ -14,6 +14,8 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <cmath>
+#include <condition_variable>
+#include <mutex>
 #include <cstring>
 #include <optional>
 #include <thread>
@@ -37,17 +39,20 @@ void warnAsync(const juce::String& title, const juce::String& text)
 }
 
 // The built-in wavetables, filled once per process on a thread of their own: computing (or reading)
-// them takes a first processor some 10 ms that the rest of its construction covers. The thread is
-// joined before the constructor returns, so nothing can play a table that is not complete.
+// them takes a first processor some 10 ms that the rest of its construction covers. Every
+// constructor waits in finish() until the fill is complete, also one that runs beside the first
+// on another thread, so nothing can play a table that is not complete.
 class BuiltInWavetableFill
 {
 public:
     BuiltInWavetableFill()
     {
         auto& pw = processWide();
+        const std::lock_guard<std::mutex> lock(fillMutex());
         if (pw.builtInWavetablesLoaded)
             return;
         pw.builtInWavetablesLoaded = true;
+        fillRunning() = true;
         const auto file = getUserDataFolder().getChildFile("Cache").getChildFile("Wave.dat");
         // A missing or wrongly sized file is generated, and written while the processor is used;
         // the tables sound even when the write fails, but the user learns that the cache could
@@ -56,6 +61,11 @@ public:
             fillBuiltInWavetablesWritingInBackground(file, [] {
                 warnAsync("Error", "Documents > Quorvane > Halvexa Pro > Cache > Wave.dat not found. Reinstall Halvexa Pro.");
             });
+            {
+                const std::lock_guard<std::mutex> done(fillMutex());
+                fillRunning() = false;
+            }
+            fillDone().notify_all();
         });
     }
     ~BuiltInWavetableFill() { finish(); }
@@ -64,9 +74,27 @@ public:
     {
         if (thread.joinable())
             thread.join();
+        std::unique_lock<std::mutex> lock(fillMutex());
+        fillDone().wait(lock, [] { return !fillRunning(); });
     }
 
 private:
+    static std::mutex& fillMutex()
+    {
+        static std::mutex mutex;
+        return mutex;
+    }
+    static std::condition_variable& fillDone()
+    {
+        static std::condition_variable done;
+        return done;
+    }
+    static bool& fillRunning()
+    {
+        static bool running = false;
+        return running;
+    }
+
     std::thread thread;
 };
 } // namespace
@@ -110,7 +138,14 @@ void CHalvexa::construct()
     // PAD-mode layers play sets rendered into the cache.
     installPadWaveRenderer();
     for (size_t layer = 0; layer < waveQueues.size(); ++layer)
+    {
         waveQueues[layer] = std::make_unique<WaveLoadQueue>("Wave loader " + juce::String(char('A' + layer)));
+        waveQueues[layer]->setAudioRequestHandler([this, layer] { serveLayerWaveRequests(int(layer)); });
+    }
+    programQueue = std::make_unique<WaveLoadQueue>("Program loader");
+    programQueue->setAudioRequestHandler([this] { serveProgramRequests(); });
+    // Started now: the audio thread's requests cannot start a thread.
+    programQueue->post([] {});
     // The bank is zero-filled first: initBank leaves some bytes as they are.
     bank = std::make_unique<CProgramBank>();
     std::memset(bank.get(), 0, sizeof(CProgramBank));
@@ -162,6 +197,9 @@ CHalvexa::~CHalvexa()
     if (!wavetableCacheWriteMayOutliveProcessors())
         finishWavetableCacheWrite();
     removeChangeListener(&hostReport);
+    // The program thread asks the loaders for waves: it stops first.
+    if (programQueue != nullptr)
+        programQueue->stop();
     for (auto& queue : waveQueues)
         if (queue != nullptr)
             queue->stop();

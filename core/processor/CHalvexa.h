@@ -8,10 +8,10 @@
 #include "core/fx/LayerEffects.h"
 #include "core/midi/CMidiMap.h"
 #include "core/midi/ControllerQueue.h"
+#include "core/processor/AudioThreadRequests.h"
 #include "core/processor/MidiLearnSaver.h"
 #include "core/processor/ControllerTable.h"
 #include "core/processor/HostEchoGuard.h"
-#include "core/processor/HostReportTickets.h"
 #include "core/processor/MessageThreadRequests.h"
 #include "core/processor/MidiEventSlots.h"
 #include "core/render/BlockRenderer.h"
@@ -298,8 +298,6 @@ public:
     uint8_t panelPage = 3;
     // The physical pixel scale of the display the editor last painted on (message thread).
     float physicalPixelScale = 1.0f;
-    // A MIDI bank select waiting for the editor (written on the audio thread).
-    std::atomic<int32_t> pendingBank { -1 };
     bool stateLoaded = false;
     int64_t stateLoadTime = 0;
     // Written by the audio thread each block, read by the editor.
@@ -339,15 +337,33 @@ private:
         ~ProgramCallScope();
         CHalvexa& processor;
     };
-    // Message thread: every host parameter whose value differs from the host's view, reported.
+    // Every host parameter whose value differs from the host's view, reported. On the message
+    // thread the host hears them at once and they become its view; elsewhere a wrapper passes them
+    // on with its next process call, and the message thread reports them again when it next
+    // serves this processor (a host may read only what it heard there).
     void sendChangedHostValues();
-    // After a whole-program change on a plug-in host's thread: returns once the message thread has
-    // reported the new values (at once on the message thread; see HostReportTickets).
+    // After a whole-program change on a plug-in host's thread: the new values are reported from
+    // that thread; nothing waits for the message thread.
     void reportToHostBeforeReturning();
+    // Program thread, after a MIDI program change or bank select: the host hears the program that
+    // plays and its values, the listeners and the editor are told.
+    void reportProgramFromBackground();
     // Takes the host's view of every parameter to be the current values (end of construction).
     void rememberHostValues();
     float hostParameterValue(int index) const;
     void loadLayerWave(int layer, bool wait);
+    // On the layer's loader thread: loads the wave the current program names for the layer.
+    void loadCurrentLayerWaveHere(int layer);
+    // The audio thread's hand-overs (AudioThreadRequests.h), each served on its own thread.
+    void serveLayerWaveRequests(int layer);
+    void serveProgramRequests();
+    // Program thread: loads bank index of the list for a MIDI bank select and swaps it in with the
+    // program change that followed the select.
+    void loadBankForMidi(int index);
+    // Audio thread: the current program switches at once; its waves and the host's report follow
+    // on the background threads.
+    void selectProgramFromMidi(int program);
+    void requestLayerWaveFromAudioThread(int layer);
     // Runs job on the layer's loader thread, after the loads asked for before it.
     void runWaveJob(int layer, bool wait, std::function<void()> job);
     void selectLayerWaveNow(CProgram& program, int layer, int n);
@@ -459,8 +475,11 @@ private:
     MidiEventSlots events {};
     int32_t eventCount = 0;
     int32_t nextEvent = 0;
-    HostReportTickets hostReportTickets;
     std::unique_ptr<HostEchoGuard> hostEchoGuard;
+    std::array<LayerWaveRequest, kNumLayers> layerWaveRequests;
+    ProgramRequest programRequest;
+    // Serves bank selects and the host reports of MIDI program changes.
+    std::unique_ptr<WaveLoadQueue> programQueue;
     MessageThreadRequests messageThreadRequests { [this] { performMessageThreadRequests(); } };
     static constexpr int kPadQueueCapacity = 64;
 

@@ -1,6 +1,7 @@
 // MIDI dispatch: notes, the controller map's controls, program change, pitch bend and the
 // aftertouch sources. Everything here runs on the audio thread with the render lock held; work
-// that loads files is handed to the message thread.
+// that loads files is handed to the layers' loader threads and the program thread, without a lock
+// or an allocation (AudioThreadRequests.h).
 
 #include "core/processor/CHalvexa.h"
 
@@ -54,10 +55,7 @@ int CHalvexa::dispatchEvent(const MidiEventSlot& event)
         case 0xB0:
             return handleControlChange(event.status() & 0x0F, d1, d2);
         case 0xC0:
-            // The program switches here; its waves are loaded on the message thread.
-            currentProgram = uint8_t(d1);
-            messageThreadRequests.pending.programWaves = true;
-            messageThreadRequests.triggerAsyncUpdate();
+            selectProgramFromMidi(d1);
             return -1;
         case 0xE0:
             // Only the most significant byte counts.
@@ -174,17 +172,19 @@ int CHalvexa::applyControlRow(const ControlRow& row, int layer, int v)
                 return -1;
             return report;
         case ControlAction::BankSelect:
-            // The editor's change callback loads the bank on the message thread.
-            pendingBank = v;
-            sendChangeMessage();
+            // The program thread loads the bank and swaps it in; a program change that follows
+            // waits for it.
+            programRequest.bankLoading = true;
+            programRequest.bank = v;
+            programQueue->requestFromAudioThread();
             return -1;
         case ControlAction::LayerWave:
-            messageThreadRequests.pending.layerWave[size_t(layer)] = (int(currentProgram) << 8) | v;
-            messageThreadRequests.triggerAsyncUpdate();
+            layerWaveRequests[size_t(layer)].wave = (int(currentProgram) << 8) | v;
+            waveQueues[size_t(layer)]->requestFromAudioThread();
             return -1;
         case ControlAction::LayerWaveBank:
-            messageThreadRequests.pending.layerWaveBank[size_t(layer)] = (int(currentProgram) << 8) | v;
-            messageThreadRequests.triggerAsyncUpdate();
+            layerWaveRequests[size_t(layer)].waveBank = (int(currentProgram) << 8) | v;
+            waveQueues[size_t(layer)]->requestFromAudioThread();
             return -1;
         case ControlAction::ButtonMode:
             ccButtonMode = v != 0 ? 1 : 0;
@@ -199,11 +199,7 @@ int CHalvexa::applyControlRow(const ControlRow& row, int layer, int v)
                 return -1;
             target.padmode = uint8_t(v);
             // The layer whose PAD mode changed gets its wave reloaded, also when it is not the edited one.
-            if (layer == bank->globals.editLayer)
-                messageThreadRequests.pending.editLayerWave = true;
-            else
-                messageThreadRequests.pending.programWaves = true;
-            messageThreadRequests.triggerAsyncUpdate();
+            requestLayerWaveFromAudioThread(layer);
             for (auto* l : listeners)
                 l->padModeChanged();
             return -1;
@@ -265,48 +261,68 @@ void CHalvexa::notifyParameterChanged(int index)
     notifyParameterChanged(index, hostParameterValue(index));
 }
 
+void CHalvexa::selectProgramFromMidi(int program)
+{
+    // A bank select earlier in the stream is still loading: the program is one of the new bank.
+    if (programRequest.bankLoading.load())
+    {
+        programRequest.programAfterBank = program;
+        return;
+    }
+    currentProgram = uint8_t(program);
+    for (int layer = 0; layer < kNumLayers; ++layer)
+        requestLayerWaveFromAudioThread(layer);
+    programRequest.hostReport = true;
+    programQueue->requestFromAudioThread();
+}
+
+void CHalvexa::requestLayerWaveFromAudioThread(int layer)
+{
+    layerWaveRequests[size_t(layer)].currentWave = true;
+    waveQueues[size_t(layer)]->requestFromAudioThread();
+}
+
+void CHalvexa::serveLayerWaveRequests(int layer)
+{
+    auto& request = layerWaveRequests[size_t(layer)];
+    bool listChoice = false;
+    const int bankRequest = request.waveBank.exchange(-1);
+    if (bankRequest >= 0 && (bankRequest >> 8) < kNumPrograms)
+    {
+        selectLayerWaveBankNow(bank->programs[bankRequest >> 8], layer, bankRequest & 0xFF);
+        listChoice = true;
+    }
+    const int waveRequest = request.wave.exchange(-1);
+    if (waveRequest >= 0 && (waveRequest >> 8) < kNumPrograms)
+    {
+        selectLayerWaveNow(bank->programs[waveRequest >> 8], layer, waveRequest & 0xFF);
+        listChoice = true;
+    }
+    if (request.currentWave.exchange(false))
+        loadCurrentLayerWaveHere(layer);
+    // The names changed in the program: the editor shows them.
+    if (listChoice)
+        sendChangeMessage();
+}
+
+void CHalvexa::serveProgramRequests()
+{
+    // A bank load reports its program itself.
+    const bool report = programRequest.hostReport.exchange(false);
+    const int bankRequest = programRequest.bank.exchange(-1);
+    if (bankRequest >= 0)
+        loadBankForMidi(bankRequest);
+    else if (report)
+        reportProgramFromBackground();
+}
+
 void CHalvexa::performMessageThreadRequests()
 {
-    // The audio thread's wave requests go on to the layers' loader threads; nothing here waits.
     auto& pending = messageThreadRequests.pending;
-    if (pending.programWaves.exchange(false))
-    {
-        requestProgramWaves();
-        sendChangeMessage();
-        updateHostDisplay();
-    }
-    if (pending.editLayerWave.exchange(false))
-        loadLayerWave(bank->globals.editLayer & 3, false);
     // The wrappers compare the host's program number with the current program and tell the host
     // when they differ; nothing is sent when they agree.
     if (pending.hostProgram.exchange(false) && !holdBackHostProgramSync())
         updateHostDisplay(juce::AudioProcessorListener::ChangeDetails().withProgramChanged(true));
     if (pending.hostValues.exchange(false))
-    {
-        // Taken before the report reads anything, so every change made before the request is in it.
-        const auto ticket = hostReportTickets.newestRequest();
         sendChangedHostValues();
-        hostReportTickets.reported(ticket);
-    }
-    for (int layer = 0; layer < kNumLayers; ++layer)
-    {
-        const int bankRequest = pending.layerWaveBank[size_t(layer)].exchange(-1);
-        if (bankRequest >= 0 && (bankRequest >> 8) < kNumPrograms)
-        {
-            auto& program = bank->programs[bankRequest >> 8];
-            runWaveJob(layer, false, [this, &program, layer, bankRequest] {
-                selectLayerWaveBankNow(program, layer, bankRequest & 0xFF);
-                sendChangeMessage();
-            });
-        }
-        const int waveRequest = pending.layerWave[size_t(layer)].exchange(-1);
-        if (waveRequest >= 0 && (waveRequest >> 8) < kNumPrograms)
-        {
-            auto& program = bank->programs[waveRequest >> 8];
-            runWaveJob(layer, false, [this, &program, layer, waveRequest] {
-                selectLayerWaveNow(program, layer, waveRequest & 0xFF);
-                sendChangeMessage();
-            });
-        }
-    }
 }

@@ -145,7 +145,7 @@ bool CHalvexa::hostValueIsStaleEcho(int index, float value)
     if (!isHostParameterIndex(index))
         return false;
     auto* parameter = getParameters()[index];
-    if (parameter == nullptr || !hostEchoGuard->isStaleEcho(index, value, parameter->getValue(), millisecondClock()))
+    if (parameter == nullptr || !hostEchoGuard->isStaleEcho(index, value, parameter->getValue()))
         return false;
     // The host's controller now holds the echo; the next report puts the current value back.
     hostKnownValues[size_t(index)].store(value, std::memory_order_relaxed);
@@ -174,16 +174,21 @@ void CHalvexa::sendChangedHostValues()
 {
     // A parameter listener is what every wrapper hears. JUCE's VST3 controller, for one, takes a
     // value reported on the message thread into its own copy and tells the host, which is what a
-    // host reads back (from other threads it would only queue it for the audio thread's output,
-    // which a host need not pass back to the controller). Only changed values are sent.
+    // host reads back; from other threads it passes the value to the host with the next process
+    // call, which a host need not take into its own copy. So only a report on the message thread
+    // makes the values the host's view: one made elsewhere leaves them to be reported there again.
+    // Only changed values are sent.
+    const bool onMessageThread = juce::MessageManager::existsAndIsCurrentThread();
     const auto& params = getParameters();
-    const auto now = millisecondClock();
     for (int index = 0; index < kNumHostParameters && index < params.size(); ++index)
     {
         const float value = params[index]->getValue();
-        if (hostKnownValues[size_t(index)].exchange(value, std::memory_order_relaxed) != value)
+        auto& known = hostKnownValues[size_t(index)];
+        const float heard = onMessageThread ? known.exchange(value, std::memory_order_relaxed)
+                                            : known.load(std::memory_order_relaxed);
+        if (heard != value)
         {
-            hostEchoGuard->reported(index, value, now);
+            hostEchoGuard->reported(index, value);
             params[index]->sendValueChangedMessageToListeners(value);
         }
     }

@@ -36,9 +36,6 @@ static_assert(kChunkSize == 4018);
 
 // A host's program call this soon after a state restore belongs to the restore and is ignored.
 constexpr int64_t kStateGuardMilliseconds = 500;
-constexpr int kHostProgramRecheckMilliseconds = 100;
-// How long a host thread waits for the message thread to report a new program's values.
-constexpr auto kHostReportWait = std::chrono::milliseconds(500);
 
 juce::String nameText(const char (&field)[kNameLength])
 {
@@ -102,18 +99,11 @@ void CHalvexa::setCurrentProgram(int index)
         && millisecondClock() - stateLoadTime < kStateGuardMilliseconds)
     {
         stateLoaded = false;
-        // The host may already show the number it asked for: it is told the one that plays, now
-        // and once more shortly after, since a wrapper may record the refused number only once
-        // this call has returned.
+        // The host may already show the number it asked for: it is told the one that plays. The
+        // request is held back until this call has returned, since a wrapper may record the
+        // refused number only then (ProgramCallScope).
         if (index != currentProgram)
-        {
             requestHostProgramSync();
-            juce::Timer::callAfterDelay(kHostProgramRecheckMilliseconds,
-                                        [alive = std::weak_ptr<bool>(aliveToken), this] {
-                                            if (alive.lock() != nullptr)
-                                                requestHostProgramSync();
-                                        });
-        }
         return;
     }
     if (index < 0 || index >= kNumPrograms || index == currentProgram)
@@ -134,12 +124,9 @@ CHalvexa::ProgramCallScope::ProgramCallScope(CHalvexa& p) : processor(p)
 
 CHalvexa::ProgramCallScope::~ProgramCallScope()
 {
+    // Posted, so the message thread compares once the wrapper has finished the call.
     if (processor.programCallsRunning.fetch_sub(1) == 1 && processor.hostProgramSyncHeldBack.exchange(false))
-        juce::Timer::callAfterDelay(kHostProgramRecheckMilliseconds,
-                                    [alive = std::weak_ptr<bool>(processor.aliveToken), &p = processor] {
-                                        if (alive.lock() != nullptr)
-                                            p.requestHostProgramSync();
-                                    });
+        processor.requestHostProgramSync();
 }
 
 bool CHalvexa::holdBackHostProgramSync()
@@ -168,17 +155,21 @@ void CHalvexa::reportToHostBeforeReturning()
 {
     if (wrapperType == wrapperType_Standalone || wrapperType == wrapperType_Undefined)
         return;
-    if (juce::MessageManager::existsAndIsCurrentThread())
+    // Elsewhere than on the message thread a wrapper passes the values on with its next process
+    // call; the change message sent before reports them on the message thread too.
+    sendChangedHostValues();
+}
+
+void CHalvexa::reportProgramFromBackground()
+{
+    notifyListeners(&Listener::programChanged);
+    if (wrapperType != wrapperType_Standalone && wrapperType != wrapperType_Undefined)
     {
         sendChangedHostValues();
-        return;
+        updateHostDisplay(juce::AudioProcessorListener::ChangeDetails().withProgramChanged(true));
     }
-    if (juce::MessageManager::getInstanceWithoutCreating() == nullptr)
-        return;
-    const auto ticket = hostReportTickets.request();
-    messageThreadRequests.pending.hostValues = true;
-    messageThreadRequests.triggerAsyncUpdate();
-    hostReportTickets.waitFor(ticket, kHostReportWait);
+    // The editor's refresh, and the host's view once the message thread serves this processor.
+    sendChangeMessage();
 }
 
 void CHalvexa::loadBank(int index)
@@ -205,6 +196,43 @@ void CHalvexa::loadBank(int index)
     }
     sendChangeMessage();
     updateHostDisplay();
+}
+
+void CHalvexa::loadBankForMidi(int index)
+{
+    auto& pw = processWide();
+    std::unique_ptr<CProgramBank> image;
+    juce::String name;
+    const int count = pw.numBanks;
+    if (count > 0)
+    {
+        index = index < 0 ? count - 1 : (index >= count ? 0 : index);
+        name = listedBankName(index);
+        image = std::make_unique<CProgramBank>();
+        if (readBankFile(plainChildFile(getUserDataFolder().getChildFile("Banks"), name), *image) != PatchFileResult::ok)
+            image.reset();
+    }
+    {
+        const juce::ScopedLock lock(renderLock);
+        if (image != nullptr)
+        {
+            currentProgram = 0;
+            pw.currentBankName = name;
+            currentBank = uint8_t(index);
+            copySharedBank(*bank, *image);
+            bank->globals.editLayer = 0;
+        }
+        // A later select waiting behind this one gets the program change that follows it.
+        if (programRequest.bank.load() < 0)
+        {
+            const int program = programRequest.programAfterBank.exchange(-1);
+            if (program >= 0 && program < kNumPrograms)
+                currentProgram = uint8_t(program);
+            programRequest.bankLoading = false;
+        }
+    }
+    requestProgramWaves();
+    reportProgramFromBackground();
 }
 
 void CHalvexa::loadFirstBank()
@@ -281,6 +309,8 @@ void CHalvexa::runWaveJob(int layer, bool wait, std::function<void()> job)
 
 void CHalvexa::waitForWaveLoads()
 {
+    // A bank select's program thread asks the loaders for waves: it is waited for first.
+    programQueue->waitUntilIdle();
     for (auto& queue : waveQueues)
         queue->waitUntilIdle();
 }
@@ -289,6 +319,14 @@ void CHalvexa::waitForWaveLoadsToSettle()
 {
     for (auto& queue : waveQueues)
         queue->waitUntilSettled();
+}
+
+void CHalvexa::loadCurrentLayerWaveHere(int layer)
+{
+    const auto choice = layerWaveChoice(getCurrentProgramRecord(), layer);
+    rememberLoadedWave(layer, choice);
+    waveLoaders[size_t(layer)].loadWave(nameText(choice.bank), nameText(choice.wave), int(getInternalSampleRate()),
+                                        renderLock, choice.padMode);
 }
 
 void CHalvexa::loadLayerWave(int layer, bool wait)
@@ -364,9 +402,11 @@ void CHalvexa::selectLayerWaveNow(CProgram& program, int layer, int n)
         writeFixedName(program.layers[layer].wave_name, waveName, false);
         choice = layerWaveChoice(program, layer);
     }
+    // Another program's choice is kept in its record; it is loaded when that program is chosen.
+    if (&program != &getCurrentProgramRecord())
+        return;
     loader.loadWaveAt(n, int(getInternalSampleRate()), renderLock, choice.padMode);
-    if (&program == &getCurrentProgramRecord())
-        rememberLoadedWave(layer, choice);
+    rememberLoadedWave(layer, choice);
 }
 
 void CHalvexa::selectLayerWaveBankNow(CProgram& program, int layer, int n)
@@ -411,6 +451,8 @@ void CHalvexa::selectLayerWaveBank(CProgram& program, int layer, int n)
 
 void CHalvexa::getStateInformation(juce::MemoryBlock& dest)
 {
+    // Hosts hand over what they queued before they save: nothing they hand over later is an echo.
+    hostEchoGuard->hostHasSettled();
     const auto name = utf8Prefix(processWide().currentBankName.get(), kMaxStateNameBytes);
     // Zeroed here, so its pages are in place before the copy under the render lock; the bank is
     // copied straight into the state (every byte of it is written).
@@ -441,13 +483,15 @@ void CHalvexa::setStateInformation(const void* data, int sizeInBytes)
 {
     if (data == nullptr || sizeInBytes <= 0)
         return;
-    hostEchoGuard->restoreBegins(millisecondClock());
     const auto* bytes = static_cast<const uint8_t*>(data);
     const auto size = size_t(sizeInBytes);
     // Only a whole state (bank, program copy, numbers and the complete name) replaces anything:
-    // a cut-off one would otherwise overwrite all 128 programs with a part of what it held.
+    // a cut-off one would otherwise overwrite all 128 programs with a part of what it held. A
+    // refused one changes nothing, so the host's next program call is its own.
     const bool wholeState = size >= kStateName && size >= kStateName + bytes[kStateNameLength];
-    if (wholeState)
+    if (!wholeState)
+        return;
+    hostEchoGuard->restoreBegins();
     {
         auto image = std::make_unique<CProgramBank>();
         std::memcpy(image.get(), bytes, sizeof(CProgramBank));
@@ -497,7 +541,7 @@ void CHalvexa::setCurrentProgramStateInformation(const void* data, int sizeInByt
 {
     if (data == nullptr || sizeInBytes <= 0)
         return;
-    hostEchoGuard->restoreBegins(millisecondClock());
+    hostEchoGuard->restoreBegins();
     const auto* bytes = static_cast<const uint8_t*>(data);
     const auto size = size_t(sizeInBytes);
     CProgram program;

@@ -1,23 +1,20 @@
 #pragma once
-// Work that the audio thread asks for but must not do itself (wave loading, host display updates): it sets a flag here and the message thread performs the work soon after.
+// Host display work that must run on the message thread: a flag set here from any thread, and the
+// message thread performs the work when it next serves this processor. Nothing that affects the
+// sound waits for it (a host may stop serving the plug-in's messages for a while); a request made
+// meanwhile is kept until then.
 
 #include <juce_events/juce_events.h>
 
-#include <array>
 #include <atomic>
 #include <functional>
 
 struct PendingRequests
 {
-    std::atomic<bool> programWaves { false };
-    std::atomic<bool> editLayerWave { false };
     // The host's program number is to be brought in line with the program that plays.
     std::atomic<bool> hostProgram { false };
-    // A host thread waits for the host to be told the current values (HostReportTickets).
+    // The host is to be told every value that differs from what it last heard.
     std::atomic<bool> hostValues { false };
-    // Per layer: program << 8 | wave or wave-bank number, or -1.
-    std::array<std::atomic<int>, 4> layerWave { -1, -1, -1, -1 };
-    std::array<std::atomic<int>, 4> layerWaveBank { -1, -1, -1, -1 };
 };
 
 class MessageThreadRequests : public juce::AsyncUpdater

@@ -1,5 +1,5 @@
 // The whole panel after the processor's change message: program changes, bank loads and state
-// restores redraw every control; the MIDI bank select is loaded once on the message thread; held
+// restores redraw every control, a MIDI bank select's among them; held
 // knobs, custom split editing, open menus and the lower panel; and nothing of it notifies anyone.
 
 #include "editor/RefreshRig.h"
@@ -117,7 +117,7 @@ TEST(EditorChangeRefresh, ProgramChangeBankLoadAndStateRestoreRedrawThePanel)
     }
 }
 
-TEST(EditorChangeRefresh, MidiBankSelectLoadsTheBankOnce)
+TEST(EditorChangeRefresh, MidiBankSelectShowsTheLoadedBank)
 {
     RefreshRig rig([](const ScopedTestHome& home) { writeBanks(home, { "Alpha.fxb", "My.Pads.fxb", "Strings.fxb" }); });
     auto& e = *rig.editor;
@@ -125,50 +125,24 @@ TEST(EditorChangeRefresh, MidiBankSelectLoadsTheBankOnce)
     ASSERT_EQ(processWide().numBanks, 3);
     ASSERT_EQ(listedBank("Strings.fxb"), 2);
 
+    // The bank loads on the program thread; its change message redraws the panel.
     synth.prepareToPlay(48000.0, 256);
     juce::AudioBuffer<float> buffer(synth.getTotalNumOutputChannels(), 256);
     juce::MidiBuffer midi;
     midi.addEvent(juce::MidiMessage::controllerEvent(1, 0, 2), 0);
     synth.processBlock(buffer, midi);
-    EXPECT_EQ(synth.pendingBank.load(), 2);
-
-    RefreshRig::deliverMessages();
-    EXPECT_EQ(synth.pendingBank.load(), -1);
+    synth.waitForWaveLoads();
     EXPECT_EQ(int(synth.currentBank), 2);
+    RefreshRig::deliverMessages();
     EXPECT_EQ(e.bankNameText->getText(), "Strings");
     EXPECT_EQ(e.programNameText->getText(), "Strings One");
 
-    // The next message finds nothing pending: an edit of the loaded program stays.
+    // Later messages load nothing more: an edit of the loaded program stays.
     writeFixedName(synth.getCurrentProgramRecord().name, "Edited");
     synth.sendChangeMessage();
     RefreshRig::deliverMessages();
     EXPECT_EQ(e.programNameText->getText(), "Edited");
-
-    // A select that arrives while a bank loads is not lost: the following message loads it.
-    struct SelectDuringLoad : juce::AudioProcessorListener
-    {
-        CHalvexa* synth = nullptr;
-        int bank = -1;
-        void audioProcessorParameterChanged(juce::AudioProcessor*, int, float) override {}
-        void audioProcessorChanged(juce::AudioProcessor*, const ChangeDetails&) override
-        {
-            if (synth == nullptr || bank < 0)
-                return;
-            synth->pendingBank = std::exchange(bank, -1);
-            synth->sendChangeMessage();
-        }
-    } selectDuringLoad;
-    selectDuringLoad.synth = &synth;
-    selectDuringLoad.bank = 1;
-    synth.addListener(&selectDuringLoad);
-    synth.pendingBank = 0;
-    e.changeListenerCallback(&synth);
-    EXPECT_EQ(e.bankNameText->getText(), "Alpha");
-    EXPECT_EQ(synth.pendingBank.load(), 1);
-    RefreshRig::deliverMessages();
-    EXPECT_EQ(e.bankNameText->getText(), "My");
-    EXPECT_EQ(synth.pendingBank.load(), -1);
-    synth.removeListener(&selectDuringLoad);
+    EXPECT_EQ(int(synth.currentBank), 2);
     synth.releaseResources();
 }
 

@@ -121,12 +121,14 @@ TEST_F(BlockProcessing, BusyRenderLockDefersTheBlockWithItsEvents)
 
 TEST_F(BlockProcessing, ProgramChangeSwitchesAtItsPositionAndLoadsLater)
 {
-    processMessages({ { juce::MidiMessage::programChange(1, 5), 20 }, { on(60), 40 } });
-    EXPECT_EQ(processor->getCurrentProgram(), 5);
-    EXPECT_EQ(voice(0).layer, &processor->getBank().programs[5].layers[0]);
-    EXPECT_TRUE(Access::pending(*processor).programWaves.load());
-    Access::runMessageThreadRequests(*processor);
-    EXPECT_FALSE(Access::pending(*processor).programWaves.load());
+    // Program 8 plays a wave; the loaders take it from the audio thread, with no message thread.
+    processMessages({ { juce::MidiMessage::programChange(1, 8), 20 }, { on(60), 40 } });
+    EXPECT_EQ(processor->getCurrentProgram(), 8);
+    EXPECT_EQ(voice(0).layer, &processor->getBank().programs[8].layers[0]);
+    processor->waitForWaveLoads();
+    const auto& wave = processor->getBank().programs[8].layers[0].wave_name;
+    EXPECT_EQ(Access::loadedWaveName(*processor, 0), juce::String::fromUTF8(wave, int(strnlen(wave, sizeof wave))));
+    EXPECT_NE(Access::loadedWaveName(*processor, 0), "");
 }
 
 TEST_F(BlockProcessing, MidiOutReturnsOnlyTheQueuedControllers)

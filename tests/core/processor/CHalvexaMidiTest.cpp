@@ -4,6 +4,8 @@
 #include "DispatchFixture.h"
 
 #include "core/bank/LayerFields.h"
+#include "core/util/FixedName.h"
+#include "waves/WaveBankList.h"
 
 namespace
 {
@@ -173,20 +175,31 @@ TEST_F(ControllerTable, SwitchesNotifyTheirListeners)
     EXPECT_EQ(listener.layerActivation, 1);
     EXPECT_EQ(listener.padMode, 1);
     EXPECT_EQ(layer(0).padmode, 1);
-    EXPECT_TRUE(Access::pending(*processor).editLayerWave.load());
+    processor->waitForWaveLoads();
+    EXPECT_TRUE(Access::loadedPadMode(*processor, 0)) << "the layer's wave is loaded again in PAD mode";
 }
 
-TEST_F(ControllerTable, WaveAndBankSelectionWaitForTheMessageThread)
+TEST_F(ControllerTable, WaveAndBankSelectionNeedNoMessageThread)
 {
-    processMessages({ { juce::MidiMessage::programChange(1, 9), 0 }, { cc(47, 12, 2), 1 }, { cc(48, 3, 3), 2 },
-                      { cc(0, 4), 3 } });
-    auto& pending = Access::pending(*processor);
-    EXPECT_EQ(pending.layerWave[1].load(), (9 << 8) | 12);
-    EXPECT_EQ(pending.layerWaveBank[2].load(), (9 << 8) | 3);
-    EXPECT_EQ(processor->pendingBank, 4);
-    Access::runMessageThreadRequests(*processor);
-    EXPECT_EQ(pending.layerWave[1].load(), -1);
-    EXPECT_EQ(pending.layerWaveBank[2].load(), -1);
+    // Wave and wave-bank controllers choose from the layer's lists on the loader threads.
+    processMessages({ { juce::MidiMessage::programChange(1, 9), 0 }, { cc(47, 2, 1), 1 }, { cc(48, 1, 3), 2 } });
+    processor->waitForWaveLoads();
+    const auto nameOf = [](const char (&field)[kNameLength]) {
+        return juce::String::fromUTF8(field, int(strnlen(field, kNameLength)));
+    };
+    const auto& program = processor->getBank().programs[9];
+    ASSERT_GT(processor->getWaveLoader(0).getNumWaves(), 2);
+    EXPECT_EQ(nameOf(program.layers[0].wave_name), processor->getWaveLoader(0).getWaveName(2));
+    EXPECT_EQ(Access::loadedWaveName(*processor, 0), nameOf(program.layers[0].wave_name));
+    EXPECT_EQ(nameOf(program.layers[2].wave_bank_name), getWaveBankName(1));
+    EXPECT_EQ(Access::loadedWaveName(*processor, 2), nameOf(program.layers[2].wave_name));
+
+    // A bank select loads the bank at once, without an editor; with one bank listed, it is that one.
+    writeFixedName(processor->getBank().programs[0].name, "Edited");
+    processMessages({ { cc(0, 4), 0 } });
+    processor->waitForWaveLoads();
+    EXPECT_EQ(processor->getCurrentProgram(), 0);
+    EXPECT_NE(nameOf(processor->getBank().programs[0].name), "Edited");
 }
 
 TEST_F(ControllerTable, MidiLearnAssignsWithoutEndingTheBlock)

@@ -24,6 +24,7 @@ struct CHalvexaTestAccess
     static ControllerQueue& midiOutQueue(CHalvexa& p) { return p.midiOutQueue; }
     static void addListener(CHalvexa& p, CHalvexa::Listener* l) { p.listeners.add(l); }
     static void removeListener(CHalvexa& p, CHalvexa::Listener* l) { p.listeners.removeAllInstancesOf(l); }
+    static bool loadedPadMode(CHalvexa& p, int layer) { return p.loadedWaves[size_t(layer)].padMode; }
     // The wave name the layer's loader was last asked for.
     static juce::String loadedWaveName(CHalvexa& p, int layer)
     {

@@ -236,6 +236,13 @@ TEST_F(ProgramState, ProgramCallsRightAfterARestoreBelongToIt)
     now += 1000;
     synth->setCurrentProgram(0);
     EXPECT_EQ(synth->getCurrentProgram(), 0);
+
+    // A refused state changes nothing, so the program call after it is the host's own.
+    const auto state = makeState(9, 0, 9, "b");
+    synth->setStateInformation(state.data(), 100);
+    now += 10;
+    synth->setCurrentProgram(3);
+    EXPECT_EQ(synth->getCurrentProgram(), 3);
 }
 
 TEST(ProgramStateStandalone, TheStandaloneProgramNeverIgnoresAProgramCall)
