@@ -12,6 +12,7 @@
 #include "core/processor/MidiLearnSaver.h"
 #include "core/processor/ControllerTable.h"
 #include "core/processor/HostEchoGuard.h"
+#include "core/processor/HostReportTickets.h"
 #include "core/processor/MessageThreadRequests.h"
 #include "core/processor/MidiEventSlots.h"
 #include "core/render/BlockRenderer.h"
@@ -342,8 +343,8 @@ private:
     // on with its next process call, and the message thread reports them again when it next
     // serves this processor (a host may read only what it heard there).
     void sendChangedHostValues();
-    // After a whole-program change on a plug-in host's thread: the new values are reported from
-    // that thread; nothing waits for the message thread.
+    // After a whole-program change on a plug-in host's thread: returns once the message thread has
+    // reported the new values (at once on the message thread; see HostReportTickets).
     void reportToHostBeforeReturning();
     // Program thread, after a MIDI program change or bank select: the host hears the program that
     // plays and its values, the listeners and the editor are told.
@@ -475,6 +476,7 @@ private:
     MidiEventSlots events {};
     int32_t eventCount = 0;
     int32_t nextEvent = 0;
+    HostReportTickets hostReportTickets;
     std::unique_ptr<HostEchoGuard> hostEchoGuard;
     std::array<LayerWaveRequest, kNumLayers> layerWaveRequests;
     ProgramRequest programRequest;

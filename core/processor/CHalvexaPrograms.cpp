@@ -36,6 +36,8 @@ static_assert(kChunkSize == 4018);
 
 // A host's program call this soon after a state restore belongs to the restore and is ignored.
 constexpr int64_t kStateGuardMilliseconds = 500;
+// How long a host thread waits for the message thread to report a new program's values.
+constexpr auto kHostReportWait = std::chrono::milliseconds(500);
 
 juce::String nameText(const char (&field)[kNameLength])
 {
@@ -155,9 +157,20 @@ void CHalvexa::reportToHostBeforeReturning()
 {
     if (wrapperType == wrapperType_Standalone || wrapperType == wrapperType_Undefined)
         return;
-    // Elsewhere than on the message thread a wrapper passes the values on with its next process
-    // call; the change message sent before reports them on the message thread too.
-    sendChangedHostValues();
+    if (juce::MessageManager::existsAndIsCurrentThread())
+    {
+        sendChangedHostValues();
+        return;
+    }
+    if (juce::MessageManager::getInstanceWithoutCreating() == nullptr)
+        return;
+    // A host reads its copy of the values as soon as its call returns, and JUCE's takes into that
+    // copy only what the message thread reports: the call waits for that report, a bounded time
+    // (HostReportTickets).
+    const auto ticket = hostReportTickets.request();
+    messageThreadRequests.pending.hostValues = true;
+    messageThreadRequests.triggerAsyncUpdate();
+    hostReportTickets.waitFor(ticket, kHostReportWait);
 }
 
 void CHalvexa::reportProgramFromBackground()

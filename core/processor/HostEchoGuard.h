@@ -35,7 +35,10 @@ public:
             return;
         auto& slot = slots[size_t(index)];
         slot.reportedValue.store(value, std::memory_order_relaxed);
-        slot.state.store(kPending, std::memory_order_release);
+        // An armed value stays armed: the restore's own report does not take the echo's place in
+        // the host's queue (a wrapper passes nothing on while it restores).
+        int idle = kIdle;
+        slot.state.compare_exchange_strong(idle, kPending, std::memory_order_acq_rel);
     }
 
     // A state restore replaces the values: every report still pending may come back.

@@ -68,6 +68,12 @@ TEST(HostEchoGuard, TheFirstValueHandedOverEndsTheWatch)
     EXPECT_FALSE(guard.isStaleEcho(0, 0.2f, 0.03f));
     EXPECT_FALSE(guard.isStaleEcho(0, 0.6f, 0.03f));
 
+    // The restore's own report leaves the armed value armed.
+    guard.reported(0, 0.4f);
+    guard.restoreBegins();
+    guard.reported(0, 0.03f);
+    EXPECT_TRUE(guard.isStaleEcho(0, 0.4f, 0.03f));
+
     // A second restore arms only what was reported since the first was handed over.
     guard.restoreBegins();
     EXPECT_FALSE(guard.isStaleEcho(0, 0.6f, 0.03f));
