@@ -48,7 +48,7 @@ juce::String renderToolUsage()
                "  --note 0..127, --velocity 1..127, --program-index 0..127, --quality 0, 1 or 2 and\n"
                "  --block 1..")
            + juce::String(kMaxRenderBlockSize) + " take whole numbers; --length and --seconds take 0.."
-           + juce::String(int(kMaxRenderSeconds)) + " (seconds), --rate "
+           + juce::String(int(kMaxRenderSeconds)) + " (seconds),\n  --rate "
            + juce::String(int(kMinHostRate)) + ".." + juce::String(int(kMaxHostRate))
            + " (Hz), --param INDEX 0.." + juce::String(kNumHostParameters - 1) + " and VALUE 0..1.\n"
            "  --sysex imports the Nord Lead 2 programs of a .syx, .ngf or .mid file into programs 0, 1, ...\n"

@@ -112,7 +112,9 @@ TEST_F(WaveLoading, RenderToolSaysWhichWaveCouldNotBeLoadedAndWhy)
     ASSERT_TRUE(tool.start(juce::StringArray { HALVEXA_RENDER_TOOL, "--out", home.home().getChildFile("out.wav").getFullPathName(),
                                                "--program", file.getFullPathName(), "--seconds", "0.2" }));
     const auto output = tool.readAllProcessOutput();
+    ASSERT_TRUE(tool.waitForProcessToFinish(60000));  // the streams may close before the exit status is in
     EXPECT_EQ(tool.getExitCode(), 3u) << output;  // written, but not as the program sounds
+    EXPECT_TRUE(home.home().getChildFile("out.wav").existsAsFile());
     juce::StringArray lines;
     lines.addLines(output.trim());
     ASSERT_EQ(lines.size(), 2) << output;
