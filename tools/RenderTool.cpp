@@ -1,18 +1,18 @@
 // Renders the synthesizer offline: a Standard MIDI File or a generated note in, a WAV file out.
-//
-//   halvexa_render_tool --out out.wav [--midi song.mid | --note 69 --velocity 100 --length 1]
-//                       [--seconds 2] [--rate 44100] [--block 512] [--quality 0|1|2]
-//                       [--bank bank.fxb [--program-index N] | --program program.fxp
-//                        | --sysex dump.syx [--program-index N]]
-//                       [--param INDEX=VALUE ...] [--all-outputs]
+// The options, their ranges and the exit statuses are in renderToolUsage (RenderToolOptions.cpp).
 //
 // Renders last at most ten minutes (kMaxRenderSeconds); a longer MIDI file or --seconds is refused.
+// Every file named on the command line is opened by its bytes, which need not be UTF-8.
 
-#include "core/util/ChildFile.h"
+#include "core/bank/SharedRecordCopy.h"
+#include "core/util/RegularFile.h"
 #include "core/util/StdFile.h"
+#include "editor/Version.h"
+#include "patches/NordLead2Sysex.h"
 #include "patches/ProgramFiles.h"
 #include "tools/MidiFileInput.h"
 #include "tools/OfflineRender.h"
+#include "tools/RenderToolOptions.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
 #include <juce_events/juce_events.h>
@@ -20,167 +20,182 @@
 #include <cstring>
 #include <iostream>
 #include <memory>
+#include <optional>
+#include <string>
 
 namespace
 {
-constexpr const char* kUsage =
-    "usage: halvexa_render_tool --out out.wav [--midi song.mid | --note 69 --velocity 100 --length 1]\n"
-    "                           [--seconds 2] [--rate 44100] [--block 512] [--quality 0|1|2]\n"
-    "                           [--bank bank.fxb [--program-index N] | --program program.fxp\n"
-    "                            | --sysex dump.syx [--program-index N]]\n"
-    "                           [--param INDEX=VALUE ...] [--all-outputs]\n"
-    "  --sysex imports the Nord Lead 2 programs of a .syx, .ngf or .mid file into programs 0, 1, ...\n"
-    "  and plays program --program-index (0 when not given).\n"
-    "  --out - writes the WAV file to standard output.\n"
-    "renders last at most 600 s (and 28,800,000 frames); the rate must lie in 1000..800000 Hz\n";
+// Program, bank and SysEx files larger than this are none of them (a bank file is 503 KB).
+constexpr size_t kMaxPatchFileBytes = 64 * 1024 * 1024;
 
-int fail(const juce::String& message)
+int fail(const juce::String& message, int status = kRenderFailed)
 {
-    std::cerr << "halvexa_render_tool: " << message << "\n" << kUsage;
-    return 1;
+    std::cerr << "halvexa_render_tool: " << message << "\n";
+    if (status == kBadCommandLine)
+        std::cerr << renderToolUsage();
+    return status;
+}
+
+// The whole file, opened by its bytes; on failure why says which file and why not.
+std::optional<std::string> readInput(const char* kind, const CommandLinePath& path, size_t maxBytes, juce::String& why)
+{
+    std::string reason;
+    auto bytes = readRegularFile(path.bytes, maxBytes, &reason);
+    if (!bytes)
+        why = juce::String("cannot open ") + kind + path.shown() + ": " + juce::String(reason);
+    return bytes;
 }
 
 // A layer whose wave could not be loaded plays nothing; one line each says which file and why.
-void reportWavesNotLoaded(CHalvexa& processor)
+// Returns how many layers that were.
+int reportWavesNotLoaded(CHalvexa& processor)
 {
     processor.waitForWaveLoads();
+    int missing = 0;
     for (int layer = 0; layer < kNumLayers; ++layer)
     {
-        const auto failure = processor.getWaveLoader(layer).describeLoadFailure();
-        if (failure.isNotEmpty())
-            std::cerr << "halvexa_render_tool: layer " << char('A' + layer) << " wave not loaded: " << failure << "\n";
+        const auto& loader = processor.getWaveLoader(layer);
+        if (loader.getLoadError() == WaveLoadError::none)
+            continue;
+        ++missing;
+        std::cerr << "halvexa_render_tool: layer " << char('A' + layer)
+                  << " wave not loaded: " << loader.describeLoadFailure() << "\n";
     }
+    return missing;
 }
 
+// The program, bank or SysEx programs the options name, in the processor; empty, or what failed.
+juce::String loadPrograms(const RenderToolOptions& options, CHalvexa& processor)
+{
+    juce::String why;
+    if (options.bank.given())
+    {
+        const auto bytes = readInput("bank file ", options.bank, kMaxPatchFileBytes, why);
+        if (!bytes)
+            return why;
+        auto bank = std::make_unique<CProgramBank>();
+        if (decodeBankFile(bytes->data(), bytes->size(), *bank) != PatchFileResult::ok)
+            return "cannot read bank file " + options.bank.shown();
+        std::memcpy(&processor.getBank(), bank.get(), sizeof(CProgramBank));
+        processor.setCurrentProgram(options.programIndex);
+    }
+    if (options.sysex.given())
+    {
+        const auto bytes = readInput("", options.sysex, kMaxPatchFileBytes, why);
+        if (!bytes)
+            return why;
+        // Named as the processor names programs after a file (the shown name is valid UTF-8).
+        const auto name = nord_lead2::programNameForFile(juce::File(options.sysex.shown()));
+        const int imported = processor.importNordLead2Bytes(reinterpret_cast<const uint8_t*>(bytes->data()),
+                                                            bytes->size(), name, 0);
+        if (imported == 0)
+            return "no Nord Lead 2 program in " + options.sysex.shown();
+        std::cerr << "halvexa_render_tool: imported " << imported << (imported == 1 ? " program" : " programs")
+                  << " from " << options.sysex.shown() << "\n";
+        processor.setCurrentProgram(options.programIndex);
+    }
+    if (options.program.given())
+    {
+        const auto bytes = readInput("program file ", options.program, kMaxPatchFileBytes, why);
+        if (!bytes)
+            return why;
+        CProgram program;
+        if (decodeProgramFile(bytes->data(), bytes->size(), program) != PatchFileResult::ok)
+            return "cannot read program file " + options.program.shown();
+        {
+            const juce::ScopedLock lock(processor.getRenderLock());
+            copySharedProgram(processor.getCurrentProgramRecord(), program);
+        }
+        processor.loadProgramWaves();  // the program's own waves, not those of the one it replaced
+    }
+    return {};
+}
+
+// The render as a WAV file in memory: the header is completed last, and the target is then
+// written as any file the user names is (see replacePathAtomically), or to standard output.
+bool encodeWav(const juce::AudioBuffer<float>& audio, int channels, double sampleRate, juce::MemoryBlock& wavBytes)
+{
+    auto stream = std::make_unique<juce::MemoryOutputStream>(wavBytes, false);
+    juce::WavAudioFormat wav;
+    std::unique_ptr<juce::AudioFormatWriter> writer(
+        wav.createWriterFor(stream.get(), sampleRate, unsigned(channels), 32, {}, 0));
+    if (writer == nullptr)
+        return false;
+    stream.release();  // the writer owns it now
+    return writer->writeFromAudioSampleBuffer(audio, 0, audio.getNumSamples());
+}
 } // namespace
 
 int main(int argc, char** argv)
 {
     juce::ScopedJuceInitialiser_GUI juce;
-    RenderRequest request;
-    juce::File outFile, midiFile, bankFile, programFile, sysexFile;
-    juce::String outPath;
-    int programIndex = 0;
-    int note = 69, velocity = 100;
-    double noteLength = 1.0;
-    bool secondsGiven = false, allOutputs = false;
-
-    for (int i = 1; i < argc; ++i)
+    RenderToolOptions options;
+    juce::String why;
+    if (!parseRenderToolOptions(argc, argv, options, why))
+        return fail(why, kBadCommandLine);
+    if (options.action == RenderToolOptions::Action::help)
     {
-        const juce::String arg(argv[i]);
-        const bool hasValue = i + 1 < argc;
-        const juce::String value = hasValue ? juce::String(argv[i + 1]) : juce::String();
-        auto take = [&] { ++i; return value; };
-        if (arg == "--help")
-        {
-            std::cout << kUsage;
-            return 0;
-        }
-        if (arg == "--out" && hasValue) { outPath = take(); outFile = commandLineFile(outPath); }
-        else if (arg == "--midi" && hasValue) midiFile = commandLineFile(take());
-        else if (arg == "--bank" && hasValue) bankFile = commandLineFile(take());
-        else if (arg == "--program" && hasValue) programFile = commandLineFile(take());
-        else if (arg == "--sysex" && hasValue) sysexFile = commandLineFile(take());
-        else if (arg == "--program-index" && hasValue) programIndex = take().getIntValue();
-        else if (arg == "--note" && hasValue) note = take().getIntValue();
-        else if (arg == "--velocity" && hasValue) velocity = take().getIntValue();
-        else if (arg == "--length" && hasValue) noteLength = take().getDoubleValue();
-        else if (arg == "--seconds" && hasValue) { request.seconds = take().getDoubleValue(); secondsGiven = true; }
-        else if (arg == "--rate" && hasValue) request.sampleRate = take().getDoubleValue();
-        else if (arg == "--block" && hasValue) request.blockSize = take().getIntValue();
-        else if (arg == "--quality" && hasValue) request.renderQuality = take().getIntValue();
-        else if (arg == "--param" && hasValue)
-        {
-            const auto text = take();
-            if (!text.containsChar('='))
-                return fail("--param takes INDEX=VALUE");
-            request.parameters.emplace_back(text.upToFirstOccurrenceOf("=", false, false).getIntValue(),
-                                            text.fromFirstOccurrenceOf("=", false, false).getFloatValue());
-        }
-        else if (arg == "--all-outputs") allOutputs = true;
-        else return fail("unknown or incomplete option " + arg);
+        std::cout << renderToolUsage();
+        return kRendered;
     }
-    if (outPath.isEmpty())
-        return fail("--out is required");
-    if (note < 0 || note > 127 || velocity < 1 || velocity > 127)
-        return fail("--note takes 0..127 and --velocity 1..127");
-
-    double length = noteLength + 1.0;
-    if (midiFile != juce::File())
+    if (options.action == RenderToolOptions::Action::version)
     {
-        const auto status = readMidiFileForRender(midiFile, request.midi, length);
+        std::cout << "halvexa_render_tool " << getVersionText() << "\n";
+        return kRendered;
+    }
+
+    auto& request = options.request;
+    double length = options.noteLength + 1.0;
+    if (options.midi.given())
+    {
+        const auto bytes = readInput("MIDI file ", options.midi, kMaxMidiFileBytes, why);
+        if (!bytes)
+            return fail(why);
+        const auto status = readMidiFileBytes(bytes->data(), bytes->size(), request.midi, length);
         if (status == MidiFileStatus::tooLong)
-            return fail("MIDI file " + midiFile.getFullPathName() + " plays longer than "
+            return fail("MIDI file " + options.midi.shown() + " plays longer than "
                         + juce::String(int(kMaxRenderSeconds)) + " s (the longest render)");
         if (status != MidiFileStatus::ok)
-            return fail("cannot read MIDI file " + midiFile.getFullPathName());
+            return fail("cannot read MIDI file " + options.midi.shown());
         length += 1.0;
     }
     else
-        addNote(request.midi, note, velocity, 0.0, noteLength);
-    if (!secondsGiven)
+        addNote(request.midi, options.note, options.velocity, 0.0, options.noteLength);
+    if (!options.secondsGiven)
         request.seconds = length;
 
     CHalvexa processor;
-    if (bankFile != juce::File())
-    {
-        auto bank = std::make_unique<CProgramBank>();
-        if (readBankFile(bankFile, *bank) != PatchFileResult::ok)
-            return fail("cannot read bank file " + bankFile.getFullPathName());
-        std::memcpy(&processor.getBank(), bank.get(), sizeof(CProgramBank));
-        if (programIndex < 0 || programIndex >= kNumPrograms)
-            return fail("--program-index takes 0..127");
-        processor.setCurrentProgram(programIndex);
-    }
-    if (sysexFile != juce::File())
-    {
-        if (programIndex < 0 || programIndex >= kNumPrograms)
-            return fail("--program-index takes 0..127");
-        const int imported = processor.importNordLead2File(sysexFile, 0);
-        if (imported == 0)
-            return fail("no Nord Lead 2 program in " + sysexFile.getFullPathName());
-        std::cerr << "halvexa_render_tool: imported " << imported << (imported == 1 ? " program" : " programs")
-                  << " from " << sysexFile.getFullPathName() << "\n";
-        processor.setCurrentProgram(programIndex);
-    }
-    if (programFile != juce::File())
-    {
-        if (processor.loadProgramFileIntoCurrent(programFile) != PatchFileResult::ok)
-            return fail("cannot read program file " + programFile.getFullPathName());
-        processor.loadProgramWaves();  // the program's own waves, not those of the one it replaced
-    }
+    why = loadPrograms(options, processor);
+    if (why.isNotEmpty())
+        return fail(why);
 
     // Offline: every wave, PAD sets included, is in before the first block.
     processor.waitForWaveLoads();
     auto result = renderOffline(processor, request);
     if (result.error.isNotEmpty())
         return fail(result.error);
-    reportWavesNotLoaded(processor);
+    const int wavesMissing = reportWavesNotLoaded(processor);
 
-    const int channels = allOutputs ? result.audio.getNumChannels() : std::min(2, result.audio.getNumChannels());
-    // The whole file is made in memory first: the WAV header is completed last, and the target is
-    // then written as any file the user names is (see replaceFileAtomically), or to standard output.
+    const int channels = options.allOutputs ? result.audio.getNumChannels()
+                                            : std::min(2, result.audio.getNumChannels());
     juce::MemoryBlock wavBytes;
-    {
-        auto stream = std::make_unique<juce::MemoryOutputStream>(wavBytes, false);
-        juce::WavAudioFormat wav;
-        std::unique_ptr<juce::AudioFormatWriter> writer(
-            wav.createWriterFor(stream.get(), request.sampleRate, unsigned(channels), 32, {}, 0));
-        if (writer == nullptr)
-            return fail("cannot write a WAV file with these settings");
-        stream.release();   // the writer owns it now
-        if (!writer->writeFromAudioSampleBuffer(result.audio, 0, result.audio.getNumSamples()))
-            return fail("write failed");
-    }
-    if (outPath == "-")
+    if (!encodeWav(result.audio, channels, request.sampleRate, wavBytes))
+        return fail("cannot make a WAV file with these settings");
+    const juce::String target = options.toStandardOutput ? juce::String("standard output") : options.out.shown();
+    if (options.toStandardOutput)
     {
         if (std::fwrite(wavBytes.getData(), 1, wavBytes.getSize(), stdout) != wavBytes.getSize()
             || std::fflush(stdout) != 0)
             return fail("cannot write to standard output");
-        return 0;
     }
-    juce::String whyNot;
-    if (!replaceFileAtomically(outFile, wavBytes.getData(), wavBytes.getSize(), &whyNot))
-        return fail("cannot write " + outFile.getFullPathName() + ": " + whyNot);
-    return 0;
+    else if (!replacePathAtomically(options.out.bytes, wavBytes.getData(), wavBytes.getSize(), &why))
+        return fail("cannot write " + target + ": " + why);
+
+    // A batch must not take a render with a silent layer for a good one.
+    if (wavesMissing > 0 && !options.allowMissingWaves)
+        return fail("the WAV file was written to " + target + ", but " + juce::String(wavesMissing)
+                        + (wavesMissing == 1 ? " layer" : " layers")
+                        + " played without its wave (--allow-missing-waves accepts that)",
+                    kRenderedWithoutWave);
+    return kRendered;
 }

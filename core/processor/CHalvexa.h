@@ -30,6 +30,7 @@
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 class PresetManager;
@@ -211,6 +212,9 @@ public:
     // Imports every program message of the file into programs first, first + 1, ... (each & 127),
     // then reloads the current program's waves and tells the editor. Returns how many it imported.
     int importNordLead2File(const juce::File& file, int first);
+    // The same from a file's bytes already read, the programs named programName (as
+    // nord_lead2::programNameForFile names them after a file).
+    int importNordLead2Bytes(const uint8_t* data, size_t size, const std::string& programName, int first);
     // What the import dialog does with its answer: file i goes to the current program + i.
     int importNordLead2Files(const juce::Array<juce::File>& files);
     // What the export dialogs do with their answer: the current program (program true) or the bank
@@ -385,6 +389,7 @@ private:
     int editLayerIndex() const;
     // Imports one file without reloading waves or telling the editor.
     int importNordLead2Data(const juce::File& file, int first);
+    int importNordLead2Messages(const uint8_t* data, size_t size, const std::string& programName, int first);
     void exportSysExDialog(bool program);
     // Writes to an export target, first asking before it replaces a file the chooser did not ask about.
     void writeExportTarget(const ExportTarget& target, std::function<void(const juce::File&)> write);

@@ -49,9 +49,15 @@ int CHalvexa::importNordLead2Data(const juce::File& file, int first)
         return 0;
     juce::MemoryBlock bytes;
     in.readIntoMemoryBlock(bytes, size);
-    const auto messages = nord_lead2::findMessages(static_cast<const uint8_t*>(bytes.getData()), bytes.getSize());
+    return importNordLead2Messages(static_cast<const uint8_t*>(bytes.getData()), bytes.getSize(),
+                                   nord_lead2::programNameForFile(file), first);
+}
+
+int CHalvexa::importNordLead2Messages(const uint8_t* data, size_t size, const std::string& programName, int first)
+{
+    const auto messages = nord_lead2::findMessages(data, size);
     const juce::ScopedLock lock(renderLock);
-    nord_lead2::importMessages(*bank, editLayerIndex(), messages, first, nord_lead2::programNameForFile(file));
+    nord_lead2::importMessages(*bank, editLayerIndex(), messages, first, programName);
     return int(messages.size());
 }
 
@@ -59,6 +65,14 @@ int CHalvexa::importNordLead2File(const juce::File& file, int first)
 {
     const int imported = importNordLead2Data(file, first);
     // The imported programs carry no waves: the old wave sets must stop sounding.
+    loadProgramWaves();
+    sendChangeMessage();
+    return imported;
+}
+
+int CHalvexa::importNordLead2Bytes(const uint8_t* data, size_t size, const std::string& programName, int first)
+{
+    const int imported = importNordLead2Messages(data, size, programName, first);
     loadProgramWaves();
     sendChangeMessage();
     return imported;

@@ -13,3 +13,8 @@ FILE* openRegularFileForReading(const juce::String& path);
 
 // The whole file when it is a regular file of at most maxBytes; nothing otherwise.
 std::optional<std::string> readRegularFile(const juce::File& file, size_t maxBytes);
+
+// The same for a path given as its bytes, which need not be UTF-8 (a command line's: the file
+// system takes any bytes, the framework's strings only UTF-8). When nothing is read, whyNot (when
+// given) says why: the system's reason, "it is not a regular file" or "it is larger than N bytes".
+std::optional<std::string> readRegularFile(const std::string& path, size_t maxBytes, std::string* whyNot = nullptr);

@@ -95,43 +95,75 @@ bool writeInPlace(const std::string& path, const std::vector<ConstBytes>& pieces
     return ok;
 }
 
-bool replaceRegularFile(const juce::File& target, const std::vector<ConstBytes>& pieces, juce::String* whyNot)
+// A temporary beside path, created new (never an existing file) with the mode a new file gets.
+int createTemporaryBeside(const std::string& path, std::string& temp)
 {
-    if (!target.getParentDirectory().isDirectory())
-        return failWith(whyNot, "its folder does not exist");
-    juce::TemporaryFile temp(target, juce::TemporaryFile::useHiddenFile);
+    const auto slash = path.find_last_of('/');
+    const std::string folder = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+    const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+    for (int attempt = 0; attempt < 100; ++attempt)
     {
-        // Many small pieces are gathered into large writes rather than one write per piece or two.
-        size_t total = 0;
-        for (const auto& piece : pieces)
-            total += piece.size;
-        constexpr size_t smallBuffer = 16384, largeBuffer = size_t(1) << 20;
-        juce::FileOutputStream out(temp.getFile(), std::clamp(total, smallBuffer, largeBuffer));
-        if (!out.openedOk())
-            return failWith(whyNot, out.getStatus().getErrorMessage());
-        for (const auto& piece : pieces)
-            if (!out.write(piece.data, piece.size))
-                return failWith(whyNot, "the write failed");
-        out.flush();
-        if (out.getStatus().failed())
-            return failWith(whyNot, out.getStatus().getErrorMessage());
+        temp = folder + "." + name + "_temp"
+               + juce::String::toHexString(juce::Random::getSystemRandom().nextInt()).toStdString();
+        const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0644);
+        if (fd >= 0 || errno != EEXIST)
+            return fd;
     }
-    if (!temp.overwriteTargetFileWithTemporary())
-        return failWith(whyNot, "the new file could not take its place");
+    return -1;
+}
+
+// path names a regular file or nothing. The temporary is renamed over it: at every moment the path
+// holds either the old file or the new one. Done on the path's bytes, which need not be UTF-8.
+bool replaceRegularFile(const std::string& path, const std::vector<ConstBytes>& pieces, juce::String* whyNot)
+{
+    const auto slash = path.find_last_of('/');
+    const std::string folder = slash == std::string::npos ? std::string(".") : path.substr(0, slash + 1);
+    struct stat info {};
+    if (::stat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode))
+        return failWith(whyNot, "its folder does not exist");
+    std::string temp;
+    const int fd = createTemporaryBeside(path, temp);
+    if (fd < 0)
+        return failWith(whyNot, std::strerror(errno));
+    FILE* out = ::fdopen(fd, "wb");
+    if (out == nullptr)
+    {
+        const int error = errno;
+        ::close(fd);
+        ::unlink(temp.c_str());
+        return failWith(whyNot, std::strerror(error));
+    }
+    // Many small pieces are gathered into large writes rather than one write per piece or two.
+    size_t total = 0;
+    for (const auto& piece : pieces)
+        total += piece.size;
+    constexpr size_t smallBuffer = 16384, largeBuffer = size_t(1) << 20;
+    std::vector<char> buffer(std::clamp(total, smallBuffer, largeBuffer));
+    bool ok = std::setvbuf(out, buffer.data(), _IOFBF, buffer.size()) == 0;
+    for (const auto& piece : pieces)
+        ok = ok && std::fwrite(piece.data, 1, piece.size, out) == piece.size;
+    int error = ok ? 0 : errno;
+    if (std::fclose(out) != 0 && ok)
+    {
+        ok = false;
+        error = errno;
+    }
+    if (ok && ::rename(temp.c_str(), path.c_str()) != 0)
+    {
+        ::unlink(temp.c_str());
+        return failWith(whyNot, "the new file could not take its place: " + juce::String(std::strerror(errno)));
+    }
+    if (!ok)
+    {
+        ::unlink(temp.c_str());
+        return failWith(whyNot, error != 0 ? juce::String(std::strerror(error)) : juce::String("the write failed"));
+    }
     return true;
 }
-} // namespace
 
-bool replaceFileAtomically(const juce::File& target, const void* data, size_t size, juce::String* whyNot)
+bool replacePath(const std::string& target, const std::vector<ConstBytes>& pieces, juce::String* whyNot)
 {
-    return replaceFileAtomically(target, std::vector<ConstBytes> { { data, size } }, whyNot);
-}
-
-bool replaceFileAtomically(const juce::File& target, const std::vector<ConstBytes>& pieces, juce::String* whyNot)
-{
-    if (target == juce::File())
-        return failWith(whyNot, "no file named");
-    const auto path = followLinks(target.getFullPathName().toStdString());
+    const auto path = followLinks(target);
     if (path.empty())
         return failWith(whyNot, "its symbolic links do not end in a file");
     struct stat info {};
@@ -146,5 +178,25 @@ bool replaceFileAtomically(const juce::File& target, const std::vector<ConstByte
         return failWith(whyNot, "it is a folder");
     else if (!S_ISREG(info.st_mode))
         return failWith(whyNot, "it is neither a file, a character device nor a FIFO");
-    return replaceRegularFile(juce::File(juce::String::fromUTF8(path.c_str())), pieces, whyNot);
+    return replaceRegularFile(path, pieces, whyNot);
+}
+} // namespace
+
+bool replaceFileAtomically(const juce::File& target, const void* data, size_t size, juce::String* whyNot)
+{
+    return replaceFileAtomically(target, std::vector<ConstBytes> { { data, size } }, whyNot);
+}
+
+bool replaceFileAtomically(const juce::File& target, const std::vector<ConstBytes>& pieces, juce::String* whyNot)
+{
+    if (target == juce::File())
+        return failWith(whyNot, "no file named");
+    return replacePath(target.getFullPathName().toStdString(), pieces, whyNot);
+}
+
+bool replacePathAtomically(const std::string& path, const void* data, size_t size, juce::String* whyNot)
+{
+    if (path.empty())
+        return failWith(whyNot, "no file named");
+    return replacePath(path, std::vector<ConstBytes> { { data, size } }, whyNot);
 }

@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <memory>
+#include <string>
 #include <vector>
 
 // Opens path with an fopen mode ("rb", "wb", ...). Null when it does not open; for reading ("r",
@@ -38,3 +39,7 @@ struct ConstBytes
 };
 bool replaceFileAtomically(const juce::File& target, const std::vector<ConstBytes>& pieces,
                            juce::String* whyNot = nullptr);
+
+// The same for a path given as its bytes, which need not be UTF-8 (a command line's: the file
+// system takes any bytes, the framework's strings only UTF-8).
+bool replacePathAtomically(const std::string& path, const void* data, size_t size, juce::String* whyNot = nullptr);

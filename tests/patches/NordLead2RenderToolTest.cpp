@@ -78,6 +78,7 @@ TEST(NordLead2RenderTool, SaysHowManyProgramsItTookAndSkipsADamagedMessage)
                              "--note", "57", "--length", "1.5", "--seconds", "1.5" },
                            juce::ChildProcess::wantStdErr));
     const auto said = tool.readAllProcessOutput();
+    ASSERT_TRUE(tool.waitForProcessToFinish(60000));
     ASSERT_EQ(tool.getExitCode(), 0u) << said;
     EXPECT_TRUE(said.contains("imported 1 program from " + dump.getFullPathName())) << said;
 

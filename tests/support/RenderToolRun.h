@@ -27,7 +27,8 @@ inline RenderToolRun runRenderTool(juce::StringArray options, const juce::File& 
         return run;
     }
     const auto output = tool.readAllProcessOutput();
-    if (tool.getExitCode() != 0)
+    // The streams may close before the exit status is in; until then it reads as 0.
+    if (!tool.waitForProcessToFinish(60000) || tool.getExitCode() != 0)
     {
         run.error = output;
         return run;

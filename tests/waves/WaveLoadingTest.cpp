@@ -112,12 +112,15 @@ TEST_F(WaveLoading, RenderToolSaysWhichWaveCouldNotBeLoadedAndWhy)
     ASSERT_TRUE(tool.start(juce::StringArray { HALVEXA_RENDER_TOOL, "--out", home.home().getChildFile("out.wav").getFullPathName(),
                                                "--program", file.getFullPathName(), "--seconds", "0.2" }));
     const auto output = tool.readAllProcessOutput();
-    EXPECT_EQ(tool.getExitCode(), 0u) << output;
+    ASSERT_TRUE(tool.waitForProcessToFinish(60000));  // the streams may close before the exit status is in
+    EXPECT_EQ(tool.getExitCode(), 3u) << output;  // written, but not as the program sounds
+    EXPECT_TRUE(home.home().getChildFile("out.wav").existsAsFile());
     juce::StringArray lines;
     lines.addLines(output.trim());
-    ASSERT_EQ(lines.size(), 1) << output;
+    ASSERT_EQ(lines.size(), 2) << output;
     EXPECT_TRUE(lines[0].contains("layer B")) << lines[0];
     EXPECT_TRUE(lines[0].contains("Bad.hwb/noise.wav: not a WAV file")) << lines[0];
+    EXPECT_TRUE(lines[1].contains("1 layer played without its wave")) << lines[1];
 }
 
 TEST_F(WaveLoading, MidiProgramChangeLoadsInTheBackground)

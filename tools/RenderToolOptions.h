@@ -1,0 +1,37 @@
+#pragma once
+// The render tool's command line: every option read and checked before anything is loaded, every
+// number whole and inside its range, every path kept as its bytes.
+
+#include "tools/CommandLinePath.h"
+#include "tools/OfflineRender.h"
+
+// The tool's exit statuses, as its help lists them.
+enum RenderToolExit : int
+{
+    kRendered = 0,
+    kRenderFailed = 1,        // a file could not be read or written, or the render was refused
+    kBadCommandLine = 2,
+    kRenderedWithoutWave = 3, // the WAV file was written, but a layer's wave was not loaded
+};
+
+struct RenderToolOptions
+{
+    enum class Action { render, help, version };
+    Action action = Action::render;
+    CommandLinePath out;            // empty when the WAV file goes to standard output
+    bool toStandardOutput = false;  // --out -
+    CommandLinePath midi, bank, program, sysex;
+    int programIndex = 0;
+    int note = 69, velocity = 100;
+    double noteLength = 1.0;
+    bool secondsGiven = false;
+    bool allOutputs = false;
+    bool allowMissingWaves = false;
+    RenderRequest request;
+};
+
+juce::String renderToolUsage();
+
+// Reads the arguments after the program name. False, with why naming the option and what it takes,
+// for a command line that cannot be used.
+bool parseRenderToolOptions(int argc, const char* const* argv, RenderToolOptions& options, juce::String& why);
