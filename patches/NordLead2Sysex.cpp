@@ -318,9 +318,10 @@ std::vector<Message> findMessages(const uint8_t* data, size_t size)
             ++i;  // not a program message: it uses no program, and the next F0 may start one
             continue;
         }
-        // The message ends at its F7 or where the next one starts, whichever comes first.
+        // The message's data ends at the first status byte: its F7, the F0 of the next message, or
+        // any other byte with the high bit set, which no SysEx data byte has.
         size_t end = header + 3;
-        while (end < size && data[end] != kSysexEnd && data[end] != kSysexStart)
+        while (end < size && (data[end] & 0x80) == 0)
             ++end;
         const size_t body = header + 3;
         const bool complete = end - body >= size_t(2 + 2 * kNumValues);

@@ -58,10 +58,10 @@ struct Message
 
 // Every program message in the data, in order: raw SysEx (".syx") or SysEx events of a Standard
 // MIDI File, where a length follows the F0. Only an F0 followed by 33 <device> 04 starts a message;
-// any other F0 is passed over. A message ends at its F7 or at the next F0: one that ends there
-// before its 66 values is damaged and left out, so it takes no program and the next message is
-// read whole. Only the end of the data may cut the last message short (count below 66). Nibble
-// bytes above 15 are tolerated.
+// any other F0 is passed over. A message's data ends at its first status byte (0x80 or more): its
+// F7, the next F0 or any other. One that ends there before its 66 values is damaged and left out,
+// so it takes no program and the next message is read whole. Only the end of the data may cut
+// the last message short (count below 66). Nibble bytes from 16 to 127 are tolerated.
 std::vector<Message> findMessages(const uint8_t* data, size_t size);
 
 // The name programs imported from a file get: the file name up to its first dot, at most 16 bytes,

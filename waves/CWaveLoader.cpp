@@ -125,17 +125,29 @@ void CWaveLoader::loadWaveAt(int index, int sampleRate, juce::CriticalSection& r
     auto set = buildSet(entry, index, sampleRate, padMode, why);
     if (set == nullptr && why == WaveLoadError::none)
         why = WaveLoadError::fileMissing;
+    const auto note = set != nullptr ? set->loadNote() : WaveLoadNote::none;
     swapIn(std::move(set), sampleRate, renderLock);
-    setLoadFailure(why, why != WaveLoadError::none ? entrySource(entry, index) : juce::String());
+    const bool named = why != WaveLoadError::none || note != WaveLoadNote::none;
+    setLoadFailure(why, named ? entrySource(entry, index) : juce::String(), note);
 }
 
-void CWaveLoader::setLoadFailure(WaveLoadError error, const juce::String& source)
+void CWaveLoader::setLoadFailure(WaveLoadError error, const juce::String& source, WaveLoadNote note)
 {
     {
         const std::lock_guard<std::mutex> fields(fieldsMutex);
         failedSource = source;
     }
+    loadNote.store(note, std::memory_order_release);
     loadError.store(error, std::memory_order_release);
+}
+
+juce::String CWaveLoader::describeLoadNote() const
+{
+    const auto note = getLoadNote();
+    if (note == WaveLoadNote::none)
+        return {};
+    const std::lock_guard<std::mutex> fields(fieldsMutex);
+    return failedSource + ": " + describeWaveLoadNote(note);
 }
 
 juce::String CWaveLoader::describeLoadFailure() const
@@ -179,17 +191,10 @@ std::unique_ptr<CWaveSet> CWaveLoader::buildSet(const WaveEntry& entry, int inde
 
     if (kind == BankKind::soundFont)
     {
-        const auto file = plainChildFile(wavesFolder(), name + ".sf2");
+        // The reader names the reason, also when the instrument gave no wave.
         auto set = std::make_unique<CWaveSet>();
-        if (!set->loadSoundFontFile(base.getFullPathName() + ".sf2", index - 1))
-        {
-            why = set->loadError.isNotEmpty() ? WaveLoadError::tooLarge
-                  : file.existsAsFile()       ? WaveLoadError::notSoundFont
-                                              : WaveLoadError::fileMissing;
+        if (!set->loadSoundFontFile(base.getFullPathName() + ".sf2", index - 1, &why))
             return nullptr;
-        }
-        if (set->waves.empty())
-            why = WaveLoadError::noSamples;
         set->setSampleRate(float(sampleRate));
         return set;
     }
@@ -234,13 +239,8 @@ std::unique_ptr<CWaveSet> CWaveLoader::buildSet(const WaveEntry& entry, int inde
         }
         case WaveEntryType::archivedSoundFont:
             set = std::make_unique<CWaveSet>();
-            if (!set->loadSoundFont(*stream, 0))
-            {
-                why = set->loadError.isNotEmpty() ? WaveLoadError::tooLarge : WaveLoadError::notSoundFont;
+            if (!set->loadSoundFont(*stream, 0, &why))
                 return nullptr;
-            }
-            if (set->waves.empty())
-                why = WaveLoadError::noSamples;
             break;
         case WaveEntryType::sampleMap:
             set = std::make_unique<CWaveSet>();

@@ -60,6 +60,10 @@ public:
     WaveLoadError getLoadError() const noexcept { return loadError.load(std::memory_order_acquire); }
     // "<file>: <reason>" for the last load that failed, else empty.
     juce::String describeLoadFailure() const;
+    // What the last load left out of a wave that plays (a loop it dropped), lock-free as above;
+    // "<file>: <note>", or empty when there is none.
+    WaveLoadNote getLoadNote() const noexcept { return loadNote.load(std::memory_order_acquire); }
+    juce::String describeLoadNote() const;
 
     // Installs a built set (null: nothing plays) under renderLock; the old one is freed after the
     // lock is released, so the audio thread never waits on a release.
@@ -76,7 +80,7 @@ private:
                                        WaveLoadError& why);
     // Where the entry is read from, as the failure text names it.
     juce::String entrySource(const WaveEntry& entry, int waveIndex) const;
-    void setLoadFailure(WaveLoadError error, const juce::String& source);
+    void setLoadFailure(WaveLoadError error, const juce::String& source, WaveLoadNote note = WaveLoadNote::none);
     void swapIn(std::unique_ptr<CWaveSet> set, int sampleRate, juce::CriticalSection& renderLock);
     juce::File wavesFolder() const;
 
@@ -92,7 +96,8 @@ private:
     std::shared_ptr<const juce::StringArray> listedFrom;
     float outputRate = 0.0f;  // under the render lock; 0 until the processor sets one
     std::atomic<WaveLoadError> loadError { WaveLoadError::none };
-    juce::String failedSource;  // under fieldsMutex
+    std::atomic<WaveLoadNote> loadNote { WaveLoadNote::none };
+    juce::String failedSource;  // under fieldsMutex; the file a failure or a note is about
 
     std::recursive_mutex loadMutex;     // one load at a time
     mutable std::mutex fieldsMutex;     // the list, names, indices and menu

@@ -11,3 +11,11 @@ void CWaveSet::setSampleRate(float outputRate)
     for (auto& wave : waves)
         wave->updateIncrement(outputRate);
 }
+
+WaveLoadNote CWaveSet::loadNote() const
+{
+    for (const auto& w : waves)
+        if (w->loadNote != WaveLoadNote::none)
+            return w->loadNote;
+    return WaveLoadNote::none;
+}

@@ -13,6 +13,7 @@
 #include <vector>
 
 class CInputStream;
+struct SoundFontFile;
 
 // One rendered PAD wave: its source, the file it was written to and its key zone.
 struct PadZone
@@ -39,14 +40,22 @@ public:
     Wave& add(std::unique_ptr<Wave> wave);
     // Updates every wave's increment for the output rate.
     void setSampleRate(float outputRate);
+    // What the readers left out of a wave that plays (the first such note of the set's waves).
+    WaveLoadNote loadNote() const;
 
     // Appends the waves of instrument instrumentIndex (0-based, in file order) of a SoundFont 2
     // file read from the stream's start. False when the file is not a SoundFont or its chunks
-    // cannot be walked, or (with loadError set) when the instrument's sample data would take more
-    // than kMaxSoundFontInstrumentBytes; an instrument that is not there gives true and no waves.
-    // Zones that play the same sample with the same loop share its data.
-    bool loadSoundFont(CInputStream& stream, int instrumentIndex);
-    bool loadSoundFontFile(const juce::String& path, int instrumentIndex);
+    // cannot be walked (why: notSoundFont; fileMissing when the path does not open), or when the
+    // instrument's sample data would take more than kMaxSoundFontInstrumentBytes (why: tooLarge,
+    // with loadError in words). True otherwise; an instrument that is not there gives no waves.
+    // When no wave was added, why says so: tooLarge when a sample was longer than a wave may be,
+    // else noSamples; it is none when waves were added. Zones that play the same sample with the
+    // same loop share its data.
+    bool loadSoundFont(CInputStream& stream, int instrumentIndex, WaveLoadError* why = nullptr);
+    bool loadSoundFontFile(const juce::String& path, int instrumentIndex, WaveLoadError* why = nullptr);
+    // The same from a file already read (sf), whose sample data is read from stream.
+    bool loadSoundFontInstrument(const SoundFontFile& sf, CInputStream& stream, int instrumentIndex,
+                                 WaveLoadError* why = nullptr);
 
     // Appends one wave per line of a sample map; folder ends with the path separator and holds the
     // sample files. False on the first bad line, missing sample file or unreadable WAV (the waves

@@ -3,6 +3,10 @@
 // one instrument zone.
 
 #include <cstdint>
+#include <string>
+#include <vector>
+
+class CInputStream;
 
 // Sizes of the "pdta" records in the file.
 constexpr uint32_t kSoundFontInstrumentBytes = 22;
@@ -84,4 +88,25 @@ struct SoundFontZone
 
     // Applies one generator of the table; other operators are ignored.
     void apply(const SoundFontGenerator& generator);
+};
+
+// The records of a SoundFont 2 file and where its sample data lies, read once. Instruments are
+// loaded from it (CWaveSet::loadSoundFontInstrument) with the stream it was read from, so that
+// listing or loading many instruments does not read the records again for each.
+struct SoundFontFile
+{
+    int64_t sampleDataStart = -1;    // stream position of the first 16-bit sample; -1 when none
+    uint64_t sampleDataSamples = 0;  // 16-bit samples actually present
+    std::vector<SoundFontInstrument> instruments;  // the last record only closes the one before it
+    std::vector<SoundFontBag> bags;
+    std::vector<SoundFontGenerator> generators;
+    std::vector<SoundFontSampleHeader> samples;
+
+    // Reads the records from the stream's start. False when the data is not a SoundFont 2 file or
+    // its chunks cannot be walked.
+    bool read(CInputStream& stream);
+    // The instruments the file holds (at most 65,535).
+    int instrumentCount() const;
+    // Their raw names (at most 20 bytes, as stored), in file order.
+    std::vector<std::string> instrumentNames() const;
 };

@@ -19,16 +19,6 @@ namespace
 using le::u16;
 using le::u32;
 
-struct SoundFontData
-{
-    int64_t sampleDataStart = -1;
-    uint64_t sampleDataSamples = 0;  // 16-bit samples actually present
-    std::vector<SoundFontInstrument> instruments;
-    std::vector<SoundFontBag> bags;
-    std::vector<SoundFontGenerator> generators;
-    std::vector<SoundFontSampleHeader> samples;
-};
-
 // Reads the records of a chunk: as many whole records as the chunk holds and the stream still has.
 template <typename Record, typename Decode>
 void readRecords(CInputStream& s, uint32_t chunkSize, uint32_t recordBytes, std::vector<Record>& out, Decode decode)
@@ -47,7 +37,7 @@ void readRecords(CInputStream& s, uint32_t chunkSize, uint32_t recordBytes, std:
     }
 }
 
-bool readHydra(CRIFFReader& parent, CInputStream& s, SoundFontData& sf)
+bool readHydra(CRIFFReader& parent, CInputStream& s, SoundFontFile& sf)
 {
     CRIFFReader list(parent);
     if (!list.readChunkHeader())
@@ -101,7 +91,7 @@ bool readHydra(CRIFFReader& parent, CInputStream& s, SoundFontData& sf)
     return true;
 }
 
-void findSampleData(CRIFFReader& parent, CInputStream& s, SoundFontData& sf)
+void findSampleData(CRIFFReader& parent, CInputStream& s, SoundFontFile& sf)
 {
     CRIFFReader list(parent);
     if (!list.readChunkHeader() || list.isList || !list.chunkIs("smpl"))
@@ -110,8 +100,9 @@ void findSampleData(CRIFFReader& parent, CInputStream& s, SoundFontData& sf)
     sf.sampleDataSamples = std::min<uint64_t>(list.chunkSize, uint64_t(s.bytesRemaining())) / 2;
 }
 
-bool readSoundFont(CInputStream& s, SoundFontData& sf)
+bool readSoundFont(CInputStream& s, SoundFontFile& sf)
 {
+    sf = SoundFontFile {};
     CRIFFReader riff;
     if (!s.seek(0, true) || !riff.open(s) || !riff.listIs("sfbk"))
         return false;
@@ -139,11 +130,15 @@ int64_t loopPoint(uint16_t coarse, uint16_t fine, uint32_t point, uint32_t start
     return (int64_t(int16_t(coarse)) * 32768 + int64_t(int16_t(fine)) + int64_t(point) - int64_t(start)) * 2;
 }
 
-bool isPlayableSample(const SoundFontSampleHeader& h, const SoundFontData& sf)
+// Why a sample cannot be played (none when it can): longer than a wave may be, or not there to be
+// read as 16-bit data. The length is judged first: it is what the file asks for.
+WaveLoadError sampleProblem(const SoundFontSampleHeader& h, const SoundFontFile& sf)
 {
-    return sf.sampleDataStart >= 0 && h.start <= h.end && h.end <= sf.sampleDataSamples
-           && h.end - h.start <= wavelayout::kMaxFrames && h.sampleRate > 0
-           && (h.sampleType & (kSoundFontRomSample | kSoundFontCompressedSample)) == 0;
+    if (h.start <= h.end && h.end - h.start > wavelayout::kMaxFrames)
+        return WaveLoadError::tooLarge;
+    const bool playable = sf.sampleDataStart >= 0 && h.start <= h.end && h.end <= sf.sampleDataSamples
+                          && h.sampleRate > 0 && (h.sampleType & (kSoundFontRomSample | kSoundFontCompressedSample)) == 0;
+    return playable ? WaveLoadError::none : WaveLoadError::noSamples;
 }
 
 // What a zone's data is made of: the sample's frames in the file and the loop (doubled-rate, 0 and 0
@@ -174,7 +169,8 @@ uint64_t upsampledBytes(const WaveData& d)
 }
 
 // The zones of the bags [firstBag, endBag) that name a playable sample, as waves without data.
-std::vector<ZoneWave> describeZones(const SoundFontData& sf, size_t firstBag, size_t endBag)
+// tooLong tells whether a zone was left out for a sample longer than a wave may be.
+std::vector<ZoneWave> describeZones(const SoundFontFile& sf, size_t firstBag, size_t endBag, bool& tooLong)
 {
     std::vector<ZoneWave> zones;
     SoundFontZone starting;
@@ -190,8 +186,13 @@ std::vector<ZoneWave> describeZones(const SoundFontData& sf, size_t firstBag, si
             starting = zone;  // a zone without a sample sets the values of the zones after it
             continue;
         }
-        if (zone.sampleId >= sf.samples.size() || !isPlayableSample(sf.samples[zone.sampleId], sf))
+        if (zone.sampleId >= sf.samples.size())
             continue;
+        if (const auto problem = sampleProblem(sf.samples[zone.sampleId], sf); problem != WaveLoadError::none)
+        {
+            tooLong = tooLong || problem == WaveLoadError::tooLarge;
+            continue;
+        }
         const auto& header = sf.samples[zone.sampleId];
         auto wave = std::make_unique<Wave>();
         wave->describeSoundFontZone(header, zone, header.end - header.start);
@@ -239,6 +240,8 @@ void Wave::describeSoundFontZone(const SoundFontSampleHeader& h, const SoundFont
     const int64_t end = loopPoint(z.loopEndCoarseOffset, z.loopEndOffset, h.loopEnd, h.start);
     const bool loops = z.sampleModes != 0 && wavelayout::isPlayableLoop(start, end, 2 * int64_t(frames));
     smplHeader.numLoops = loops ? 1 : 0;
+    // A loop the sample cannot hold plays the sample once, and the load says so.
+    loadNote = z.sampleModes != 0 && !loops ? WaveLoadNote::loopDropped : WaveLoadNote::none;
     firstLoop.loopStart = loops ? int32_t(start) : 0;
     firstLoop.loopEnd = loops ? int32_t(end) : 0;
     keyRange = z.keyRange;
@@ -289,12 +292,27 @@ bool Wave::loadSoundFontSample(CInputStream& stream, const SoundFontSampleHeader
     return readSoundFontData(stream, frames);
 }
 
-bool CWaveSet::loadSoundFont(CInputStream& stream, int instrumentIndex)
+bool CWaveSet::loadSoundFont(CInputStream& stream, int instrumentIndex, WaveLoadError* why)
+{
+    SoundFontFile sf;
+    if (!sf.read(stream))
+    {
+        loadError.clear();
+        if (why != nullptr)
+            *why = WaveLoadError::notSoundFont;
+        return false;
+    }
+    return loadSoundFontInstrument(sf, stream, instrumentIndex, why);
+}
+
+bool CWaveSet::loadSoundFontInstrument(const SoundFontFile& sf, CInputStream& stream, int instrumentIndex,
+                                       WaveLoadError* why)
 {
     loadError.clear();
-    SoundFontData sf;
-    if (!readSoundFont(stream, sf))
-        return false;
+    WaveLoadError ignored = WaveLoadError::none;
+    WaveLoadError& reason = why != nullptr ? *why : ignored;
+    reason = WaveLoadError::noSamples;
+    const size_t wavesBefore = waves.size();
     // Instrument i's zones are the bags up to the next instrument's first bag; the last record of
     // each list only closes the one before it.
     if (instrumentIndex < 0 || size_t(instrumentIndex) + 1 >= sf.instruments.size())
@@ -303,7 +321,8 @@ bool CWaveSet::loadSoundFont(CInputStream& stream, int instrumentIndex)
     const size_t endBag = std::min<size_t>(sf.instruments[size_t(instrumentIndex) + 1].bagIndex,
                                            sf.bags.empty() ? 0 : sf.bags.size() - 1);
 
-    std::vector<ZoneWave> zones = describeZones(sf, firstBag, endBag);
+    bool tooLong = false;
+    std::vector<ZoneWave> zones = describeZones(sf, firstBag, endBag, tooLong);
 
     // Zones with the same frames and loop play the same data (whichever sample header names them):
     // it is read once and shared. What the instrument's different data needs together is bounded
@@ -322,6 +341,7 @@ bool CWaveSet::loadSoundFont(CInputStream& stream, int instrumentIndex)
     {
         loadError = "the instrument needs " + juce::String(int64_t(bytes >> 20)) + " MB of sample data; at most "
                     + juce::String(int64_t(kMaxSoundFontInstrumentBytes >> 20)) + " MB can be loaded";
+        reason = WaveLoadError::tooLarge;
         return false;
     }
     for (auto& z : zones)
@@ -342,35 +362,57 @@ bool CWaveSet::loadSoundFont(CInputStream& stream, int instrumentIndex)
         if (data.wave != nullptr)
             add(std::move(z.wave));
     }
+    // Nothing to play: say whether a sample was too long rather than that there was none.
+    reason = waves.size() > wavesBefore ? WaveLoadError::none
+             : tooLong                  ? WaveLoadError::tooLarge
+                                        : WaveLoadError::noSamples;
     return true;
 }
 
-bool CWaveSet::loadSoundFontFile(const juce::String& path, int instrumentIndex)
+bool CWaveSet::loadSoundFontFile(const juce::String& path, int instrumentIndex, WaveLoadError* why)
 {
     auto stream = CStdFileInputStream::open(path);
-    return stream != nullptr && loadSoundFont(*stream, instrumentIndex);
+    if (stream == nullptr)
+    {
+        loadError.clear();
+        if (why != nullptr)
+            *why = WaveLoadError::fileMissing;
+        return false;
+    }
+    return loadSoundFont(*stream, instrumentIndex, why);
+}
+
+bool SoundFontFile::read(CInputStream& stream)
+{
+    return readSoundFont(stream, *this);
+}
+
+int SoundFontFile::instrumentCount() const
+{
+    return instruments.empty() ? 0 : int(std::min<size_t>(instruments.size() - 1, 65535));
+}
+
+std::vector<std::string> SoundFontFile::instrumentNames() const
+{
+    std::vector<std::string> names;
+    const size_t count = size_t(instrumentCount());
+    names.reserve(count);
+    for (size_t i = 0; i < count; ++i)
+    {
+        const char* raw = instruments[i].name;
+        names.emplace_back(raw, strnlen(raw, sizeof(instruments[i].name)));
+    }
+    return names;
 }
 
 int countSoundFontInstruments(CInputStream& stream)
 {
-    SoundFontData sf;
-    if (!readSoundFont(stream, sf) || sf.instruments.empty())
-        return 0;
-    return int(std::min<size_t>(sf.instruments.size() - 1, 65535));
+    SoundFontFile sf;
+    return sf.read(stream) ? sf.instrumentCount() : 0;
 }
 
 std::vector<std::string> soundFontInstrumentNames(CInputStream& stream)
 {
-    std::vector<std::string> names;
-    SoundFontData sf;
-    if (!readSoundFont(stream, sf) || sf.instruments.empty())
-        return names;
-    const size_t count = std::min<size_t>(sf.instruments.size() - 1, 65535);
-    names.reserve(count);
-    for (size_t i = 0; i < count; ++i)
-    {
-        const char* raw = sf.instruments[i].name;
-        names.emplace_back(raw, strnlen(raw, sizeof(sf.instruments[i].name)));
-    }
-    return names;
+    SoundFontFile sf;
+    return sf.read(stream) ? sf.instrumentNames() : std::vector<std::string> {};
 }

@@ -34,6 +34,7 @@ struct WavReadState
     bool isFloat = false;
     WaveLoadError error = WaveLoadError::damaged;  // the reason when a step fails
     bool haveData = false;
+    bool haveSampleChunk = false;
     uint32_t frames = 0;   // file-rate frames read into rawSamples
     int64_t loopStart = 0; // doubled-rate, as the "smpl" chunk gives them (64-bit: no wrap)
     int64_t loopEnd = 0;
@@ -57,34 +58,80 @@ uint16_t readSubFormat(CInputStream& s, uint32_t chunkSize, WavReadState& state)
     return uint16_t(tag);
 }
 
-bool readFormat(Wave& w, CInputStream& s, uint32_t chunkSize, WavReadState& state)
+// What a "fmt " chunk says about the samples: the fields the data is read by.
+struct WavFormat
+{
+    bool isFloat = false;
+    uint16_t numChannels = 0;
+    uint32_t sampleRate = 0;
+    uint32_t byteRate = 0;
+    uint16_t blockAlign = 0;
+    uint16_t bitsPerSample = 0;
+
+    bool readsLike(const WavFormat& o) const
+    {
+        return isFloat == o.isFloat && numChannels == o.numChannels && sampleRate == o.sampleRate
+               && bitsPerSample == o.bitsPerSample;
+    }
+};
+
+bool parseFormat(CInputStream& s, uint32_t chunkSize, WavFormat& f, WavReadState& state)
 {
     uint8_t b[16];
     if (!s.read(b, 16))
         return false;
-    w.numChannels = u16(b + 2);
-    w.sampleRate = u32(b + 4);
-    w.byteRate = u32(b + 8);
-    w.blockAlign = u16(b + 12);
-    w.bitsPerSample = u16(b + 14);
+    f.numChannels = u16(b + 2);
+    f.sampleRate = u32(b + 4);
+    f.byteRate = u32(b + 8);
+    f.blockAlign = u16(b + 12);
+    f.bitsPerSample = u16(b + 14);
     uint16_t tag = u16(b);
     if (tag == kFormatExtensible && (tag = readSubFormat(s, chunkSize, state)) == 0)
         return false;
     // Extensible files hold their samples in containers of bitsPerSample, as plain ones do; the
     // valid-bits field only says how many of them carry signal.
-    state.isFloat = tag == kFormatFloat;
-    const bool encodingOk = tag == kFormatPcm || (state.isFloat && w.bitsPerSample == 32);
+    f.isFloat = tag == kFormatFloat;
+    const bool encodingOk = tag == kFormatPcm || (f.isFloat && f.bitsPerSample == 32);
     if (!encodingOk)
     {
         state.error = WaveLoadError::unsupportedEncoding;
         return false;
     }
-    const bool widthOk = w.bitsPerSample == 8 || w.bitsPerSample == 16 || w.bitsPerSample == 24 || w.bitsPerSample == 32;
+    const bool widthOk = f.bitsPerSample == 8 || f.bitsPerSample == 16 || f.bitsPerSample == 24 || f.bitsPerSample == 32;
     // A rate of 0 would make every pitch computation divide by zero.
-    state.haveFormat = widthOk && (w.numChannels == 1 || w.numChannels == 2) && w.sampleRate > 0;
-    if (!state.haveFormat)
+    if (!widthOk || (f.numChannels != 1 && f.numChannels != 2) || f.sampleRate == 0)
+    {
         state.error = WaveLoadError::unsupportedLayout;
-    return state.haveFormat;
+        return false;
+    }
+    return true;
+}
+
+// The first format governs the file: a later chunk that says the same changes nothing, one that
+// differs leaves no way to tell how the data was meant to be read.
+bool readFormat(Wave& w, CInputStream& s, uint32_t chunkSize, WavReadState& state)
+{
+    WavFormat f;
+    if (!parseFormat(s, chunkSize, f, state))
+        return false;
+    if (state.haveFormat)
+    {
+        const WavFormat first { state.isFloat, w.numChannels, w.sampleRate, w.byteRate, w.blockAlign, w.bitsPerSample };
+        if (!f.readsLike(first))
+        {
+            state.error = WaveLoadError::conflictingFormat;
+            return false;
+        }
+        return true;
+    }
+    state.isFloat = f.isFloat;
+    w.numChannels = f.numChannels;
+    w.sampleRate = f.sampleRate;
+    w.byteRate = f.byteRate;
+    w.blockAlign = f.blockAlign;
+    w.bitsPerSample = f.bitsPerSample;
+    state.haveFormat = true;
+    return true;
 }
 
 bool readData(Wave& w, CInputStream& s, uint32_t chunkSize, WavReadState& state)
@@ -156,17 +203,7 @@ bool readSampleChunk(Wave& w, CInputStream& s, WavReadState& state)
     if (w.fineTune < 0.0f && h.rootKey < INT32_MAX)
         ++h.rootKey;
 
-    if (h.numLoops == 0 && state.haveData && state.frames >= 1 && state.frames <= kMaxSingleCycleFrames)
-    {
-        state.loopStart = 0;
-        state.loopEnd = 2 * int64_t(state.frames);
-        w.firstLoop.fraction = 0;
-        h.numLoops = 1;
-        const float v = 12.0f * std::log2(float(w.sampleRate) / float(state.frames) / 440.0f) + 69.0f;
-        h.rootKey = int32_t(v);
-        w.fineTune = v - float(h.rootKey);
-        return true;
-    }
+    state.haveSampleChunk = true;
     if (h.numLoops >= 1)
     {
         uint8_t l[24];
@@ -181,6 +218,23 @@ bool readSampleChunk(Wave& w, CInputStream& s, WavReadState& state)
         state.loopEnd = int64_t(int32_t(u32(l + 12))) * 2 + 2;  // the file's end sample is inclusive
     }
     return true;
+}
+
+// A short wave whose "smpl" chunk gives no loop is one cycle of a waveform: it loops whole, at the
+// pitch that cycle length makes. Decided once every chunk is read, so the order of "smpl" and
+// "data" does not matter.
+void detectSingleCycle(Wave& w, WavReadState& state)
+{
+    auto& h = w.smplHeader;
+    if (!state.haveSampleChunk || h.numLoops != 0 || state.frames < 1 || state.frames > kMaxSingleCycleFrames)
+        return;
+    state.loopStart = 0;
+    state.loopEnd = 2 * int64_t(state.frames);
+    w.firstLoop.fraction = 0;
+    h.numLoops = 1;
+    const float v = 12.0f * std::log2(float(w.sampleRate) / float(state.frames) / 440.0f) + 69.0f;
+    h.rootKey = int32_t(v);
+    w.fineTune = v - float(h.rootKey);
 }
 
 // Fills the lead-in and tail from the loop so that the interpolator sees the loop continue, and
@@ -218,7 +272,8 @@ LoopFill prepareLoop(Wave& w, const WavReadState& state)
     const int64_t e = state.loopEnd / 2;
     if (!wavelayout::isPlayableLoop(s, e, F))
     {
-        w.smplHeader.numLoops = 0;  // a loop outside the data plays the wave once
+        w.smplHeader.numLoops = 0;  // a loop outside the data plays the wave once, and says so
+        w.loadNote = WaveLoadNote::loopDropped;
         return {};
     }
     const int64_t L = e - s;
@@ -281,6 +336,7 @@ bool Wave::loadWav(CInputStream& stream)
 bool Wave::loadWav(CInputStream& stream, WaveLoadError& why)
 {
     why = WaveLoadError::none;
+    loadNote = WaveLoadNote::none;
     CRIFFReader riff;
     if (!riff.open(stream) || !riff.listIs("WAVE"))
     {
@@ -313,6 +369,7 @@ bool Wave::loadWav(CInputStream& stream, WaveLoadError& why)
         return false;
     }
 
+    detectSingleCycle(*this, state);
     const LoopFill loop = prepareLoop(*this, state);
     firstLoop.loopStart = int32_t(loop.start);
     firstLoop.loopEnd = int32_t(loop.end);

@@ -80,6 +80,8 @@ public:
 
     uint16_t keyRange = wavelayout::kAllKeys;
     bool loopWhole = false;      // the whole wave is one seamless loop
+    // What the reader left out of the file although the wave plays (a loop it could not play).
+    WaveLoadNote loadNote = WaveLoadNote::none;
 
     int lowestKey() const { return wavelayout::lowestKeyOf(keyRange); }
     int highestKey() const { return wavelayout::highestKeyOf(keyRange); }

@@ -14,6 +14,7 @@ const char* describeWaveLoadError(WaveLoadError error)
         case WaveLoadError::unsupportedLayout:
             return "unsupported WAV layout (mono or stereo, 8 to 32 bits, a sample rate above 0)";
         case WaveLoadError::damaged: return "the file is damaged or cut short";
+        case WaveLoadError::conflictingFormat: return "the WAV file gives two different sample formats";
         case WaveLoadError::noData: return "the WAV file holds no sample data";
         case WaveLoadError::tooLarge: return "the sample is too long to load";
         case WaveLoadError::notSoundFont: return "not a SoundFont 2 file, or a damaged one";
@@ -24,4 +25,14 @@ const char* describeWaveLoadError(WaveLoadError error)
         case WaveLoadError::padFailed: return "the PAD waves could not be made";
     }
     return "unknown reason";
+}
+
+const char* describeWaveLoadNote(WaveLoadNote note)
+{
+    switch (note)
+    {
+        case WaveLoadNote::none: return "";
+        case WaveLoadNote::loopDropped: return "the loop does not fit within the sample data and was dropped: the sample plays once";
+    }
+    return "unknown note";
 }

@@ -14,6 +14,7 @@ enum class WaveLoadError : uint8_t
     unsupportedEncoding,  // a WAV encoding other than integer PCM or 32-bit float
     unsupportedLayout,    // a channel count, sample width or rate the reader does not take
     damaged,              // a chunk is cut short or its size points outside the file
+    conflictingFormat,    // a WAV whose later "fmt " chunk differs from its first
     noData,               // a WAV without sample data
     tooLarge,             // longer than a wave may be, or the memory is not there
     notSoundFont,         // not a SoundFont 2 file, or one whose chunks cannot be read
@@ -26,3 +27,13 @@ enum class WaveLoadError : uint8_t
 
 // One short English phrase for the reason ("" for none).
 const char* describeWaveLoadError(WaveLoadError error);
+
+// What a load that worked left out of the file: the wave plays, but not all as the file asks.
+enum class WaveLoadNote : uint8_t
+{
+    none = 0,
+    loopDropped,  // a loop that does not fit within the sample data; the sample plays once
+};
+
+// One short English phrase for the note ("" for none).
+const char* describeWaveLoadNote(WaveLoadNote note);

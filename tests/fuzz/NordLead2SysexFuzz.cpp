@@ -1,6 +1,7 @@
 // Nord Lead 2 SysEx import: any bytes (raw SysEx, MIDI files, anything else) import without a
-// fault, use at most one program per F0 and none for a message cut short by F7 or F0, and what an
-// import makes exports as well-formed messages that import to the same layer again.
+// fault, use at most one program per F0 and none for a message cut short by a status byte (F7, F0
+// or any other byte of 0x80 or more), and what an import makes exports as well-formed messages
+// that import to the same layer again.
 #include "core/bank/ProgramBankOps.h"
 #include "patches/NordLead2Sysex.h"
 

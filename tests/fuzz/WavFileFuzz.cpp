@@ -1,5 +1,5 @@
 // WAV files from anywhere: any bytes end in a refusal with a reason or a wave the voice can play
-// safely.
+// safely; a loop the reader drops is said and not played.
 #include "WaveCheck.h"
 #include "waves/CInputStream.h"
 
@@ -20,6 +20,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         }
         if (why != WaveLoadError::none)
             __builtin_trap();
+        if (wave.loadNote == WaveLoadNote::loopDropped && (loopWhole || wave.hasLoop()))
+            __builtin_trap();  // a dropped loop is not played; a whole-wave loop drops none
         set.setSampleRate(44100.0f);
         checkPlayableSet(set, 3.7f);
     }

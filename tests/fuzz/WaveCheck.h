@@ -5,6 +5,7 @@
 #include "waves/CWaveSet.h"
 
 #include <cmath>
+#include <cstdint>
 
 inline void checkPlayableSet(const CWaveSet& set, float rate)
 {
@@ -14,7 +15,8 @@ inline void checkPlayableSet(const CWaveSet& set, float rate)
             __builtin_trap();
         if (w->hasLoop() && !wavelayout::isPlayableLoop(w->firstLoop.loopStart, w->firstLoop.loopEnd, w->numFrames))
             __builtin_trap();
-        volatile int sum = 0;
+        // Touches every sample the voice may read; 64 bits hold the sum of the longest loud wave.
+        volatile int64_t sum = 0;
         for (uint32_t i = 0; i < w->numFrames + Wave::kSpareSamples; ++i)
             sum = sum + w->samples[i];
     }

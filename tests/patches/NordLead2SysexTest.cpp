@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 #include <juce_audio_basics/juce_audio_basics.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -458,10 +459,17 @@ TEST(NordLead2Sysex, ImportThenExportGivesTheSameData)
     }
 }
 
-TEST(NordLead2Sysex, AMessageEndsAtItsF7OrTheNextF0)
+TEST(NordLead2Sysex, AMessageEndsAtItsF7OrTheNextF0OrAnyStatusByte)
 {
     const Values a = nl2_files::hardwareValues(31), b = nl2_files::hardwareValues(32);
     const auto good = nl2_files::singleDump(a), next = nl2_files::singleDump(b);
+    // The message with one byte replaced by a status byte.
+    const auto withByte = [](std::vector<uint8_t> message, size_t at, uint8_t value) {
+        message[at] = value;
+        return message;
+    };
+    const Values third = nl2_files::hardwareValues(33);
+    const auto bankBytes = nl2_files::bankDump({ a, b, third });
     const auto cut = [](const std::vector<uint8_t>& message, size_t keep) {
         return std::vector<uint8_t>(message.begin(), message.begin() + std::ptrdiff_t(keep));
     };
@@ -488,6 +496,20 @@ TEST(NordLead2Sysex, AMessageEndsAtItsF7OrTheNextF0)
         { "a header closed at once", join({ closed(cut(good, 6)), next }), { b } },
         { "a good one, a damaged one, a good one", join({ good, closed(cut(good, 100)), next }), { a, b } },
         { "the last value pair closed early", join({ closed(cut(good, 137)), next, good }), { b, a } },
+        // A byte with the high bit set ends the data: the message is damaged and takes no program.
+        { "a single dump with 0x80 in a value", withByte(good, 40, 0x80), {} },
+        { "a single dump with 0xF8 in its last value", withByte(good, 137, 0xF8), {} },
+        { "a single dump with 0x90 as its type", withByte(good, 4, 0x90), {} },
+        { "a single dump with 0xFF as its first value", withByte(good, 6, 0xFF), {} },
+        { "a bank dump with 0xC3 in its second message", withByte(bankBytes, 139 + 70, 0xC3), { a, third } },
+        { "a bank dump with 0x80 in its last message", withByte(bankBytes, 2 * 139 + 100, 0x80), { a, b } },
+        { "a MIDI file with 0xA0 in its first message",
+          [&] {
+              auto midi = nl2_files::midiFile({ a, b });
+              const auto at = size_t(std::search(midi.begin(), midi.end(), good.begin() + 1, good.begin() + 4) - midi.begin());
+              return withByte(midi, at + 50, 0xA0);
+          }(),
+          { b } },
     };
     for (const auto& c : cases)
     {
@@ -512,5 +534,12 @@ TEST(NordLead2Sysex, AMessageEndsAtItsF7OrTheNextF0)
             EXPECT_TRUE(sameBytes(&layer, &expected, sizeof expected)) << c.what << " " << i;
         }
         EXPECT_TRUE(sameBytes(&bank->programs[10 + c.programs.size()], &untouched, sizeof(CProgram))) << c.what;
+        if (c.programs.empty())
+        {
+            // Nothing imported is nothing changed.
+            auto fresh = std::make_unique<CProgramBank>();
+            initBank(*fresh);
+            EXPECT_TRUE(sameBytes(bank.get(), fresh.get(), sizeof(CProgramBank))) << c.what;
+        }
     }
 }

@@ -33,11 +33,11 @@ SoundFont twoSampleFont(const std::vector<std::vector<Generator>>& zones)
     return sf;
 }
 
-std::unique_ptr<CWaveSet> load(const Bytes& b, int instrument = 0, bool* result = nullptr)
+std::unique_ptr<CWaveSet> load(const Bytes& b, int instrument = 0, bool* result = nullptr, WaveLoadError* why = nullptr)
 {
     CMemoryInputStream s(b.data(), b.size());
     auto set = std::make_unique<CWaveSet>();
-    const bool ok = set->loadSoundFont(s, instrument);
+    const bool ok = set->loadSoundFont(s, instrument, why);
     if (result != nullptr)
         *result = ok;
     return set;
@@ -93,17 +93,28 @@ TEST(SoundFontReader, GeneratorsOfTheTable)
         { "root key override", { { { sfOverridingRootKey, 0x0145 }, sample(0) } },
           [](const CWaveSet& s) { EXPECT_EQ(s.waves[0]->smplHeader.rootKey, 0x45); } },
         { "mode 1 loops", { { { sfSampleModes, 1 }, sample(0) } },
-          [](const CWaveSet& s) { EXPECT_TRUE(s.waves[0]->hasLoop()); EXPECT_EQ(s.waves[0]->firstLoop.loopStart, 200); EXPECT_EQ(s.waves[0]->firstLoop.loopEnd, 600); } },
+          [](const CWaveSet& s) { EXPECT_TRUE(s.waves[0]->hasLoop()); EXPECT_EQ(s.waves[0]->firstLoop.loopStart, 200); EXPECT_EQ(s.waves[0]->firstLoop.loopEnd, 600);
+                                  EXPECT_EQ(s.loadNote(), WaveLoadNote::none); } },
         { "mode 3 loops", { { { sfSampleModes, 3 }, sample(1) } },
           [](const CWaveSet& s) { EXPECT_TRUE(s.waves[0]->hasLoop()); EXPECT_EQ(s.waves[0]->firstLoop.loopStart, 100); EXPECT_EQ(s.waves[0]->firstLoop.loopEnd, 900); } },
         { "mode 0 is one-shot", { { { sfSampleModes, 0 }, sample(0) } },
-          [](const CWaveSet& s) { EXPECT_FALSE(s.waves[0]->hasLoop()); } },
+          [](const CWaveSet& s) { EXPECT_FALSE(s.waves[0]->hasLoop()); EXPECT_EQ(s.loadNote(), WaveLoadNote::none); } },
+        { "mode 0 with a loop past the data is one-shot, nothing dropped", { { { sfEndLoopAddrsCoarseOffset, 1 }, sample(0) } },
+          [](const CWaveSet& s) { EXPECT_FALSE(s.waves[0]->hasLoop()); EXPECT_EQ(s.loadNote(), WaveLoadNote::none); } },
         { "loop offsets", { { { sfSampleModes, 1 }, { sfStartLoopAddrsOffset, uint16_t(-20) }, { sfEndLoopAddrsOffset, 30 }, sample(0) } },
           [](const CWaveSet& s) { EXPECT_EQ(s.waves[0]->firstLoop.loopStart, 160); EXPECT_EQ(s.waves[0]->firstLoop.loopEnd, 660); } },
+        // A loop the sample cannot hold is dropped, and the load says so.
         { "coarse loop offsets past the data play once", { { { sfSampleModes, 1 }, { sfEndLoopAddrsCoarseOffset, 1 }, sample(0) } },
-          [](const CWaveSet& s) { EXPECT_FALSE(s.waves[0]->hasLoop()); } },
+          [](const CWaveSet& s) { EXPECT_FALSE(s.waves[0]->hasLoop()); EXPECT_EQ(s.loadNote(), WaveLoadNote::loopDropped); } },
+        { "loop end one past the data plays once", { { { sfSampleModes, 1 }, { sfEndLoopAddrsOffset, 701 }, sample(0) } },
+          [](const CWaveSet& s) { EXPECT_FALSE(s.waves[0]->hasLoop()); EXPECT_EQ(s.loadNote(), WaveLoadNote::loopDropped); } },
+        { "loop end at the data's end loops", { { { sfSampleModes, 1 }, { sfEndLoopAddrsOffset, 700 }, sample(0) } },
+          [](const CWaveSet& s) { EXPECT_TRUE(s.waves[0]->hasLoop()); EXPECT_EQ(s.waves[0]->firstLoop.loopEnd, 2000); EXPECT_EQ(s.loadNote(), WaveLoadNote::none); } },
         { "negative coarse loop start plays once", { { { sfSampleModes, 1 }, { sfStartLoopAddrsCoarseOffset, uint16_t(-1) }, sample(0) } },
-          [](const CWaveSet& s) { EXPECT_FALSE(s.waves[0]->hasLoop()); } },
+          [](const CWaveSet& s) { EXPECT_FALSE(s.waves[0]->hasLoop()); EXPECT_EQ(s.loadNote(), WaveLoadNote::loopDropped); } },
+        { "one zone's loop dropped, the other's kept", { { { sfSampleModes, 1 }, sample(0) }, { { sfSampleModes, 1 }, { sfEndLoopAddrsCoarseOffset, 1 }, sample(1) } },
+          [](const CWaveSet& s) { ASSERT_EQ(s.waves.size(), 2u); EXPECT_TRUE(s.waves[0]->hasLoop()); EXPECT_FALSE(s.waves[1]->hasLoop());
+                                  EXPECT_EQ(s.loadNote(), WaveLoadNote::loopDropped); } },
         { "later sample-less zone sets the rest", { { sample(0) }, { { sfCoarseTune, 24 } }, { sample(1) } },
           [](const CWaveSet& s) { ASSERT_EQ(s.waves.size(), 2u); EXPECT_FLOAT_EQ(s.waves[0]->pitchFactor, 1.0f); EXPECT_FLOAT_EQ(s.waves[1]->pitchFactor, 4.0f); } },
         { "unknown operators are ignored", { { { 8, 1234 }, { 17, 500 }, sample(0) } },
@@ -122,21 +133,29 @@ TEST(SoundFontReader, GeneratorsOfTheTable)
 
 TEST(SoundFontReader, RecordsThatLieLoadNothingWrong)
 {
-    struct Row { const char* what; std::function<void(SoundFont&)> edit; size_t waves; bool ok; };
+    using E = WaveLoadError;
+    // A sample longer than a wave may be, whether its data is there or not.
+    constexpr uint32_t kTooLong = wavelayout::kMaxFrames + 1;
+    struct Row { const char* what; std::function<void(SoundFont&)> edit; size_t waves; bool ok; E why; };
     const Row rows[] = {
-        { "sample id past the headers", [](SoundFont& f) { f.generators[0].amount = 7; }, 1, true },
-        { "end before start", [](SoundFont& f) { f.samples[0].end = 10; f.samples[0].start = 900; }, 1, true },
-        { "end past the sample data", [](SoundFont& f) { f.samples[0].end = 5000000; }, 1, true },
-        { "start near 2^32", [](SoundFont& f) { f.samples[0].start = 0xFFFFFFF0u; f.samples[0].end = 0xFFFFFFFFu; }, 1, true },
-        { "rate 0", [](SoundFont& f) { f.samples[0].rate = 0; }, 1, true },
-        { "ROM sample", [](SoundFont& f) { f.samples[0].type = 0x8001; }, 1, true },
-        { "compressed sample", [](SoundFont& f) { f.samples[0].type = 0x0011; }, 1, true },
-        { "bag index past the bags", [](SoundFont& f) { f.instruments[1].bag = 60000; }, 2, true },
-        { "first bag past the bags", [](SoundFont& f) { f.instruments[0].bag = 50000; f.instruments[1].bag = 60000; }, 0, true },
-        { "generator index past the generators", [](SoundFont& f) { f.bags[1].generator = 40000; f.bags[2].generator = 50000; }, 1, true },
-        { "no closing instrument", [](SoundFont& f) { f.instruments.pop_back(); }, 0, true },
-        { "no pdta", [](SoundFont& f) { f.withPdta = false; }, 0, true },
-        { "no sample data", [](SoundFont& f) { f.data.clear(); }, 0, true },
+        { "sample id past the headers", [](SoundFont& f) { f.generators[0].amount = 7; }, 1, true, E::none },
+        { "end before start", [](SoundFont& f) { f.samples[0].end = 10; f.samples[0].start = 900; }, 1, true, E::none },
+        { "end past the sample data", [](SoundFont& f) { f.samples[0].end = 5000000; }, 1, true, E::none },
+        { "start near 2^32", [](SoundFont& f) { f.samples[0].start = 0xFFFFFFF0u; f.samples[0].end = 0xFFFFFFFFu; }, 1, true, E::none },
+        { "rate 0", [](SoundFont& f) { f.samples[0].rate = 0; }, 1, true, E::none },
+        { "ROM sample", [](SoundFont& f) { f.samples[0].type = 0x8001; }, 1, true, E::none },
+        { "compressed sample", [](SoundFont& f) { f.samples[0].type = 0x0011; }, 1, true, E::none },
+        { "one sample too long", [=](SoundFont& f) { f.samples[0].end = kTooLong; }, 1, true, E::none },
+        { "both samples ROM", [](SoundFont& f) { f.samples[0].type = f.samples[1].type = 0x8001; }, 0, true, E::noSamples },
+        { "one sample too long, the other ROM", [=](SoundFont& f) { f.samples[0].end = kTooLong; f.samples[1].type = 0x8001; }, 0, true, E::tooLarge },
+        { "both samples too long", [=](SoundFont& f) { f.samples[0].end = kTooLong; f.samples[1].end = 1050 + kTooLong; }, 0, true, E::tooLarge },
+        { "bag index past the bags", [](SoundFont& f) { f.instruments[1].bag = 60000; }, 2, true, E::none },
+        { "first bag past the bags", [](SoundFont& f) { f.instruments[0].bag = 50000; f.instruments[1].bag = 60000; }, 0, true, E::noSamples },
+        { "generator index past the generators", [](SoundFont& f) { f.bags[1].generator = 40000; f.bags[2].generator = 50000; }, 1, true, E::none },
+        { "no closing instrument", [](SoundFont& f) { f.instruments.pop_back(); }, 0, true, E::noSamples },
+        { "no pdta", [](SoundFont& f) { f.withPdta = false; }, 0, true, E::noSamples },
+        { "no sample data", [](SoundFont& f) { f.data.clear(); }, 0, true, E::noSamples },
+        { "not a SoundFont", [](SoundFont& f) { f.instruments.clear(); }, 0, false, E::notSoundFont },
     };
     for (const auto& row : rows)
     {
@@ -144,9 +163,12 @@ TEST(SoundFontReader, RecordsThatLieLoadNothingWrong)
         auto sf = twoSampleFont({ { sample(0) }, { sample(1) } });
         row.edit(sf);
         bool ok = false;
-        const auto set = load(sf.build(), 0, &ok);
+        E why = E::damaged;
+        const auto bytes = row.why == E::notSoundFont ? file("sfbX", {}) : sf.build();
+        const auto set = load(bytes, 0, &ok, &why);
         EXPECT_EQ(ok, row.ok);
         EXPECT_EQ(set->waves.size(), row.waves);
+        EXPECT_EQ(int(why), int(row.why)) << describeWaveLoadError(why);
     }
     // Instrument indexes outside the list.
     const auto b = twoSampleFont({ { sample(0) } }).build();
@@ -272,8 +294,10 @@ TEST(SoundFontReader, AnInstrumentWhoseDataWouldPassTheCapIsRefusedWhole)
     const auto bytes = sf.build();
     CMemoryInputStream s(bytes.data(), bytes.size());
     CWaveSet set;
-    EXPECT_FALSE(set.loadSoundFont(s, 0));
+    WaveLoadError why = WaveLoadError::none;
+    EXPECT_FALSE(set.loadSoundFont(s, 0, &why));
     EXPECT_TRUE(set.waves.empty());
+    EXPECT_EQ(why, WaveLoadError::tooLarge);
     EXPECT_TRUE(set.loadError.contains("MB")) << set.loadError;
 
     // The same zones over one loop share one copy and load.
@@ -284,4 +308,42 @@ TEST(SoundFontReader, AnInstrumentWhoseDataWouldPassTheCapIsRefusedWhole)
     EXPECT_TRUE(set.loadSoundFont(again, 0));
     EXPECT_EQ(set.waves.size(), loops);
     EXPECT_TRUE(set.loadError.isEmpty());
+}
+
+TEST(SoundFontReader, InstrumentsLoadFromOneReadingOfTheFile)
+{
+    // Three instruments: two zones, one zone with a global tune, none.
+    auto sf = twoSampleFont({ { sample(0) }, { sample(1) }, { { sfCoarseTune, 12 } }, { sample(1) } });
+    sf.instruments = { { "Pair", 0 }, { "Tuned", 2 }, { "Empty", 4 }, { "EOI", 4 } };
+    const auto bytes = sf.build();
+    CMemoryInputStream stream(bytes.data(), bytes.size());
+    SoundFontFile parsed;
+    ASSERT_TRUE(parsed.read(stream));
+    EXPECT_EQ(parsed.instrumentCount(), 3);
+    EXPECT_EQ(parsed.instrumentNames(), (std::vector<std::string> { "Pair", "Tuned", "Empty" }));
+    for (int instrument = -1; instrument <= 3; ++instrument)
+    {
+        SCOPED_TRACE(instrument);
+        CWaveSet fromParsed;
+        WaveLoadError why = WaveLoadError::damaged, whyAgain = WaveLoadError::damaged;
+        EXPECT_TRUE(fromParsed.loadSoundFontInstrument(parsed, stream, instrument, &why));
+        bool ok = false;
+        const auto fromStream = load(bytes, instrument, &ok, &whyAgain);
+        EXPECT_TRUE(ok);
+        EXPECT_EQ(why, whyAgain);
+        EXPECT_EQ(why, instrument == 0 || instrument == 1 ? WaveLoadError::none : WaveLoadError::noSamples);
+        ASSERT_EQ(fromParsed.waves.size(), fromStream->waves.size());
+        for (size_t w = 0; w < fromParsed.waves.size(); ++w)
+        {
+            const Wave& a = *fromParsed.waves[w];
+            const Wave& b = *fromStream->waves[w];
+            EXPECT_EQ(a.pitchFactor, b.pitchFactor);
+            ASSERT_EQ(a.numFrames, b.numFrames);
+            EXPECT_TRUE(std::equal(a.samples.get(), a.samples.get() + a.numFrames, b.samples.get()));
+        }
+    }
+    // A file that is not one reads as nothing, and says so.
+    CMemoryInputStream junk("RIFF", 4);
+    EXPECT_FALSE(parsed.read(junk));
+    EXPECT_EQ(parsed.instrumentCount(), 0);
 }

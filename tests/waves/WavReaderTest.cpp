@@ -146,6 +146,13 @@ TEST(WavReader, RefusesWhatItCannotPlayAndSaysWhy)
         { "float rate 0", withFmt(fmt(1, 0, 32, 3)), E::unsupportedLayout },
         { "no data", file("WAVE", fmt(1, 44100, 16)), E::noData },
         { "data before fmt", file("WAVE", [&] { Bytes c = data; append(c, fmt(1, 44100, 16)); return c; }()), E::damaged },
+        // The first format governs: a later one that differs leaves the data's meaning unknown.
+        { "fmt after data at another rate", file("WAVE", [&] { Bytes c = fmt(1, 44100, 16); append(c, data); append(c, fmt(1, 22050, 16)); return c; }()), E::conflictingFormat },
+        { "fmt after data in stereo", file("WAVE", [&] { Bytes c = fmt(1, 44100, 16); append(c, data); append(c, fmt(2, 44100, 16)); return c; }()), E::conflictingFormat },
+        { "fmt after data in 24 bits", file("WAVE", [&] { Bytes c = fmt(1, 44100, 16); append(c, data); append(c, fmt(1, 44100, 24)); return c; }()), E::conflictingFormat },
+        { "fmt after data as float", file("WAVE", [&] { Bytes c = fmt(1, 44100, 32); append(c, data); append(c, fmt(1, 44100, 32, 3)); return c; }()), E::conflictingFormat },
+        { "fmt after data not readable", file("WAVE", [&] { Bytes c = fmt(1, 44100, 16); append(c, data); append(c, fmt(1, 44100, 16, 6)); return c; }()), E::unsupportedEncoding },
+        { "two fmt chunks that differ before data", file("WAVE", [&] { Bytes c = fmt(1, 44100, 16); append(c, fmt(1, 48000, 16)); append(c, data); return c; }()), E::conflictingFormat },
         { "short smpl", file("WAVE", [&] { Bytes c = fmt(1, 44100, 16); append(c, data); append(c, chunk("smpl", Bytes(20, 0))); return c; }()), E::damaged },
         { "smpl without its loop", file("WAVE", [&] { Bytes c = fmt(1, 44100, 16); append(c, data);
               append(c, chunk("smpl", [] { Bytes s = smpl(60, 0, {}); s.resize(8 + 36); s[4] = 36; s[36] = 1; return Bytes(s.begin() + 8, s.end()); }())); return c; }()), E::damaged },
@@ -255,6 +262,32 @@ TEST(WavReader, JunkBeforeFmtAndOnlyTheFirstDataChunk)
     EXPECT_GT(w->samples[100], 0);
 }
 
+TEST(WavReader, ALaterFormatChunkThatSaysTheSameChangesNothing)
+{
+    const auto values = ramp(300, 41);
+    const auto plain = load(wav16(values, 1, 22050));
+    ASSERT_NE(plain, nullptr);
+    const Bytes data = chunk("data", pcm16(values));
+    const struct { const char* what; Bytes later; } rows[] = {
+        { "the same chunk", fmt(1, 22050, 16) },
+        { "the same format in the extensible form", fmtExtensible(1, 22050, 16, 1) },
+        { "the same format with another byte rate", [] { Bytes f = fmt(1, 22050, 16); f[16] ^= 1; return f; }() },
+    };
+    for (const auto& row : rows)
+        for (const bool afterData : { true, false })
+        {
+            Bytes c = fmt(1, 22050, 16);
+            append(c, afterData ? data : row.later);
+            append(c, afterData ? row.later : data);
+            const auto w = load(file("WAVE", c));
+            ASSERT_NE(w, nullptr) << row.what << (afterData ? " after data" : " before data");
+            EXPECT_EQ(w->sampleRate, 22050u) << row.what;
+            EXPECT_EQ(w->byteRate, plain->byteRate) << row.what;  // the first chunk's fields stay
+            ASSERT_EQ(w->numFrames, plain->numFrames) << row.what;
+            EXPECT_EQ(std::memcmp(w->samples.get(), plain->samples.get(), plain->numFrames * sizeof(int16_t)), 0) << row.what;
+        }
+}
+
 TEST(WavReader, FileFromTheFrameworkWriterLoads)
 {
     juce::MemoryBlock block;
@@ -326,19 +359,60 @@ TEST(WavReader, SingleCycleDetection)
     EXPECT_EQ(w->firstLoop.loopStart, 0);
     EXPECT_EQ(w->firstLoop.loopEnd, 2048);
     EXPECT_EQ(w->numFrames, 2048u);
+    EXPECT_EQ(w->loadNote, WaveLoadNote::none);
     // The lead-in and tail make the cycle seamless: the end continues into the start.
     for (int k = 0; k < 16; ++k)
         EXPECT_EQ(w->samples[size_t(2048 + k)], w->samples[size_t(k)]);
     EXPECT_NEAR(w->samples[0], w->samples[2047] + (w->samples[1] - w->samples[0]), 200);
+}
 
-    // "smpl" before "data": no detection.
-    Bytes chunks = fmt(1, 44100, 16);
-    append(chunks, smpl(60, 0, {}));
-    append(chunks, chunk("data", pcm16(sine(1024, 1.0))));
-    const auto early = load(file("WAVE", chunks));
-    ASSERT_NE(early, nullptr);
-    EXPECT_EQ(early->smplHeader.numLoops, 0);
-    EXPECT_EQ(early->smplHeader.rootKey, 60);
+TEST(WavReader, SingleCycleDetectionWhateverTheChunkOrder)
+{
+    // Every order of the chunks gives the wave that "fmt ", "data", "smpl" gives; without "smpl"
+    // a short wave stays a one-shot at key 60.
+    enum Part { F, D, S, J };
+    const struct { const char* what; std::vector<Part> order; int frames; bool cycle; } rows[] = {
+        { "fmt data smpl", { F, D, S }, 1024, true },
+        { "fmt smpl data", { F, S, D }, 1024, true },
+        { "smpl fmt data", { S, F, D }, 1024, true },
+        { "fmt smpl junk data", { F, S, J, D }, 1024, true },
+        { "100 frames, smpl after data", { F, D, S }, 100, true },
+        { "100 frames, smpl before data", { F, S, D }, 100, true },
+        { "2048 frames, smpl before data", { F, S, D }, 2048, true },
+        { "2049 frames, smpl before data", { F, S, D }, 2049, false },
+        { "no smpl", { F, D }, 100, false },
+        { "junk, no smpl", { F, J, D, J }, 1024, false },
+    };
+    for (const auto& row : rows)
+    {
+        const auto values = sine(row.frames, 1.0);
+        const auto reference = load(wav16(values, 1, 44100, smpl(60, 0, {})));
+        ASSERT_NE(reference, nullptr);
+        Bytes chunks;
+        for (const Part part : row.order)
+            append(chunks, part == F   ? fmt(1, 44100, 16)
+                           : part == D ? chunk("data", pcm16(values))
+                           : part == S ? smpl(60, 0, {})
+                                       : chunk("JUNK", Bytes(5, 1)));
+        const auto w = load(file("WAVE", chunks));
+        ASSERT_NE(w, nullptr) << row.what;
+        EXPECT_EQ(w->numFrames, uint32_t(2 * row.frames)) << row.what;
+        if (!row.cycle)
+        {
+            EXPECT_EQ(w->smplHeader.numLoops, 0) << row.what;
+            EXPECT_EQ(w->smplHeader.rootKey, 60) << row.what;
+            EXPECT_EQ(w->fineTune, 0.0f) << row.what;
+            continue;
+        }
+        EXPECT_EQ(w->smplHeader.numLoops, 1) << row.what;
+        EXPECT_EQ(w->smplHeader.rootKey, reference->smplHeader.rootKey) << row.what;
+        EXPECT_EQ(w->fineTune, reference->fineTune) << row.what;
+        EXPECT_EQ(w->firstLoop.loopStart, 0) << row.what;
+        EXPECT_EQ(w->firstLoop.loopEnd, 2 * row.frames) << row.what;
+        EXPECT_EQ(std::memcmp(w->samples.get(), reference->samples.get(),
+                              (reference->numFrames + Wave::kSpareSamples) * sizeof(int16_t)), 0)
+            << row.what;
+    }
 }
 
 TEST(WavReader, LoopsOutsideTheDataPlayOnce)
@@ -351,6 +425,9 @@ TEST(WavReader, LoopsOutsideTheDataPlayOnce)
         const auto w = load(wav16(ramp(1000), 1, 44100, smpl(60, 0, { { row.start, row.end } })));
         ASSERT_NE(w, nullptr) << row.start;
         EXPECT_EQ(w->smplHeader.numLoops, row.start == 999 ? 1 : 0) << row.start << ".." << row.end;
+        // A dropped loop is said; the wave plays once.
+        EXPECT_EQ(w->loadNote, row.start == 999 ? WaveLoadNote::none : WaveLoadNote::loopDropped) << row.start;
+        EXPECT_EQ(std::strlen(describeWaveLoadNote(w->loadNote)) > 0, row.start != 999) << row.start;
         if (w->hasLoop())
         {
             EXPECT_EQ(w->firstLoop.loopStart, 1998);
@@ -373,6 +450,11 @@ TEST(WavReader, WholeWaveLoop)
     EXPECT_EQ(w->firstLoop.loopEnd, 6000);
     for (int k = 0; k < 16; ++k)
         EXPECT_EQ(w->samples[size_t(6000 + k)], w->samples[size_t(k)]);
+    // The file's loop gives way to the whole wave's: nothing was dropped that would have played.
+    EXPECT_EQ(w->loadNote, WaveLoadNote::none);
+    const auto outside = load(wav16(values, 1, 44100, smpl(60, 0, { { 10, 5000 } })), true);
+    ASSERT_NE(outside, nullptr);
+    EXPECT_EQ(outside->loadNote, WaveLoadNote::none);
 }
 
 TEST(WavReader, SizesThatLieEndQuicklyWithinTheBytesPresent)

@@ -193,8 +193,16 @@ TEST_F(WaveBanks, LoadsThatFailSayWhichFileAndWhy)
     write(folder.getChildFile("notamap.sfz"), riff::Bytes { 'h', 'i', '\n' });
     const std::string holes = "// quorpad\r\n<region> sample=absent.wav pitch_keycenter=60 lokey=0 hikey=127\r\n";
     write(folder.getChildFile("holes.sfz"), riff::Bytes(holes.begin(), holes.end()));
+    // An instrument whose one sample is longer than a wave may be.
+    riff::SoundFont longSample;
+    longSample.data.assign(200, 100);
+    longSample.instruments = { { "Long", 0 }, { "EOI", 1 } };
+    longSample.bags = { { 0 }, { 1 } };
+    longSample.generators = { { sfSampleId, 0 } };
+    longSample.samples = { { "Long", 0, wavelayout::kMaxFrames + 1, 0, 100, 44100, 60 }, { "EOS", 0, 0, 0, 0, 0, 0 } };
+    write(waves.getChildFile("Long.sf2"), longSample.build());
     writeZip(waves.getChildFile("Zip.hwb"), { { "Good.wav", sineCycle(100) }, { "Junk.wav", riff::Bytes(64, 'j') },
-                                              { "Font.sf2", riff::Bytes(64, 's') } });
+                                              { "Font.sf2", riff::Bytes(64, 's') }, { "Long.sf2", longSample.build() } });
     riff::SoundFont empty;
     empty.instruments = { { "Empty", 0 }, { "EOI", 1 } };
     empty.bags = { { 0 }, { 1 } };
@@ -235,6 +243,8 @@ TEST_F(WaveBanks, LoadsThatFailSayWhichFileAndWhy)
         { "Zip", "Font", E::notSoundFont, "Zip.hwb/Font.sf2" },
         { "Hollow", "Empty", E::noSamples, "Hollow.sf2 instrument 1 (Empty)" },
         { "Huge", "Big", E::tooLarge, "Huge.sf2 instrument 1 (Big)" },
+        { "Long", "Long", E::tooLarge, "Long.sf2 instrument 1 (Long)" },
+        { "Zip", "Long", E::tooLarge, "Zip.hwb/Long.sf2" },
         { "", "", E::none, "" },
         { "Bad", "---", E::none, "" },
     };
@@ -262,6 +272,67 @@ TEST_F(WaveBanks, LoadsThatFailSayWhichFileAndWhy)
     loader.loadWaveAt(loader.getWaveIndex(), 44100, renderLock, false);
     EXPECT_EQ(loader.getLoadError(), E::fileMissing);
     EXPECT_TRUE(loader.describeLoadFailure().contains("Bad.hwb/gone.wav"));
+}
+
+TEST_F(WaveBanks, ALoopThatDoesNotFitIsDroppedAndSaid)
+{
+    const auto values = [] {
+        std::vector<int16_t> v(1000);
+        for (size_t i = 0; i < v.size(); ++i)
+            v[i] = int16_t((int(i) * 53) % 16000 - 8000);
+        return v;
+    }();
+    const auto folder = waves.getChildFile("Loops.hwb");
+    write(folder.getChildFile("fits.wav"), riff::wav16(values, 1, 44100, riff::smpl(60, 0, { { 100, 999 } })));
+    write(folder.getChildFile("past.wav"), riff::wav16(values, 1, 44100, riff::smpl(60, 0, { { 100, 1000 } })));
+    write(folder.getChildFile("none.wav"), riff::wav16(values));
+    write(folder.getChildFile("cut.wav"), [&] { auto b = riff::wav16(values); b.resize(30); return b; }());
+    riff::SoundFont font;
+    font.data.assign(values.begin(), values.end());
+    font.data.resize(1046, 0);
+    font.instruments = { { "Fits", 0 }, { "Past", 1 }, { "EOI", 2 } };
+    font.bags = { { 0 }, { 2 }, { 5 } };
+    font.generators = { { sfSampleModes, 1 }, { sfSampleId, 0 },
+                        { sfSampleModes, 1 }, { sfEndLoopAddrsOffset, 1 }, { sfSampleId, 0 } };
+    font.samples = { { "S", 0, 1000, 100, 1000, 44100, 60 }, { "EOS", 0, 0, 0, 0, 0, 0 } };
+    write(waves.getChildFile("LoopFont.sf2"), font.build());
+    bankList();
+
+    // The wave plays in every case; only a loop it cannot hold is dropped, and that is said.
+    using N = WaveLoadNote;
+    const struct { const char* bank; const char* wave; N note; bool loops; const char* source; } rows[] = {
+        { "Loops", "fits", N::none, true, "" },
+        { "Loops", "past", N::loopDropped, false, "Loops.hwb/past.wav" },
+        { "Loops", "none", N::none, false, "" },
+        { "Loops", "past", N::loopDropped, false, "Loops.hwb/past.wav" },
+        { "Loops", "cut", N::none, false, "" },  // a failed load has no note
+        { "LoopFont", "Fits", N::none, true, "" },
+        { "LoopFont", "Past", N::loopDropped, false, "LoopFont.sf2 instrument 2 (Past)" },
+        { "", "", N::none, false, "" },
+    };
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE(juce::String(row.bank) + "/" + row.wave);
+        loader.loadWave(row.bank, row.wave, 44100, renderLock, false);
+        EXPECT_EQ(loader.getLoadNote(), row.note);
+        const auto* set = loader.getWaveSet();
+        if (set != nullptr && !set->waves.empty())
+        {
+            EXPECT_EQ(set->waves[0]->hasLoop(), row.loops);
+        }
+        const auto text = loader.describeLoadNote();
+        if (row.note == N::none)
+        {
+            EXPECT_TRUE(text.isEmpty()) << text;
+            continue;
+        }
+        ASSERT_NE(set, nullptr);
+        EXPECT_EQ(set->waves.size(), 1u);
+        EXPECT_EQ(loader.getLoadError(), WaveLoadError::none);
+        EXPECT_EQ(loader.describeLoadFailure(), "");
+        EXPECT_TRUE(text.contains(row.source)) << text;
+        EXPECT_TRUE(text.endsWith(juce::String(": ") + describeWaveLoadNote(row.note))) << text;
+    }
 }
 
 TEST_F(WaveBanks, LayerKeepsItsBankWhenARescanShiftsTheList)
