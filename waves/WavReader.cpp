@@ -142,6 +142,7 @@ bool readSampleChunk(Wave& w, CInputStream& s, WavReadState& state)
     if (!s.read(b, 36))
         return false;
     auto& h = w.smplHeader;
+    w.rootKeyFromFile = true;
     h.manufacturer = u32(b);
     h.product = u32(b + 4);
     h.samplePeriod = u32(b + 8);

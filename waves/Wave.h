@@ -80,6 +80,7 @@ public:
 
     uint16_t keyRange = wavelayout::kAllKeys;
     bool loopWhole = false;      // the whole wave is one seamless loop
+    bool rootKeyFromFile = false;  // a "smpl" chunk gave the root key (else it is the default 60)
 
     int lowestKey() const { return wavelayout::lowestKeyOf(keyRange); }
     int highestKey() const { return wavelayout::highestKeyOf(keyRange); }
