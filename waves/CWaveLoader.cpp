@@ -260,6 +260,8 @@ std::unique_ptr<CWaveSet> CWaveLoader::buildSet(const WaveEntry& entry, int inde
 
 void CWaveLoader::swapIn(std::unique_ptr<CWaveSet> set, int sampleRate, juce::CriticalSection& renderLock)
 {
+    if (set != nullptr)
+        set->indexKeys();
     {
         const juce::ScopedLock lock(renderLock);
         // The rate may have changed while the set was built.
@@ -311,6 +313,8 @@ void CWaveLoader::loadWave(const juce::String& wantedBank, const juce::String& w
 
 void CWaveLoader::setWaveSet(std::unique_ptr<CWaveSet> set, juce::CriticalSection& renderLock)
 {
+    if (set != nullptr)
+        set->indexKeys();
     {
         const juce::ScopedLock lock(renderLock);
         waveSet.swap(set);

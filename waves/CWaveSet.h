@@ -8,6 +8,8 @@
 
 #include <juce_core/juce_core.h>
 
+#include <array>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -40,6 +42,14 @@ public:
     // Updates every wave's increment for the output rate.
     void setSampleRate(float outputRate);
 
+    // Builds the table of the first wave holding each key, so that a voice finds its zone without
+    // walking the waves (a set may hold tens of thousands). Called once the waves and their key
+    // ranges are final, before the set is handed to a layer; the wave loaders do it.
+    void indexKeys();
+    // The index of the first wave whose key range holds note, -1 for none. A table look-up once the
+    // set is indexed; a set never indexed, or given waves since, is walked.
+    int32_t zoneForKey(int note) const;
+
     // Appends the waves of instrument instrumentIndex (0-based, in file order) of a SoundFont 2
     // file read from the stream's start. False when the file is not a SoundFont or its chunks
     // cannot be walked, or (with loadError set) when the instrument's sample data would take more
@@ -52,6 +62,12 @@ public:
     // sample files. False on the first bad line, missing sample file or unreadable WAV (the waves
     // read before it stay); why, when given, then names the reason.
     bool loadSfz(CInputStream& stream, const juce::String& folder, WaveLoadError* why = nullptr);
+
+private:
+    // Key ranges are bytes, so 256 keys cover every note a range can hold.
+    static constexpr int kKeys = 256;
+    std::array<int32_t, kKeys> firstZoneOfKey {};
+    size_t indexedWaves = SIZE_MAX;  // waves.size() when the table was built
 };
 
 // The number of instruments of a SoundFont 2 file (0 when it is not one).
