@@ -36,6 +36,11 @@ public:
     std::vector<std::unique_ptr<Wave>> waves;
     // Why the last load refused the file, in words for the user; empty when it did not say.
     juce::String loadError;
+    // What the samples of the set may take (upsampled bytes, see SampleMemory.h): the readers
+    // refuse, before reading it, data that would pass it.
+    uint64_t sampleByteLimit = UINT64_MAX;
+    // The last load was refused for passing sampleByteLimit (loadError says so).
+    bool overSampleLimit = false;
 
     void clear() { waves.clear(); }
     Wave& add(std::unique_ptr<Wave> wave);

@@ -5,6 +5,7 @@
 #include "waves/CRIFFReader.h"
 #include "waves/LittleEndian.h"
 #include "waves/CWaveSet.h"
+#include "waves/SampleMemory.h"
 #include "waves/SoundFont.h"
 
 #include <algorithm>
@@ -292,6 +293,7 @@ bool Wave::loadSoundFontSample(CInputStream& stream, const SoundFontSampleHeader
 bool CWaveSet::loadSoundFont(CInputStream& stream, int instrumentIndex)
 {
     loadError.clear();
+    overSampleLimit = false;
     SoundFontData sf;
     if (!readSoundFont(stream, sf))
         return false;
@@ -318,10 +320,14 @@ bool CWaveSet::loadSoundFont(CInputStream& stream, int instrumentIndex)
     for (const auto& z : zones)
         if (shared.emplace(z.data, Shared {}).second)
             bytes += upsampledBytes(z.data);
-    if (bytes > kMaxSoundFontInstrumentBytes)
+    // Against what the set may hold, each zone also counts for its overhead.
+    const uint64_t counted = bytes + uint64_t(zones.size()) * kWaveOverheadBytes;
+    if (bytes > kMaxSoundFontInstrumentBytes || counted > sampleByteLimit)
     {
-        loadError = "the instrument needs " + juce::String(int64_t(bytes >> 20)) + " MB of sample data; at most "
-                    + juce::String(int64_t(kMaxSoundFontInstrumentBytes >> 20)) + " MB can be loaded";
+        overSampleLimit = bytes <= kMaxSoundFontInstrumentBytes;
+        const uint64_t cap = overSampleLimit ? sampleByteLimit : kMaxSoundFontInstrumentBytes;
+        loadError = "the instrument needs " + juce::String(int64_t((overSampleLimit ? counted : bytes) >> 20))
+                    + " MB of sample data; at most " + juce::String(int64_t(cap >> 20)) + " MB can be loaded";
         return false;
     }
     for (auto& z : zones)

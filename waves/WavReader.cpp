@@ -95,7 +95,13 @@ bool readData(Wave& w, CInputStream& s, uint32_t chunkSize, WavReadState& state)
     // reads its missing bytes as zero) nor the cap.
     const uint64_t present = uint64_t(std::min<int64_t>(s.bytesRemaining(), chunkSize));
     const uint64_t claimed = chunkSize / frameBytes;
-    const uint64_t frames = std::min<uint64_t>({ claimed, (present + frameBytes - 1) / frameBytes, wavelayout::kMaxFrames });
+    const uint64_t frames = std::min<uint64_t>(claimed, (present + frameBytes - 1) / frameBytes);
+    // Data longer than a wave may hold is refused whole, with the reason, rather than cut short.
+    if (frames > std::min(w.frameLimit, wavelayout::kMaxFrames))
+    {
+        state.error = frames > wavelayout::kMaxFrames ? WaveLoadError::tooLarge : WaveLoadError::overMemoryLimit;
+        return false;
+    }
     if (!w.allocateRawSamples(uint32_t(frames)))
     {
         state.error = WaveLoadError::tooLarge;

@@ -81,6 +81,9 @@ public:
     uint16_t keyRange = wavelayout::kAllKeys;
     bool loopWhole = false;      // the whole wave is one seamless loop
     bool rootKeyFromFile = false;  // a "smpl" chunk gave the root key (else it is the default 60)
+    // The most file frames loadWav takes: longer data is refused before it is read (why: tooLarge
+    // past kMaxFrames, else overMemoryLimit), never cut. Lower it to fit what memory is left.
+    uint32_t frameLimit = wavelayout::kMaxFrames;
 
     int lowestKey() const { return wavelayout::lowestKeyOf(keyRange); }
     int highestKey() const { return wavelayout::highestKeyOf(keyRange); }
