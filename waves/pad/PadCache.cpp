@@ -134,7 +134,7 @@ std::unique_ptr<CWaveSet> loadPadWaves(std::unique_ptr<Wave> source, const juce:
         return set;
     const auto map = folder.getChildFile(kMapName);
     const bool hasPeriod = padSourceHasPeriod(*source);
-    const auto stamp = folder.getChildFile(hasPeriod ? kAnalysisStamp : kWholeSourceStamp);
+    const auto stamp = hasPeriod ? folder.getChildFile(kAnalysisStamp) : folder.getChildFile(kWholeSourceStamp);
     if (!stamp.existsAsFile())
     {
         // Stamped before rendering, so that a second load meanwhile does not take the new map for
