@@ -1,7 +1,8 @@
 // Time and peak memory of loads that take outside data whole: every instrument of the largest
 // SoundFont the tests install (all sets kept, as if the whole font were in use), one instrument of a
 // font whose zones all name one 4 M-frame sample (range(0) zones; with range(1) = 1 every zone has a
-// loop of its own, so nothing can be shared), and a 200 MB archive entry. The generated fixtures
+// loop of its own, so nothing can be shared), a small archive of 65,534 zones of different data, and
+// a 200 MB archive entry. The generated fixtures
 // are written into a temporary folder when the benchmark starts and removed after it.
 //
 // peak_MB is the growth of the process's resident memory over what it was before the load, for the
@@ -11,8 +12,10 @@
 #include "core/util/ChildFile.h"
 #include "tests/waves/RiffBuilder.h"
 #include "waves/CInputStream.h"
+#include "waves/CWaveLoader.h"
 #include "waves/CWaveSet.h"
 #include "waves/SoundFont.h"
+#include "waves/WaveBankList.h"
 #include "waves/WaveBankReader.h"
 
 #include <benchmark/benchmark.h>
@@ -141,6 +144,61 @@ void BM_LoadManyZonesOfOneSample(benchmark::State& state)
     state.SetLabel(std::to_string(file.getSize() >> 20) + " MB font, " + (loaded ? "loaded" : "refused"));
 }
 
+// An archive holding a font of one instrument of 65,534 zones, each naming a sample header of its
+// own over one short stretch of data (frames each, starting one frame apart): a file under a
+// megabyte whose zones are all different data. Loaded by a wave loader as a layer would.
+juce::File writeManyDistinctZonesArchive(const juce::File& folder, uint32_t frames)
+{
+    constexpr int kZones = 65534;
+    riff::SoundFont sf;
+    sf.data.resize(size_t(kZones) + frames + 46);
+    for (size_t i = 0; i < sf.data.size(); ++i)
+        sf.data[i] = int16_t(std::lround(8000.0 * std::sin(double(i) * 0.05)));
+    sf.instruments = { { "Many", 0 }, { "EOI", uint16_t(kZones) } };
+    for (int z = 0; z < kZones; ++z)
+    {
+        sf.bags.push_back({ uint16_t(sf.generators.size()) });
+        sf.generators.push_back({ sfSampleId, uint16_t(z) });
+        sf.samples.push_back({ "z", uint32_t(z), uint32_t(z) + frames, 0, 0, 44100, 127 });
+    }
+    sf.bags.push_back({ uint16_t(sf.generators.size()) });
+    sf.samples.push_back({ "EOS", 0, 0, 0, 0, 0, 0 });
+    const auto bytes = sf.build();
+    const auto waves = folder.getChildFile("Waves");
+    waves.createDirectory();
+    const auto archive = waves.getChildFile("Many.hwb");
+    juce::ZipFile::Builder builder;
+    builder.addEntry(new juce::MemoryInputStream(bytes.data(), bytes.size(), true), 9, "Many.sf2",
+                     juce::Time(2020, 0, 1, 0, 0));
+    juce::FileOutputStream out(archive);
+    builder.writeToStream(out, nullptr);
+    return archive;
+}
+
+void BM_LoadManyDistinctZonesFromAnArchive(benchmark::State& state)
+{
+    TemporaryHome home;
+    const auto file = writeManyDistinctZonesArchive(home.folder, uint32_t(state.range(0)));
+    CWaveLoader loader;
+    loader.setDataFolder(home.folder);
+    scanWaveBanks();
+    juce::CriticalSection renderLock;
+    PeakMemory memory;
+    bool loaded = false;
+    for (auto _ : state)
+    {
+        memory.start();
+        loader.loadWave("Many", "Many", 44100, renderLock, false);
+        loaded = loader.getWaveSet() != nullptr;
+        memory.stop();
+        loader.loadWave("Many", "---", 44100, renderLock, false);
+    }
+    memory.report(state);
+    state.SetLabel(std::to_string(file.getSize() >> 10) + " KB archive, "
+                   + (loaded ? "loaded" : loader.describeLoadFailure().fromLastOccurrenceOf(": ", false, false)
+                                              .toStdString()));
+}
+
 // An archive whose one entry is a 200 MB WAV of a quiet tone, deflated.
 juce::File writeLargeArchive(const juce::File& folder)
 {
@@ -212,4 +270,5 @@ BENCHMARK(BM_LoadManyZonesOfOneSample)
     ->Args({ 32767, 1 })
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3);
+BENCHMARK(BM_LoadManyDistinctZonesFromAnArchive)->Arg(900)->Arg(1000)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_ReadLargeArchiveEntry)->Unit(benchmark::kMillisecond)->Iterations(3);

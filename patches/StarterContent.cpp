@@ -78,15 +78,16 @@ void makeStarterBank(CProgramBank& bank)
     p[7].layers[1].Layer_Active = 1;
     apply(p[7].layers[1], { { "Octave_Shift", 3 }, { "Amp_Gain", 0.6f } });
 
-    makeWaveSound(p[8], "Wave Organ", "Organ", { { "Wave_Level", 0.8f }, { "Fil_Freq", 0.8f }, { "Amp_Release", 0.2f } });
-    makeWaveSound(p[9], "Wave Choir", "Choir Loop", { { "Wave_Level", 0.8f }, { "Amp_Attack", 0.4f },
+    // Wave levels set so that one note at full velocity peaks near -3.5 dBFS, as the others do.
+    makeWaveSound(p[8], "Wave Organ", "Organ", { { "Wave_Level", 0.39f }, { "Fil_Freq", 0.8f }, { "Amp_Release", 0.2f } });
+    makeWaveSound(p[9], "Wave Choir", "Choir Loop", { { "Wave_Level", 0.44f }, { "Amp_Attack", 0.4f },
                                                       { "Amp_Release", 0.5f }, { "Dly_Level", 0.2f } });
-    makeWaveSound(p[10], "Wave Glass", "Glass Loop", { { "Wave_Level", 0.8f }, { "Amp_Decay", 0.6f },
+    makeWaveSound(p[10], "Wave Glass", "Glass Loop", { { "Wave_Level", 0.46f }, { "Amp_Decay", 0.6f },
                                                        { "Amp_Sustain", 0.3f }, { "Amp_Release", 0.5f } });
     makeWaveSound(p[11], "Wave Vowel", "Vowel Ah", { { "Wave_Level", 0.8f }, { "Fil_Freq", 0.7f },
                                                      { "Misc_Unison", 1 } });
     // The organ cycle as a PAD: rendered into the cache on first use.
-    makeWaveSound(p[16], "PAD Organ", "Organ", { { "Wave_Level", 0.8f }, { "Fil_Freq", 0.8f }, { "Amp_Attack", 0.3f },
+    makeWaveSound(p[16], "PAD Organ", "Organ", { { "Wave_Level", 0.47f }, { "Fil_Freq", 0.8f }, { "Amp_Attack", 0.3f },
                                                  { "Amp_Release", 0.5f } });
     p[16].layers[0].padmode = 1;
 }

@@ -21,19 +21,35 @@ bool namesNoWave(const juce::String& name)
 }
 
 // Why an archive gave no stream for an entry.
-WaveLoadError archiveEntryError(juce::ZipFile& archive, const juce::String& storedName)
+WaveLoadError archiveEntryError(juce::ZipFile& archive, const juce::String& storedName, uint64_t byteLimit)
 {
     const int index = archive.getIndexOfFileName(storedName);
     const auto* entry = index >= 0 ? archive.getEntry(index) : nullptr;
     if (entry == nullptr)
         return WaveLoadError::fileMissing;
-    return entry->uncompressedSize > kMaxArchiveEntryBytes ? WaveLoadError::tooLarge : WaveLoadError::damaged;
+    if (entry->uncompressedSize > kMaxArchiveEntryBytes)
+        return WaveLoadError::tooLarge;
+    return uint64_t(std::max<int64_t>(entry->uncompressedSize, 0)) > byteLimit ? WaveLoadError::overMemoryLimit
+                                                                               : WaveLoadError::damaged;
 }
 } // namespace
 
 CWaveLoader::CWaveLoader() : dataFolder(getWaveBankDataFolder()), waves(noWaves()) {}
 
-CWaveLoader::~CWaveLoader() = default;
+CWaveLoader::~CWaveLoader()
+{
+    sampleMemory->replace(heldBytes, 0);
+}
+
+void CWaveLoader::shareSampleMemory(std::shared_ptr<SampleMemoryBudget> budget)
+{
+    const std::lock_guard<std::recursive_mutex> load(loadMutex);
+    if (budget == nullptr)
+        budget = std::make_shared<SampleMemoryBudget>();
+    sampleMemory->replace(heldBytes, 0);
+    sampleMemory = std::move(budget);
+    sampleMemory->replace(0, heldBytes);
+}
 
 void CWaveLoader::setDataFolder(const juce::File& folder)
 {
@@ -122,7 +138,16 @@ void CWaveLoader::loadWaveAt(int index, int sampleRate, juce::CriticalSection& r
         return;
     }
     WaveLoadError why = WaveLoadError::none;
-    auto set = buildSet(entry, index, sampleRate, padMode, why);
+    // What this load may take: the cap, less what the other layers' sets hold.
+    const uint64_t byteLimit = sampleMemory->available(heldBytes);
+    auto set = buildSet(entry, index, sampleRate, padMode, byteLimit, why);
+    // The readers refuse long data before reading it; what a set came to hold (a PAD set, for one)
+    // is checked here.
+    if (set != nullptr && setSampleBytes(*set) > byteLimit)
+    {
+        set.reset();
+        why = WaveLoadError::overMemoryLimit;
+    }
     if (set == nullptr && why == WaveLoadError::none)
         why = WaveLoadError::fileMissing;
     const auto note = set != nullptr ? set->loadNote() : WaveLoadNote::none;
@@ -176,7 +201,7 @@ juce::String CWaveLoader::entrySource(const WaveEntry& entry, int index) const
 }
 
 std::unique_ptr<CWaveSet> CWaveLoader::buildSet(const WaveEntry& entry, int index, int sampleRate, bool padMode,
-                                                WaveLoadError& why)
+                                                uint64_t byteLimit, WaveLoadError& why)
 {
     juce::String name;
     BankKind kind;
@@ -193,6 +218,7 @@ std::unique_ptr<CWaveSet> CWaveLoader::buildSet(const WaveEntry& entry, int inde
     {
         // The reader names the reason, also when the instrument gave no wave.
         auto set = std::make_unique<CWaveSet>();
+        set->sampleByteLimit = byteLimit;
         if (!set->loadSoundFontFile(base.getFullPathName() + ".sf2", index - 1, &why))
             return nullptr;
         set->setSampleRate(float(sampleRate));
@@ -208,9 +234,12 @@ std::unique_ptr<CWaveSet> CWaveLoader::buildSet(const WaveEntry& entry, int inde
     else
     {
         juce::ZipFile archive(plainChildFile(wavesFolder(), name + ".hwb"));
-        stream = readArchiveEntry(archive, entry.storedName);
+        // The entry is held whole while its waves are read: an entry declaring more than the
+        // layers may still take is refused before it is inflated.
+        stream = readArchiveEntry(archive, entry.storedName,
+                                  int64_t(std::min<uint64_t>(uint64_t(kMaxArchiveEntryBytes), byteLimit)));
         if (stream == nullptr)
-            why = archiveEntryError(archive, entry.storedName);
+            why = archiveEntryError(archive, entry.storedName, byteLimit);
     }
     if (stream == nullptr)
     {
@@ -225,6 +254,7 @@ std::unique_ptr<CWaveSet> CWaveLoader::buildSet(const WaveEntry& entry, int inde
         case WaveEntryType::wav:
         {
             auto wave = std::make_unique<Wave>();
+            wave->frameLimit = framesWithin(byteLimit);
             if (!wave->loadWav(*stream, why))
                 return nullptr;
             const auto cacheRoot = plainChildFile(dataFolder.getChildFile("Cache"),
@@ -239,11 +269,13 @@ std::unique_ptr<CWaveSet> CWaveLoader::buildSet(const WaveEntry& entry, int inde
         }
         case WaveEntryType::archivedSoundFont:
             set = std::make_unique<CWaveSet>();
+            set->sampleByteLimit = byteLimit;
             if (!set->loadSoundFont(*stream, 0, &why))
                 return nullptr;
             break;
         case WaveEntryType::sampleMap:
             set = std::make_unique<CWaveSet>();
+            set->sampleByteLimit = byteLimit;
             // The samples of a folder bank's maps lie in a folder of the bank's name without ".hwb".
             if (!set->loadSfz(*stream, plainChildFile(wavesFolder(), name).getFullPathName()
                                            + juce::File::getSeparatorString(), &why))
@@ -260,6 +292,11 @@ std::unique_ptr<CWaveSet> CWaveLoader::buildSet(const WaveEntry& entry, int inde
 
 void CWaveLoader::swapIn(std::unique_ptr<CWaveSet> set, int sampleRate, juce::CriticalSection& renderLock)
 {
+    if (set != nullptr)
+        set->indexKeys();
+    const uint64_t bytes = set != nullptr ? setSampleBytes(*set) : 0;
+    sampleMemory->replace(heldBytes, bytes);
+    heldBytes = bytes;
     {
         const juce::ScopedLock lock(renderLock);
         // The rate may have changed while the set was built.
@@ -311,6 +348,11 @@ void CWaveLoader::loadWave(const juce::String& wantedBank, const juce::String& w
 
 void CWaveLoader::setWaveSet(std::unique_ptr<CWaveSet> set, juce::CriticalSection& renderLock)
 {
+    if (set != nullptr)
+        set->indexKeys();
+    const uint64_t bytes = set != nullptr ? setSampleBytes(*set) : 0;
+    sampleMemory->replace(heldBytes, bytes);
+    heldBytes = bytes;
     {
         const juce::ScopedLock lock(renderLock);
         waveSet.swap(set);

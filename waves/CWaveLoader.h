@@ -9,6 +9,7 @@
 // the render lock.
 
 #include "waves/CWaveSet.h"
+#include "waves/SampleMemory.h"
 #include "waves/WaveEntry.h"
 #include "waves/WaveLoadError.h"
 
@@ -30,6 +31,10 @@ public:
 
     // The user data folder whose "Waves" holds the banks; also the one the bank scan lists.
     void setDataFolder(const juce::File& folder);
+    // Counts this loader's set in budget (shared by the loaders of one processor) from now on; a
+    // load that would take the sets of the loaders sharing it past its cap is refused
+    // (overMemoryLimit). A loader alone has a budget of its own. Call before the first load.
+    void shareSampleMemory(std::shared_ptr<SampleMemoryBudget> budget);
 
     // Selects bank bankIndex of the wave-bank list and lists its waves. The loader keeps the bank's
     // name, not the index, so a rescan that shifts the list does not move it to another bank.
@@ -77,7 +82,7 @@ public:
 private:
     void selectBankNamed(const juce::String& name, int index);
     std::unique_ptr<CWaveSet> buildSet(const WaveEntry& entry, int waveIndex, int sampleRate, bool padMode,
-                                       WaveLoadError& why);
+                                       uint64_t byteLimit, WaveLoadError& why);
     // Where the entry is read from, as the failure text names it.
     juce::String entrySource(const WaveEntry& entry, int waveIndex) const;
     void setLoadFailure(WaveLoadError error, const juce::String& source, WaveLoadNote note = WaveLoadNote::none);
@@ -98,6 +103,8 @@ private:
     std::atomic<WaveLoadError> loadError { WaveLoadError::none };
     std::atomic<WaveLoadNote> loadNote { WaveLoadNote::none };
     juce::String failedSource;  // under fieldsMutex; the file a failure or a note is about
+    std::shared_ptr<SampleMemoryBudget> sampleMemory = std::make_shared<SampleMemoryBudget>();
+    uint64_t heldBytes = 0;  // what waveSet's samples take, as counted in sampleMemory
 
     std::recursive_mutex loadMutex;     // one load at a time
     mutable std::mutex fieldsMutex;     // the list, names, indices and menu

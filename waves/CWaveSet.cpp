@@ -19,3 +19,34 @@ WaveLoadNote CWaveSet::loadNote() const
             return w->loadNote;
     return WaveLoadNote::none;
 }
+
+void CWaveSet::indexKeys()
+{
+    firstZoneOfKey.fill(-1);
+    int unset = kKeys;
+    for (size_t i = 0; i < waves.size() && unset > 0; ++i)
+    {
+        if (waves[i] == nullptr)
+            continue;
+        const int highest = waves[i]->highestKey();
+        for (int key = waves[i]->lowestKey(); key <= highest; ++key)
+            if (firstZoneOfKey[size_t(key)] < 0)
+            {
+                firstZoneOfKey[size_t(key)] = int32_t(i);
+                --unset;
+            }
+    }
+    indexedWaves = waves.size();
+}
+
+int32_t CWaveSet::zoneForKey(int note) const
+{
+    if (note < 0 || note >= kKeys)
+        return -1;
+    if (indexedWaves == waves.size())
+        return firstZoneOfKey[size_t(note)];
+    for (size_t i = 0; i < waves.size(); ++i)
+        if (waves[i] != nullptr && waves[i]->holdsKey(note))
+            return int32_t(i);
+    return -1;
+}

@@ -8,6 +8,8 @@
 
 #include <juce_core/juce_core.h>
 
+#include <array>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -35,6 +37,11 @@ public:
     std::vector<std::unique_ptr<Wave>> waves;
     // Why the last load refused the file, in words for the user; empty when it did not say.
     juce::String loadError;
+    // What the samples of the set may take (upsampled bytes, see SampleMemory.h): the readers
+    // refuse, before reading it, data that would pass it.
+    uint64_t sampleByteLimit = UINT64_MAX;
+    // The last load was refused for passing sampleByteLimit (loadError says so).
+    bool overSampleLimit = false;
 
     void clear() { waves.clear(); }
     Wave& add(std::unique_ptr<Wave> wave);
@@ -42,6 +49,14 @@ public:
     void setSampleRate(float outputRate);
     // What the readers left out of a wave that plays (the first such note of the set's waves).
     WaveLoadNote loadNote() const;
+
+    // Builds the table of the first wave holding each key, so that a voice finds its zone without
+    // walking the waves (a set may hold tens of thousands). Called once the waves and their key
+    // ranges are final, before the set is handed to a layer; the wave loaders do it.
+    void indexKeys();
+    // The index of the first wave whose key range holds note, -1 for none. A table look-up once the
+    // set is indexed; a set never indexed, or given waves since, is walked.
+    int32_t zoneForKey(int note) const;
 
     // Appends the waves of instrument instrumentIndex (0-based, in file order) of a SoundFont 2
     // file read from the stream's start. False when the file is not a SoundFont or its chunks
@@ -61,6 +76,12 @@ public:
     // sample files. False on the first bad line, missing sample file or unreadable WAV (the waves
     // read before it stay); why, when given, then names the reason.
     bool loadSfz(CInputStream& stream, const juce::String& folder, WaveLoadError* why = nullptr);
+
+private:
+    // Key ranges are bytes, so 256 keys cover every note a range can hold.
+    static constexpr int kKeys = 256;
+    std::array<int32_t, kKeys> firstZoneOfKey {};
+    size_t indexedWaves = SIZE_MAX;  // waves.size() when the table was built
 };
 
 // The number of instruments of a SoundFont 2 file (0 when it is not one).

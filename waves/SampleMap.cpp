@@ -4,6 +4,7 @@
 #include "core/util/Utf8Text.h"
 #include "waves/CInputStream.h"
 #include "waves/CWaveSet.h"
+#include "waves/SampleMemory.h"
 
 #include <algorithm>
 #include <cctype>
@@ -145,6 +146,8 @@ bool CWaveSet::loadSfz(CInputStream& stream, const juce::String& folder, WaveLoa
     std::string line;
     if (!readLine(stream, line) || line.compare(0, std::strlen(kMapHeader), kMapHeader) != 0)
         return fail(WaveLoadError::badSampleMap);
+    overSampleLimit = false;
+    uint64_t held = setSampleBytes(*this);
     while (!stream.isEOF())
     {
         if (!readLine(stream, line))
@@ -159,10 +162,19 @@ bool CWaveSet::loadSfz(CInputStream& stream, const juce::String& folder, WaveLoa
             return fail(WaveLoadError::sampleMissing);
         auto wave = std::make_unique<Wave>();
         wave->loopWhole = true;
-        if (!wave->loadWav(*file))
-            return fail(WaveLoadError::sampleUnreadable);
+        // Each line's data is refused before it is read when the map's waves so far and it would
+        // pass what the set may hold (a short map may name one long file many times).
+        wave->frameLimit = framesWithin(held < sampleByteLimit ? sampleByteLimit - held : 0);
+        WaveLoadError waveError = WaveLoadError::none;
+        if (!wave->loadWav(*file, waveError))
+        {
+            overSampleLimit = waveError == WaveLoadError::overMemoryLimit;
+            const bool tooLong = waveError == WaveLoadError::overMemoryLimit || waveError == WaveLoadError::tooLarge;
+            return fail(tooLong ? waveError : WaveLoadError::sampleUnreadable);
+        }
         wave->setKeyRange(clampKey(region.keys[1]), clampKey(region.keys[2]));
         wave->smplHeader.rootKey = clampKey(region.keys[0]);
+        held += countedWaveBytes(wave->numFrames / 2);
         add(std::move(wave));
     }
     return true;

@@ -5,6 +5,7 @@
 #include "waves/CRIFFReader.h"
 #include "waves/LittleEndian.h"
 #include "waves/CWaveSet.h"
+#include "waves/SampleMemory.h"
 #include "waves/SoundFont.h"
 
 #include <algorithm>
@@ -309,6 +310,7 @@ bool CWaveSet::loadSoundFontInstrument(const SoundFontFile& sf, CInputStream& st
                                        WaveLoadError* why)
 {
     loadError.clear();
+    overSampleLimit = false;
     WaveLoadError ignored = WaveLoadError::none;
     WaveLoadError& reason = why != nullptr ? *why : ignored;
     reason = WaveLoadError::noSamples;
@@ -337,11 +339,15 @@ bool CWaveSet::loadSoundFontInstrument(const SoundFontFile& sf, CInputStream& st
     for (const auto& z : zones)
         if (shared.emplace(z.data, Shared {}).second)
             bytes += upsampledBytes(z.data);
-    if (bytes > kMaxSoundFontInstrumentBytes)
+    // Against what the set may hold, each zone also counts for its overhead.
+    const uint64_t counted = bytes + uint64_t(zones.size()) * kWaveOverheadBytes;
+    if (bytes > kMaxSoundFontInstrumentBytes || counted > sampleByteLimit)
     {
-        loadError = "the instrument needs " + juce::String(int64_t(bytes >> 20)) + " MB of sample data; at most "
-                    + juce::String(int64_t(kMaxSoundFontInstrumentBytes >> 20)) + " MB can be loaded";
-        reason = WaveLoadError::tooLarge;
+        overSampleLimit = bytes <= kMaxSoundFontInstrumentBytes;
+        const uint64_t cap = overSampleLimit ? sampleByteLimit : kMaxSoundFontInstrumentBytes;
+        loadError = "the instrument needs " + juce::String(int64_t((overSampleLimit ? counted : bytes) >> 20))
+                    + " MB of sample data; at most " + juce::String(int64_t(cap >> 20)) + " MB can be loaded";
+        reason = overSampleLimit ? WaveLoadError::overMemoryLimit : WaveLoadError::tooLarge;
         return false;
     }
     for (auto& z : zones)

@@ -142,7 +142,13 @@ bool readData(Wave& w, CInputStream& s, uint32_t chunkSize, WavReadState& state)
     // reads its missing bytes as zero) nor the cap.
     const uint64_t present = uint64_t(std::min<int64_t>(s.bytesRemaining(), chunkSize));
     const uint64_t claimed = chunkSize / frameBytes;
-    const uint64_t frames = std::min<uint64_t>({ claimed, (present + frameBytes - 1) / frameBytes, wavelayout::kMaxFrames });
+    const uint64_t frames = std::min<uint64_t>(claimed, (present + frameBytes - 1) / frameBytes);
+    // Data longer than a wave may hold is refused whole, with the reason, rather than cut short.
+    if (frames > std::min(w.frameLimit, wavelayout::kMaxFrames))
+    {
+        state.error = frames > wavelayout::kMaxFrames ? WaveLoadError::tooLarge : WaveLoadError::overMemoryLimit;
+        return false;
+    }
     if (!w.allocateRawSamples(uint32_t(frames)))
     {
         state.error = WaveLoadError::tooLarge;
@@ -189,6 +195,7 @@ bool readSampleChunk(Wave& w, CInputStream& s, WavReadState& state)
     if (!s.read(b, 36))
         return false;
     auto& h = w.smplHeader;
+    w.rootKeyFromFile = true;
     h.manufacturer = u32(b);
     h.product = u32(b + 4);
     h.samplePeriod = u32(b + 8);

@@ -82,6 +82,10 @@ public:
     bool loopWhole = false;      // the whole wave is one seamless loop
     // What the reader left out of the file although the wave plays (a loop it could not play).
     WaveLoadNote loadNote = WaveLoadNote::none;
+    bool rootKeyFromFile = false;  // a "smpl" chunk gave the root key (else it is the default 60)
+    // The most file frames loadWav takes: longer data is refused before it is read (why: tooLarge
+    // past kMaxFrames, else overMemoryLimit), never cut. Lower it to fit what memory is left.
+    uint32_t frameLimit = wavelayout::kMaxFrames;
 
     int lowestKey() const { return wavelayout::lowestKeyOf(keyRange); }
     int highestKey() const { return wavelayout::highestKeyOf(keyRange); }

@@ -23,6 +23,8 @@ const char* describeWaveLoadError(WaveLoadError error)
         case WaveLoadError::sampleMissing: return "a sample the map names is missing";
         case WaveLoadError::sampleUnreadable: return "a sample the map names cannot be played";
         case WaveLoadError::padFailed: return "the PAD waves could not be made";
+        case WaveLoadError::overMemoryLimit:
+            return "the samples would take more memory than a layer may hold (256 MB; 512 MB for the four layers)";
     }
     return "unknown reason";
 }

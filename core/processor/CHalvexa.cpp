@@ -176,8 +176,13 @@ void CHalvexa::construct()
         voice.pitchBend = &bank->globals.pitchBend;
         voice.modWheel = &bank->globals.modWheel;
     }
+    // The four layers' waves share one cap on what they hold.
+    const auto sampleMemory = std::make_shared<SampleMemoryBudget>();
     for (auto& loader : waveLoaders)
+    {
         loader.setDataFolder(data);
+        loader.shareSampleMemory(sampleMemory);
+    }
     loadFirstBank();
     loadProgramWaves();
 

@@ -37,13 +37,9 @@ float playWave(WavePlayState& state, const CWaveSet* waveSet, float rate)
     const auto count = int32_t(waveSet->waves.size());
     if (state.zone < 0 || state.zone >= count)
     {
-        state.zone = -1;
-        for (int32_t i = 0; i < count; ++i)
-            if (waveSet->waves[size_t(i)]->holdsKey(state.zoneNote))
-            {
-                state.zone = i;
-                break;
-            }
+        // A table look-up in a set its loader indexed: a note no wave holds costs no more than one
+        // that plays.
+        state.zone = waveSet->zoneForKey(state.zoneNote);
         state.position = 0.0;
         if (state.zone < 0)
             return 0.0f;

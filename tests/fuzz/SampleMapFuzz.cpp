@@ -2,8 +2,11 @@
 // read (the folder holds one small WAV, so maps that name it load).
 #include "WaveCheck.h"
 #include "waves/CInputStream.h"
+#include "waves/SampleMemory.h"
 
 #include <juce_core/juce_core.h>
+
+#include <vector>
 
 namespace
 {
@@ -40,8 +43,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     CMemoryInputStream stream(data, size);
     CWaveSet set;
+    // Room for three waves of the folder's file: a map naming it more often stops there.
+    set.sampleByteLimit = 3 * countedWaveBytes(64);
     set.loadSfz(stream, mapFolder());
+    if (set.waves.size() > 3)
+        __builtin_trap();
     set.setSampleRate(44100.0f);
     checkPlayableSet(set, 2.0f);
+
+    // The key table finds the zone the walk finds, for every key a range can name.
+    std::vector<int32_t> walked;
+    for (int note = -1; note <= 256; ++note)
+        walked.push_back(set.zoneForKey(note));
+    set.indexKeys();
+    for (int note = -1; note <= 256; ++note)
+        if (set.zoneForKey(note) != walked[size_t(note + 1)])
+            __builtin_trap();
     return 0;
 }

@@ -24,6 +24,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             __builtin_trap();  // a dropped loop is not played; a whole-wave loop drops none
         set.setSampleRate(44100.0f);
         checkPlayableSet(set, 3.7f);
+
+        // One frame less room than the data needs: refused before it is read, saying why.
+        const uint32_t frames = wave.numFrames / 2;
+        if (frames == 0)
+            continue;
+        CMemoryInputStream again(data, size);
+        Wave cramped;
+        cramped.loopWhole = loopWhole;
+        cramped.frameLimit = frames - 1;
+        if (cramped.loadWav(again, why) || why != WaveLoadError::overMemoryLimit || cramped.samples != nullptr)
+            __builtin_trap();
     }
     return 0;
 }

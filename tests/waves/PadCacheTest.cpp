@@ -155,6 +155,53 @@ TEST(PadCache, SetsCachedBeforeTheAnalysisFollowedTheRootKeyAreKeptOnlyForWholeC
     }
 }
 
+TEST(PadCache, SetsOfShortSourcesWithoutAPeriodAreRenderedAgainOnlyWhereTheAnalysisChanged)
+{
+    // A short source with no "smpl" chunk is now one period whole. Its set from the analysis by the
+    // default root key (which cut 600 frames into three periods) is rendered again; a set from the
+    // first analysis, which took it whole too, is kept, and so are the sets of sources that name
+    // their period (a "smpl" chunk, or more than 2,048 frames).
+    std::vector<int16_t> long3000 = sawCycle(3000);
+    const struct
+    {
+        const char* what;
+        std::vector<int16_t> frames;
+        bool bare;
+        bool stamped;  // rendered by the root-key analysis, and marked so
+        int renders;
+    } rows[] = {
+        { "600 bare frames cut by the root key", sawCycle(600), true, true, 1 },
+        { "600 bare frames from the first analysis", sawCycle(600), true, false, 0 },
+        { "600 frames with smpl", sawCycle(600), false, true, 0 },
+        { "3,000 bare frames", long3000, true, true, 0 },
+    };
+    for (const auto& row : rows)
+    {
+        PadCache cache;
+        const auto folder = cache.waveFolder(true);
+        ASSERT_TRUE(folder.createDirectory());
+        auto source = row.bare ? bareSourceFrom(row.frames) : sourceFrom(row.frames);
+        ASSERT_NE(source, nullptr);
+        // As the earlier analysis saw it: by the root key when stamped, else whole.
+        source->rootKeyFromFile = row.stamped;
+        ASSERT_TRUE(renderPadSet(folder, *source, true, 7));
+        if (row.stamped)
+        {
+            ASSERT_TRUE(folder.getChildFile("analysis-2").create());
+        }
+        folder.getChildFile("60.wav").setLastModificationTime(juce::Time(2020, 0, 1, 0, 0));
+
+        auto again = row.bare ? bareSourceFrom(row.frames) : sourceFrom(row.frames);
+        expectPadWaves(*loadPadWaves(std::move(again), cache.bankFolder(true), "Pad", true, cache.generator()), 1);
+        EXPECT_EQ(cache.renders, row.renders) << row.what;
+        EXPECT_EQ(folder.getChildFile("60.wav").getLastModificationTime() != juce::Time(2020, 0, 1, 0, 0),
+                  row.renders == 1) << row.what;
+        again = row.bare ? bareSourceFrom(row.frames) : sourceFrom(row.frames);
+        loadPadWaves(std::move(again), cache.bankFolder(true), "Pad", true, cache.generator());
+        EXPECT_EQ(cache.renders, row.renders) << row.what << ": read from the cache later";
+    }
+}
+
 TEST(PadCache, CacheFoldersComeOnlyFromPlainNamesInsideTheRoot)
 {
     PadCache cache;

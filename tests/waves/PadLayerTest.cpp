@@ -206,3 +206,45 @@ TEST(PadLayer, PadSetsPlayAtThePitchOfTheSourcesRootKey)
         EXPECT_LT(spectralCentroid(out, 44100.0), 1.25 * spectralCentroid(plainAndPad[0], 44100.0));
     }
 }
+
+TEST(PadLayer, AShortSourceWithoutSmplIsOnePeriodAndPlaysAtPitch)
+{
+    // A 600-frame saw cycle, with and without a "smpl" chunk: in PAD mode note 69 sounds at 440 Hz
+    // either way (not a twelfth or a sixth below, as when its default root key cut it into periods).
+    ScopedTestHome home;
+    { CHalvexa first; }
+    const auto bank = home.dataFolder().getChildFile("Waves").getChildFile("Test.hwb");
+    wavebank::write(bank.getChildFile("Bare.wav"), riff::wav16(padkit::sawCycle(600), 1, 44100));
+    wavebank::write(bank.getChildFile("Cycle.wav"), riff::wav16(padkit::sawCycle(600), 1, 44100, riff::smpl(60, 0, {})));
+    const struct { const char* wave; bool eco; } rows[] = {
+        { "Bare", true }, { "Bare", false }, { "Cycle", true },
+    };
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE(juce::String(row.wave) + (row.eco ? " eco" : " normal"));
+        CHalvexa processor(juce::AudioProcessor::wrapperType_Standalone, juce::PluginHostType::UnknownHost);
+        engineData().settings.padEcoMode = row.eco ? 1 : 0;
+        processor.rescanBanks();
+        processor.setCurrentProgram(kWaveChoirProgram);
+        processor.waitForWaveLoads();
+        auto& layer = processor.getCurrentProgramRecord().layers[0];
+        writeFixedName(layer.wave_bank_name, "Test");
+        writeFixedName(layer.wave_name, row.wave);
+        layer.padmode = 1;
+        processor.loadProgramWaves();
+        processor.waitForWaveLoads();
+        const auto* set = processor.getWaveLoader(0).getWaveSet();
+        ASSERT_NE(set, nullptr) << processor.getWaveLoader(0).describeLoadFailure();
+        ASSERT_EQ(set->waves.size(), row.eco ? 1u : 22u);
+
+        RenderRequest request;
+        request.seconds = 2.5;
+        addNote(request.midi, 69, 100, 0.0, 3.0);
+        const auto result = renderOffline(processor, request);
+        ASSERT_TRUE(result.error.isEmpty()) << result.error;
+        const auto* left = result.audio.getReadPointer(0);
+        const std::vector<float> out(left + 44100, left + result.audio.getNumSamples());
+        EXPECT_GT(rms(out), 0.01);
+        EXPECT_NEAR(lowestStrongPartial(out, 44100.0), 440.0, 440.0 * 0.015);
+    }
+}

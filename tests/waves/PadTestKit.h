@@ -33,6 +33,17 @@ inline std::unique_ptr<Wave> sourceFrom(const std::vector<int16_t>& frames)
     return wave;
 }
 
+// The same from a WAV with no "smpl" chunk: a one-shot at the default root key 60.
+inline std::unique_ptr<Wave> bareSourceFrom(const std::vector<int16_t>& frames)
+{
+    const auto bytes = riff::wav16(frames, 1, 44100);
+    CMemoryInputStream stream(bytes.data(), bytes.size());
+    auto wave = std::make_unique<Wave>();
+    if (!wave->loadWav(stream))
+        return nullptr;
+    return wave;
+}
+
 // One period of frames samples of f(phase in [0, 1)).
 inline std::vector<int16_t> cycle(int frames, const std::function<double(double)>& f)
 {

@@ -19,6 +19,11 @@ constexpr const char* kMapName = "ps.sfz";
 // without it was rendered when the first samples were always taken as one period; that set is the
 // same only when the whole source is one period.
 constexpr const char* kAnalysisStamp = "analysis-2";
+// Marks a wave's folder as rendered from a short source that names no period (no loop, no "smpl"
+// chunk, at most 2,048 frames), taken whole as one period. Only such sources look for it: their
+// maps stamped "analysis-2" cut the source into periods of the default root key, and are rendered
+// again where that made a different set; every other cached set is kept.
+constexpr const char* kWholeSourceStamp = "analysis-whole";
 
 bool isCacheRoot(const juce::File& folder)
 {
@@ -128,12 +133,15 @@ std::unique_ptr<CWaveSet> loadPadWaves(std::unique_ptr<Wave> source, const juce:
     if (folder == juce::File() || source == nullptr || !folder.createDirectory())
         return set;
     const auto map = folder.getChildFile(kMapName);
-    const auto stamp = folder.getChildFile(kAnalysisStamp);
+    const bool hasPeriod = padSourceHasPeriod(*source);
+    const auto stamp = hasPeriod ? folder.getChildFile(kAnalysisStamp) : folder.getChildFile(kWholeSourceStamp);
     if (!stamp.existsAsFile())
     {
         // Stamped before rendering, so that a second load meanwhile does not take the new map for
         // an old one; a render that fails leaves no map, and the next load renders again.
-        if (map.existsAsFile() && !padAnalysisIsWholeSource(*source))
+        const bool byRootKey = !hasPeriod && folder.getChildFile(kAnalysisStamp).existsAsFile();
+        const bool same = byRootKey ? padRootKeyWindowIsWholeSource(*source) : padAnalysisIsWholeSource(*source);
+        if (map.existsAsFile() && !same)
             map.deleteFile();
         stamp.create();
     }

@@ -31,8 +31,9 @@ bool isEcoPadCache(const juce::File& bankCacheFolder);
 // The set a layer plays for a freshly read WAV. Without padMode: just the wave. In PAD mode: the
 // zones from the wave's cache folder, rendered by generate first when its map is missing; a map that
 // fails to load is rendered again once, and so is a map from before the analysis followed the
-// source's root key, unless the source is one whole cycle (its set has not changed). The source is
-// released. Failures give an empty set.
+// source's root key, unless the source is one whole cycle (its set has not changed), and a map of a
+// short source without a period of its own that was cut by its default root key, unless that made
+// the same set. The source is released. Failures give an empty set.
 std::unique_ptr<CWaveSet> loadPadWaves(std::unique_ptr<Wave> source, const juce::File& bankCacheFolder,
                                        const juce::String& waveName, bool padMode, const PadGenerateFn& generate);
 

@@ -52,7 +52,19 @@ std::vector<float> harmonicMagnitudes(const std::vector<std::complex<double>>& s
     return h;
 }
 
+bool padSourceHasPeriod(const Wave& source)
+{
+    return source.hasLoop() || source.rootKeyFromFile || source.numFrames > 2 * padwave::kMaxWholeSourceFrames;
+}
+
 PadAnalysisWindow padAnalysisWindow(const Wave& source)
+{
+    if (source.samples == nullptr || padSourceHasPeriod(source))
+        return padRootKeyWindow(source);
+    return { int(source.numFrames), 1, 1.0f };
+}
+
+PadAnalysisWindow padRootKeyWindow(const Wave& source)
 {
     PadAnalysisWindow window;
     if (source.samples == nullptr)
@@ -79,11 +91,23 @@ PadAnalysisWindow padAnalysisWindow(const Wave& source)
     return window;
 }
 
+namespace
+{
+bool isWholeSource(const PadAnalysisWindow& window, const Wave& source)
+{
+    return window.periods == 1 && window.binScale == 1.0f && uint32_t(window.length) == source.numFrames;
+}
+} // namespace
+
 bool padAnalysisIsWholeSource(const Wave& source)
 {
-    const auto window = padAnalysisWindow(source);
-    return window.periods == 1 && window.binScale == 1.0f && uint32_t(window.length) == source.numFrames
-           && window.length <= 2048;
+    // The first analysis took at most 2,048 samples.
+    return isWholeSource(padAnalysisWindow(source), source) && source.numFrames <= 2048;
+}
+
+bool padRootKeyWindowIsWholeSource(const Wave& source)
+{
+    return isWholeSource(padRootKeyWindow(source), source);
 }
 
 std::vector<float> analysePadSource(const Wave& source)

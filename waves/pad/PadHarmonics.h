@@ -1,6 +1,7 @@
 #pragma once
 // Measures the harmonic content of a source wave: its first samples, as many whole periods of the
-// fundamental its root key names as fit, are taken as one period of the analysis.
+// fundamental its root key names as fit, are taken as one period of the analysis; a short source
+// that names no period is one period whole.
 
 #include <complex>
 #include <cstdint>
@@ -28,11 +29,22 @@ struct PadAnalysisWindow
     int periods = 0;
     float binScale = 1.0f;
 };
+// The window by the root key, for a source with a period to go on; a source without one is taken
+// whole as one period (see padSourceHasPeriod).
 PadAnalysisWindow padAnalysisWindow(const Wave& source);
+// The window by the root key, whatever the source.
+PadAnalysisWindow padRootKeyWindow(const Wave& source);
+
+// True when the source says what its period is: it loops, its file gave its root key, or it is
+// longer than the longest single cycle (2,048 frames). A shorter source without a loop or "smpl"
+// chunk is one period as it stands (its root key is only the default).
+bool padSourceHasPeriod(const Wave& source);
 
 // True when the window is the whole source taken as one period (binScale 1, at most 2,048
 // samples): sets rendered before the window followed the root key are the same for such sources.
 bool padAnalysisIsWholeSource(const Wave& source);
+// The same for the window by the root key alone.
+bool padRootKeyWindowIsWholeSource(const Wave& source);
 
 // The normalised harmonics of the source's analysis window. An empty source gives {0}.
 std::vector<float> analysePadSource(const Wave& source);

@@ -11,6 +11,10 @@ constexpr int kOutputRate = 44100;
 // Doubled-rate samples analysed at most: the longest single cycle the WAV reader detects (2,048
 // frames) fits whole.
 constexpr int kMaxAnalysedSamples = 4096;
+// A source of at most this many file frames with no loop and no root key of its own is analysed
+// whole as one period.
+constexpr uint32_t kMaxWholeSourceFrames = 2048;
+static_assert(2 * kMaxWholeSourceFrames <= uint32_t(kMaxAnalysedSamples));
 } // namespace padwave
 
 struct PadParams

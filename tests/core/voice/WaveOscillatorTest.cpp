@@ -133,3 +133,72 @@ TEST(WaveOscillator, VoicePlaysTheWaveAtTheNotesPitch)
     const auto out = rig.render(44100);
     EXPECT_NEAR(measureFrequency(out, 44100, 4410), 882.0, 0.5);
 }
+
+TEST(WaveOscillator, TheKeyTableFindsTheZonesTheWalkFinds)
+{
+    // Overlapping, reversed and full ranges in an order where later waves are shadowed.
+    struct Range { int lowest, highest; };
+    const std::vector<Range> ranges { { 40, 50 }, { 0, 10 }, { 45, 60 }, { 100, 90 }, { 127, 127 },
+                                      { 0, 255 }, { 60, 127 }, { 200, 255 } };
+    CWaveSet walked, indexed;
+    for (const auto& r : ranges)
+    {
+        walked.add(constantWave(10, 0, r.lowest, r.highest));
+        indexed.add(constantWave(10, 0, r.lowest, r.highest));
+    }
+    indexed.indexKeys();
+    for (int note = -2; note < 260; ++note)
+        EXPECT_EQ(indexed.zoneForKey(note), walked.zoneForKey(note)) << note;
+    EXPECT_EQ(indexed.zoneForKey(45), 0);
+    EXPECT_EQ(indexed.zoneForKey(11), 5);
+    EXPECT_EQ(indexed.zoneForKey(256), -1);
+
+    // Waves added after the table was built are found too.
+    indexed.add(constantWave(10, 0, 0, 255));
+    walked.add(constantWave(10, 0, 0, 255));
+    EXPECT_EQ(indexed.zoneForKey(11), walked.zoneForKey(11));
+    CWaveSet empty;
+    empty.indexKeys();
+    EXPECT_EQ(empty.zoneForKey(60), -1);
+}
+
+TEST(WaveOscillator, ANoteNoZoneHoldsIsSilentAndAHeldOnePlays)
+{
+    // Many zones on key 40 alone, as a hostile SoundFont makes them; the first one is a tone.
+    CWaveSet set;
+    const auto tone = [] {
+        auto wave = constantWave(20000, 0, 40, 40);
+        for (uint32_t i = 0; i < 20000; ++i)
+            wave->samples[i] = int16_t(16000.0 * std::sin(2.0 * M_PI * i / 100.0));
+        return wave;
+    };
+    set.add(tone());
+    for (int z = 1; z < 2000; ++z)
+        set.add(constantWave(20000, 1000, 40, 40));
+    set.indexKeys();
+    struct Case { int note; double peakAtLeast, peakAtMost; };
+    for (const auto& c : { Case { 60, 0.0, 1e-4 }, Case { 0, 0.0, 1e-4 }, Case { 40, 0.05, 10.0 } })
+    {
+        VoiceRig rig;
+        rig.waveSet = &set;
+        rig.layer().Osc_Enable = 0;
+        rig.noteOn(c.note);
+        const auto out = rig.render(4410);
+        const double p = peak(std::vector<float>(out.begin() + 2000, out.end()));
+        EXPECT_GE(p, c.peakAtLeast) << c.note;
+        EXPECT_LE(p, c.peakAtMost) << c.note;
+    }
+    // The covered note plays its first zone, as a set of that zone alone does.
+    CWaveSet alone;
+    alone.add(tone());
+    alone.indexKeys();
+    std::vector<float> played[2];
+    int i = 0;
+    for (const CWaveSet* s : { static_cast<const CWaveSet*>(&set), static_cast<const CWaveSet*>(&alone) })
+    {
+        WavePlayState state;
+        state.zoneNote = 40;
+        played[i++] = play(state, *s, 3000, 1.3f);
+    }
+    EXPECT_EQ(played[0], played[1]);
+}
