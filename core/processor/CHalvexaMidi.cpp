@@ -285,6 +285,10 @@ void CHalvexa::requestLayerWaveFromAudioThread(int layer)
 void CHalvexa::serveLayerWaveRequests(int layer)
 {
     auto& request = layerWaveRequests[size_t(layer)];
+    // The current program's wave first: it brings in the lists that a wave controller after a
+    // program change chooses from.
+    if (request.currentWave.exchange(false))
+        loadCurrentLayerWaveHere(layer);
     bool listChoice = false;
     const int bankRequest = request.waveBank.exchange(-1);
     if (bankRequest >= 0 && (bankRequest >> 8) < kNumPrograms)
@@ -298,8 +302,6 @@ void CHalvexa::serveLayerWaveRequests(int layer)
         selectLayerWaveNow(bank->programs[waveRequest >> 8], layer, waveRequest & 0xFF);
         listChoice = true;
     }
-    if (request.currentWave.exchange(false))
-        loadCurrentLayerWaveHere(layer);
     // The names changed in the program: the editor shows them.
     if (listChoice)
         sendChangeMessage();
