@@ -55,6 +55,9 @@ int reportWavesNotLoaded(CHalvexa& processor)
     for (int layer = 0; layer < kNumLayers; ++layer)
     {
         const auto& loader = processor.getWaveLoader(layer);
+        // What a reader left out of a wave that still plays (a loop it could not play) is said too.
+        if (loader.getLoadNote() != WaveLoadNote::none)
+            std::cerr << "halvexa_render_tool: layer " << char('A' + layer) << ": " << loader.describeLoadNote() << "\n";
         if (loader.getLoadError() == WaveLoadError::none)
             continue;
         ++missing;

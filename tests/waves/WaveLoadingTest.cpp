@@ -123,6 +123,35 @@ TEST_F(WaveLoading, RenderToolSaysWhichWaveCouldNotBeLoadedAndWhy)
     EXPECT_TRUE(lines[1].contains("1 layer played without its wave")) << lines[1];
 }
 
+TEST_F(WaveLoading, RenderToolSaysWhichLoopItDropped)
+{
+    // The wave plays once, so the render is good, but the user learns what was left out.
+    std::vector<int16_t> values(1000);
+    for (size_t i = 0; i < values.size(); ++i)
+        values[i] = int16_t((int(i) * 53) % 16000 - 8000);
+    write(waves.getChildFile("Loops.hwb").getChildFile("past.wav"),
+          riff::wav16(values, 1, 44100, riff::smpl(60, 0, { { 100, 1000 } })));
+    CProgram program = processor->getCurrentProgramRecord();
+    for (auto& layer : program.layers)
+        layer.wave_bank_name[0] = layer.wave_name[0] = 0;
+    writeFixedName(program.layers[1].wave_bank_name, "Loops");
+    writeFixedName(program.layers[1].wave_name, "past");
+    const auto file = home.home().getChildFile("loop.fxp");
+    ASSERT_EQ(writeProgramFile(file, program), PatchFileResult::ok);
+
+    juce::ChildProcess tool;
+    ASSERT_TRUE(tool.start(juce::StringArray { HALVEXA_RENDER_TOOL, "--out", home.home().getChildFile("out.wav").getFullPathName(),
+                                               "--program", file.getFullPathName(), "--seconds", "0.2" }));
+    const auto output = tool.readAllProcessOutput();
+    ASSERT_TRUE(tool.waitForProcessToFinish(60000));
+    EXPECT_EQ(tool.getExitCode(), 0u) << output;
+    juce::StringArray lines;
+    lines.addLines(output.trim());
+    ASSERT_EQ(lines.size(), 1) << output;
+    EXPECT_TRUE(lines[0].contains("layer B")) << lines[0];
+    EXPECT_TRUE(lines[0].contains("Loops.hwb/past.wav: the loop does not fit")) << lines[0];
+}
+
 TEST_F(WaveLoading, MidiProgramChangeLoadsInTheBackground)
 {
     auto& target = processor->getBank().programs[3].layers[0];
@@ -132,11 +161,15 @@ TEST_F(WaveLoading, MidiProgramChangeLoadsInTheBackground)
     juce::AudioBuffer<float> buffer(10, 256);
     juce::MidiBuffer midi;
     midi.addEvent(juce::MidiMessage::programChange(1, 3), 0);
-    processor->processBlock(buffer, midi);
-    EXPECT_EQ(processor->getWaveLoader(0).getWaveSet(), nullptr);  // not on the audio thread
+    {
+        // While the render lock is held the loader cannot swap a set in: the block loaded nothing itself.
+        const juce::ScopedLock lock(processor->getRenderLock());
+        processor->processBlock(buffer, midi);
+        EXPECT_EQ(processor->getWaveLoader(0).getWaveSet(), nullptr);
+    }
 
-    // The message thread hands the request on; the layer's loader swaps the set in.
-    juce::MessageManager::getInstance()->runDispatchLoopUntil(50);
+    // The layer's loader takes the request from the audio thread and swaps the set in; no message
+    // is dispatched.
     processor->waitForWaveLoads();
     ASSERT_NE(processor->getWaveLoader(0).getWaveSet(), nullptr);
     EXPECT_EQ(processor->getWaveLoader(0).getBankName(), "Test Waves");
@@ -151,7 +184,6 @@ TEST_F(WaveLoading, WaveControllersSelectWaveAndBankInTheBackground)
     ASSERT_GT(bank, 0);
     midi.addEvent(juce::MidiMessage::controllerEvent(1, 48, bank), 0);
     processor->processBlock(buffer, midi);
-    juce::MessageManager::getInstance()->runDispatchLoopUntil(50);
     processor->waitForWaveLoads();
     const auto& layer = processor->getCurrentProgramRecord().layers[0];
     EXPECT_STREQ(layer.wave_bank_name, "Test Waves");
@@ -161,7 +193,6 @@ TEST_F(WaveLoading, WaveControllersSelectWaveAndBankInTheBackground)
     midi.clear();
     midi.addEvent(juce::MidiMessage::controllerEvent(1, 47, 0), 0);
     processor->processBlock(buffer, midi);
-    juce::MessageManager::getInstance()->runDispatchLoopUntil(50);
     processor->waitForWaveLoads();
     EXPECT_STREQ(layer.wave_name, "---");
     EXPECT_EQ(processor->getWaveLoader(0).getWaveSet(), nullptr);
