@@ -9,13 +9,13 @@
 #include "core/midi/CMidiMap.h"
 #include "core/midi/ControllerQueue.h"
 #include "core/processor/AudioThreadRequests.h"
-#include "core/processor/MidiLearnSaver.h"
 #include "core/processor/ControllerTable.h"
 #include "core/processor/HostEchoGuard.h"
 #include "core/processor/HostReportTickets.h"
 #include "core/processor/MessageThreadRequests.h"
 #include "core/processor/MidiEventSlots.h"
 #include "core/render/BlockRenderer.h"
+#include "core/util/LockedString.h"
 #include "core/render/LayerEngine.h"
 #include "core/render/VoiceAllocator.h"
 #include "core/voice/CVoice.h"
@@ -239,19 +239,18 @@ public:
     void selectMidiMapFile(const juce::File& file);
     const CMidiMap& getMidiMap() const { return midiMap; }
     // Full path of the map file in use; empty when none was loaded.
-    const juce::String& getMidiMapPath() const { return ccMapPath; }
+    juce::String getMidiMapPath() const { return ccMapPath.get(); }
     bool isNordLeadMap() const { return notNordLeadMap == 0; }
 
     // MIDI learn. Message thread: the next controller goes to the control learnTarget names.
     void armMidiLearn();
     // Audio thread, render lock held: controller now drives the control learnTarget names;
-    // learning ends. No allocation and no file I/O. False when learnTarget names no control.
+    // learning ends. No allocation and no file I/O: the program thread saves the map.
+    // False when learnTarget names no control.
     bool assignLearnedController(int controller);
-    // Message thread: after a learn, writes "Custom.xml" and makes it the map in use. True when a
-    // learned map was waiting. Called by the learn saver's poll and at destruction.
+    // After a learn, writes "Custom.xml" and makes it the map in use. True when a learned map was
+    // waiting. Called on the program thread after a learn and at destruction.
     bool saveLearnedMidiMap();
-    // The poll that calls saveLearnedMidiMap on the message thread while a learn is unsaved.
-    MidiLearnSaver& getMidiLearnSaver() { return learnSaver; }
 
     // Applies record r of the process-wide unison table to the current program; an index outside
     // the table does nothing.
@@ -458,10 +457,9 @@ private:
     HostReport hostReport { *this };
     juce::AudioPlayHead::CurrentPositionInfo positionInfo;
     CMidiMap midiMap { renderLock };
-    juce::String ccMapPath;
+    LockedString ccMapPath;  // written by the program thread's learn save as well
     uint8_t notNordLeadMap = 1;
     std::atomic<bool> learnedMapUnsaved { false };
-    MidiLearnSaver learnSaver { [this] { return saveLearnedMidiMap(); } };
 
     // What each layer's loader was last asked to load, so that the state getters (which hosts call
     // often) reload only what changed.

@@ -309,6 +309,7 @@ void CHalvexa::serveLayerWaveRequests(int layer)
 
 void CHalvexa::serveProgramRequests()
 {
+    saveLearnedMidiMap();
     // A bank load reports its program itself.
     const bool report = programRequest.hostReport.exchange(false);
     const int bankRequest = programRequest.bank.exchange(-1);

@@ -67,7 +67,8 @@ void CHalvexa::saveMidiMapConfig()
     {
         config = std::make_unique<juce::XmlElement>("File");
     }
-    config->setAttribute("name", ccMapPath.isEmpty() ? juce::String() : juce::File(ccMapPath).getFileName());
+    const auto path = ccMapPath.get();
+    config->setAttribute("name", path.isEmpty() ? juce::String() : juce::File(path).getFileName());
     config->writeTo(file);
 }
 
@@ -85,7 +86,6 @@ void CHalvexa::selectMidiMapFile(const juce::File& file)
 void CHalvexa::armMidiLearn()
 {
     learnArmed = 1;
-    learnSaver.arm();
 }
 
 bool CHalvexa::assignLearnedController(int controller)
@@ -94,7 +94,10 @@ bool CHalvexa::assignLearnedController(int controller)
     learnArmed = 0;
     learnTarget = -1;  // no learn target until a host parameter is set again
     if (learned)
+    {
         learnedMapUnsaved.store(true, std::memory_order_release);
+        programQueue->requestFromAudioThread();
+    }
     return learned;
 }
 

@@ -121,27 +121,25 @@ TEST_F(CHalvexaMidiMapTest, AForeignConfigXmlIsNotOverwritten)
     EXPECT_EQ(midi.getChildFile("config.xml").loadFileAsString(), "<Settings keep=\"me\"/>");
 }
 
-TEST_F(CHalvexaMidiMapTest, LearnUpdatesTheTablesAtOnceAndCustomXmlFromTheMessageThread)
+TEST_F(CHalvexaMidiMapTest, LearnUpdatesTheTablesAtOnceAndCustomXmlFromTheProgramThread)
 {
     const auto p = makeProcessor();
     p->learnTarget = p->getMidiMap().getDefaultController("lfo1_rate");
     p->armMidiLearn();
+    const auto custom = midi.getChildFile("Custom.xml");
     {
-        // As the block renderer does it: on the audio thread with the render lock held.
+        // As the block renderer does it: on the audio thread with the render lock held. The save
+        // reads the map under that lock, so nothing is written while it is held.
         const juce::ScopedLock sl(p->getRenderLock());
         EXPECT_TRUE(p->assignLearnedController(20));
+        EXPECT_FALSE(custom.exists());
     }
     EXPECT_EQ(p->learnArmed, 0);
     EXPECT_EQ(p->getMidiMap().controlController(19), 20u);
     EXPECT_EQ(p->getMidiMap().controlController(20), CMidiMap::kUnassigned);
 
-    const auto custom = midi.getChildFile("Custom.xml");
-    EXPECT_FALSE(custom.exists());
-    // The saver's timer would make this poll on the message thread; the test makes it itself.
-    auto& saver = p->getMidiLearnSaver();
-    ASSERT_TRUE(saver.isPolling());
-    saver.poll();
-    EXPECT_FALSE(saver.isPolling());
+    // The program thread writes the file; no message is dispatched.
+    p->waitForWaveLoads();
     ASSERT_TRUE(custom.exists());
     EXPECT_EQ(p->getMidiMapPath(), custom.getFullPathName());
 

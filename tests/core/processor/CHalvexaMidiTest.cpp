@@ -223,10 +223,10 @@ TEST_F(ControllerTable, MidiLearnAssignsWithoutEndingTheBlock)
     EXPECT_NE(voice(1).ampEnv.stage, CEnvelope::Release);
     EXPECT_EQ(samplesRendered(), kBlock);
 
-    // The file is written on the message thread.
-    EXPECT_TRUE(processor->getMidiMapPath().isEmpty());
-    EXPECT_TRUE(processor->saveLearnedMidiMap());
+    // The file is written on the program thread.
+    processor->waitForWaveLoads();
     EXPECT_TRUE(processor->getMidiMapPath().endsWith("Custom.xml"));
+    EXPECT_FALSE(processor->saveLearnedMidiMap()) << "saved once";
 }
 
 TEST_F(ControllerTable, LearnTargetOutOfRangeIsIgnored)
