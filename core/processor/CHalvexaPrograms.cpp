@@ -216,7 +216,7 @@ void CHalvexa::loadBankForMidi(int index)
     auto& pw = processWide();
     std::unique_ptr<CProgramBank> image;
     juce::String name;
-    const int count = pw.numBanks;
+    const int count = listedBankCount();
     if (count > 0)
     {
         index = index < 0 ? count - 1 : (index >= count ? 0 : index);

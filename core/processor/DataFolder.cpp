@@ -97,6 +97,12 @@ int findListedBank(const juce::String& name)
     return -1;
 }
 
+int listedBankCount()
+{
+    const std::lock_guard<std::mutex> guard(bankTableMutex());
+    return processWide().numBanks;
+}
+
 juce::String listedBankName(int index)
 {
     const auto& pw = processWide();

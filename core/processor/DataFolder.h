@@ -20,3 +20,5 @@ int findListedBank(const juce::String& name);
 
 // The name of listed bank index; empty when there is none.
 juce::String listedBankName(int index);
+// How many banks are listed; any thread (a rescan may be replacing the list).
+int listedBankCount();

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -101,15 +102,25 @@ int createTemporaryBeside(const std::string& path, std::string& temp)
     const auto slash = path.find_last_of('/');
     const std::string folder = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
     const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
-    for (int attempt = 0; attempt < 100; ++attempt)
+    // mkostemp picks the name and creates the file exclusively; any thread may call it.
+    std::vector<char> pattern(folder.begin(), folder.end());
+    const std::string rest = "." + name + "_tempXXXXXX";
+    pattern.insert(pattern.end(), rest.begin(), rest.end());
+    pattern.push_back('\0');
+    const int fd = ::mkostemp(pattern.data(), O_CLOEXEC);
+    if (fd < 0)
+        return -1;
+    temp.assign(pattern.data());
+    // mkostemp makes the file private; a replaced file gets the mode of a new one.
+    if (::fchmod(fd, 0644) != 0)
     {
-        temp = folder + "." + name + "_temp"
-               + juce::String::toHexString(juce::Random::getSystemRandom().nextInt()).toStdString();
-        const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0644);
-        if (fd >= 0 || errno != EEXIST)
-            return fd;
+        const int error = errno;
+        ::close(fd);
+        ::unlink(temp.c_str());
+        errno = error;
+        return -1;
     }
-    return -1;
+    return fd;
 }
 
 // path names a regular file or nothing. The temporary is renamed over it: at every moment the path
