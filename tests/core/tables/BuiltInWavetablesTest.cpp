@@ -1,5 +1,5 @@
-#include "core/processor/CHalvexa.h"
-#include "core/processor/ProcessWide.h"
+#include "processor/CHalvexa.h"
+#include "processor/ProcessWide.h"
 #include "core/tables/BuiltInWavetables.h"
 #include "core/tables/WavetableCacheStamp.h"
 #include "core/tables/WavetableCacheWriter.h"

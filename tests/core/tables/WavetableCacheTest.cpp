@@ -2,8 +2,8 @@
 // rewritten so that the synthesizer sounds; a sound file is used as it is and never rewritten; a
 // stamp beside it lets later starts compute the generated tables instead of reading them.
 
-#include "core/processor/CHalvexa.h"
-#include "core/processor/ProcessWide.h"
+#include "processor/CHalvexa.h"
+#include "processor/ProcessWide.h"
 #include "core/tables/BuiltInWavetables.h"
 #include "core/tables/WavetableCacheStamp.h"
 #include "core/tables/WavetableCacheWriter.h"
