@@ -39,8 +39,9 @@ set(HALVEXA_JUCE_DEFINITIONS
     JUCE_MODAL_LOOPS_PERMITTED=1
     JUCE_STRICT_REFCOUNTEDPOINTER=1)
 
-# The engine: everything under core/, and the wave sets the voices play. A plain static library on
-# juce_core and juce_audio_basics; DSP tests and fuzz targets can link it alone.
+# The engine: everything under core/, with the wave sets (waves/CWaveSet, waves/Wave) that implement
+# the voices' view of a set, so that the engine's tests and fuzz targets can play real sets. A plain
+# static library on juce_core and juce_audio_basics; DSP tests and fuzz targets can link it alone.
 file(GLOB_RECURSE HALVEXA_ENGINE_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/core/*.cpp)
 # The zero-delay filter's eight-wide lanes: one file compiled for AVX2 (not FMA: the lanes round as
 # the scalar filter does), called only when the processor reports AVX2. Elsewhere it is left out.
