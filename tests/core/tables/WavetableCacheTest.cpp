@@ -8,6 +8,7 @@
 #include "core/tables/WavetableCacheStamp.h"
 #include "core/tables/WavetableCacheWriter.h"
 #include "support/TestHome.h"
+#include "support/WavetableFill.h"
 
 #include <gtest/gtest.h>
 
@@ -183,10 +184,10 @@ TEST(WavetableCache, TheStampSparesReadingOnlyWhileTheFileIsUnchanged)
     const auto file = cacheFile(home);
     const auto generated = generatedImage();
 
-    EXPECT_EQ(fillBuiltInWavetables(file), WavetableSource::generated);
-    EXPECT_EQ(fillBuiltInWavetables(file), WavetableSource::readFromFile);
+    EXPECT_EQ(fillBuiltInWavetablesAndWait(file), WavetableSource::generatedWriting);
+    EXPECT_EQ(fillBuiltInWavetablesAndWait(file), WavetableSource::readFromFile);
     restartProcess();
-    EXPECT_EQ(fillBuiltInWavetables(file), WavetableSource::computedForStampedFile);
+    EXPECT_EQ(fillBuiltInWavetablesAndWait(file), WavetableSource::computedForStampedFile);
     EXPECT_TRUE(imageIs(generated));
 
     // Zeroed in place with its modification time put back: the change time still tells.
@@ -200,17 +201,17 @@ TEST(WavetableCache, TheStampSparesReadingOnlyWhileTheFileIsUnchanged)
     }
     file.setLastModificationTime(modified);
     restartProcess();
-    EXPECT_EQ(fillBuiltInWavetables(file), WavetableSource::generated);
+    EXPECT_EQ(fillBuiltInWavetablesAndWait(file), WavetableSource::generatedWriting);
     EXPECT_TRUE(imageIs(generated));
     EXPECT_TRUE(fileImage(file) == generated);
 
     // A stamp that is not one, or names another file, is passed over.
-    EXPECT_EQ(fillBuiltInWavetables(file), WavetableSource::readFromFile);
+    EXPECT_EQ(fillBuiltInWavetablesAndWait(file), WavetableSource::readFromFile);
     for (const auto& bytes : { juce::String("short"), juce::String::repeatedString("x", 72) })
     {
         ASSERT_TRUE(wavetableStampFile(file).replaceWithText(bytes));
         restartProcess();
-        EXPECT_EQ(fillBuiltInWavetables(file), WavetableSource::readFromFile);
+        EXPECT_EQ(fillBuiltInWavetablesAndWait(file), WavetableSource::readFromFile);
         EXPECT_TRUE(imageIs(generated));
     }
     auto stamp = readWavetableStamp(file);
@@ -218,7 +219,7 @@ TEST(WavetableCache, TheStampSparesReadingOnlyWhileTheFileIsUnchanged)
     stamp->inode += 1;
     ASSERT_TRUE(writeWavetableStamp(file, *stamp));
     restartProcess();
-    EXPECT_EQ(fillBuiltInWavetables(file), WavetableSource::readFromFile);
+    EXPECT_EQ(fillBuiltInWavetablesAndWait(file), WavetableSource::readFromFile);
 }
 
 // A first start does not wait for 32 MiB to reach the disk: the processor is built and plays while
