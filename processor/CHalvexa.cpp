@@ -129,6 +129,7 @@ CHalvexa::CHalvexa(juce::AudioProcessor::WrapperType wrapper, juce::PluginHostTy
 
 void CHalvexa::construct()
 {
+    processorCreated();
     // The fill creates a folder only when it has no cache folder to write into, and two threads
     // creating the same folders at once can leave one of them (say "Banks") missing: with the
     // cache folder in place it starts at once, otherwise once the scan below has made the tree.
@@ -197,9 +198,9 @@ void CHalvexa::construct()
 
 CHalvexa::~CHalvexa()
 {
-    // The code of a cache write still running must outlive it: a host may unload the plug-in next.
-    // Unless the plug-in stays loaded for good, the write is finished here.
-    if (!wavetableCacheWriteMayOutliveProcessors())
+    // A host may unload the plug-in once its last processor is gone: a cache write still running
+    // the plug-in's code ends first.
+    if (processorDestroyedWasLast())
         finishWavetableCacheWrite();
     removeChangeListener(&hostReport);
     // The program thread asks the loaders for waves: it stops first.

@@ -2,6 +2,8 @@
 
 #include "core/tables/WavetableCacheWriter.h"
 
+#include <atomic>
+
 ProcessWideData& processWide()
 {
     // Never destroyed: hosts' and loader threads may still read it while the process exits.
@@ -14,4 +16,19 @@ void resetProcessWideForTesting()
     finishWavetableCacheWrite();
     static_cast<ProcessorWideData&>(processWide()) = ProcessorWideData {};
     resetEngineDataForTesting();
+}
+
+namespace
+{
+std::atomic<int> liveProcessors { 0 };
+} // namespace
+
+void processorCreated()
+{
+    liveProcessors.fetch_add(1);
+}
+
+bool processorDestroyedWasLast()
+{
+    return liveProcessors.fetch_sub(1) == 1;
 }

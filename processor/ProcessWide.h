@@ -56,3 +56,10 @@ ProcessWideData& processWide();
 
 // Tests that build processors against different data folders in one process start from scratch.
 void resetProcessWideForTesting();
+
+// The processors alive in the process. A host may unload the plug-in as soon as its last processor
+// is gone, so that one finishes the work its code still runs in the background (the wavetable
+// cache write).
+void processorCreated();
+// Counts the processor out; true when it was the last one alive.
+bool processorDestroyedWasLast();
