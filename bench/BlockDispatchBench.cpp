@@ -3,7 +3,7 @@
 // untouched.
 
 #include "bench/BenchHome.h"
-#include "core/processor/CHalvexa.h"
+#include "processor/CHalvexa.h"
 
 #include <benchmark/benchmark.h>
 #include <juce_events/juce_events.h>

@@ -4,8 +4,8 @@
 // process-wide data already in place.
 
 #include "bench/BenchHome.h"
-#include "core/processor/CHalvexa.h"
-#include "core/processor/ProcessWide.h"
+#include "processor/CHalvexa.h"
+#include "processor/ProcessWide.h"
 
 #include <benchmark/benchmark.h>
 #include <juce_events/juce_events.h>

@@ -3,8 +3,8 @@
 // WavetableBench.cpp).
 
 #include "bench/BenchHome.h"
-#include "core/processor/DataFolder.h"
-#include "core/processor/ProcessWide.h"
+#include "processor/DataFolder.h"
+#include "processor/ProcessWide.h"
 #include "patches/StarterContent.h"
 #include "waves/HalvexaWaveBank.h"
 

@@ -3,7 +3,7 @@
 // given number of blocks; between iterations (untimed) every sound is stopped. Reports how many
 // voices sounded and the real-time factor.
 
-#include "core/processor/CHalvexa.h"
+#include "processor/CHalvexa.h"
 
 #include <benchmark/benchmark.h>
 

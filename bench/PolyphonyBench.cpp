@@ -3,8 +3,8 @@
 
 #include "bench/BenchHome.h"
 #include "bench/HeldNotesLoop.h"
-#include "core/processor/CHalvexa.h"
-#include "core/processor/ProcessWide.h"
+#include "processor/CHalvexa.h"
+#include "processor/ProcessWide.h"
 
 #include <benchmark/benchmark.h>
 #include <juce_events/juce_events.h>

@@ -2,7 +2,7 @@
 // and the bank name), as hosts ask for it after loading an instance and on every save.
 
 #include "bench/BenchHome.h"
-#include "core/processor/CHalvexa.h"
+#include "processor/CHalvexa.h"
 
 #include <benchmark/benchmark.h>
 #include <juce_events/juce_events.h>

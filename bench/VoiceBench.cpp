@@ -2,7 +2,7 @@
 // and without its 2x path, the cutoff swept by LFO 1 (every sample a new cutoff) or held.
 
 #include "core/bank/ProgramBankOps.h"
-#include "core/processor/ProcessWide.h"
+#include "processor/ProcessWide.h"
 #include "core/tables/BuiltInWavetables.h"
 #include "core/voice/CVoice.h"
 

@@ -4,7 +4,7 @@
 // load runs in the background, against the same blocks with no load.
 
 #include "BenchHome.h"
-#include "core/processor/CHalvexa.h"
+#include "processor/CHalvexa.h"
 #include "core/util/FixedName.h"
 #include "waves/HalvexaWaveBank.h"
 #include "waves/WaveBankReader.h"

@@ -60,8 +60,9 @@ void BM_FillBuiltInWavetablesFromTheCache(benchmark::State& state)
 {
     TemporaryHome home;
     const auto file = home.folder.getChildFile("Cache").getChildFile("Wave.dat");
-    fillBuiltInWavetables(file);
-    fillBuiltInWavetables(file);
+    fillBuiltInWavetablesWritingInBackground(file, {});
+    finishWavetableCacheWrite();
+    fillBuiltInWavetablesWritingInBackground(file, {});
     const bool stamped = state.range(0) != 0;
     for (auto _ : state)
     {
@@ -71,12 +72,13 @@ void BM_FillBuiltInWavetablesFromTheCache(benchmark::State& state)
             wavetableStampFile(file).deleteFile();
             state.ResumeTiming();
         }
-        benchmark::DoNotOptimize(fillBuiltInWavetables(file));
+        benchmark::DoNotOptimize(fillBuiltInWavetablesWritingInBackground(file, {}));
     }
     state.counters["stored_MiB"] = storedMebibytes();
 }
 
-// A first start: no "Cache/Wave.dat" yet, so the tables are generated and the file is written.
+// A first start: no "Cache/Wave.dat" yet, so the tables are generated and the file is written
+// (the write waited for).
 void BM_FillBuiltInWavetablesInAnEmptyCache(benchmark::State& state)
 {
     TemporaryHome home;
@@ -86,7 +88,8 @@ void BM_FillBuiltInWavetablesInAnEmptyCache(benchmark::State& state)
         state.PauseTiming();
         file.getParentDirectory().deleteRecursively();
         state.ResumeTiming();
-        benchmark::DoNotOptimize(fillBuiltInWavetables(file));
+        benchmark::DoNotOptimize(fillBuiltInWavetablesWritingInBackground(file, {}));
+        finishWavetableCacheWrite();
     }
 }
 

@@ -39,10 +39,10 @@ set(HALVEXA_JUCE_DEFINITIONS
     JUCE_MODAL_LOOPS_PERMITTED=1
     JUCE_STRICT_REFCOUNTEDPOINTER=1)
 
-# The engine: everything under core/ but the processor, and the wave sets the voices play. A plain
+# The engine: everything under core/, with the wave sets (waves/CWaveSet, waves/Wave) that implement
+# the voices' view of a set, so that the engine's tests and fuzz targets can play real sets. A plain
 # static library on juce_core and juce_audio_basics; DSP tests and fuzz targets can link it alone.
 file(GLOB_RECURSE HALVEXA_ENGINE_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/core/*.cpp)
-list(FILTER HALVEXA_ENGINE_SOURCES EXCLUDE REGEX "/core/processor/")
 # The zero-delay filter's eight-wide lanes: one file compiled for AVX2 (not FMA: the lanes round as
 # the scalar filter does), called only when the processor reports AVX2. Elsewhere it is left out.
 set(HALVEXA_AVX2_SOURCE ${PROJECT_SOURCE_DIR}/core/voice/VoiceFiltersAvx2.cpp)
@@ -87,9 +87,9 @@ if(HALVEXA_AVX2_LANES)
 endif()
 
 file(GLOB_RECURSE HALVEXA_SOURCES CONFIGURE_DEPENDS
-    ${PROJECT_SOURCE_DIR}/core/processor/*.cpp
     ${PROJECT_SOURCE_DIR}/waves/*.cpp
     ${PROJECT_SOURCE_DIR}/patches/*.cpp
+    ${PROJECT_SOURCE_DIR}/processor/*.cpp
     ${PROJECT_SOURCE_DIR}/controls/*.cpp
     ${PROJECT_SOURCE_DIR}/editor/*.cpp)
 list(REMOVE_ITEM HALVEXA_SOURCES ${HALVEXA_ENGINE_SOURCES})

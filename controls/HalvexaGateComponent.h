@@ -4,7 +4,7 @@
 // drawn at random from transition tables. Listeners hear of each changed and each hovered step;
 // the step the sequencer plays is marked while a note is held.
 
-#include "controls/DialogRunner.h"
+#include "processor/DialogRunner.h"
 #include "controls/HalvexaScalableObject.h"
 
 #include <array>

@@ -1,7 +1,7 @@
 #include "controls/HalvexaTutorialComponent.h"
 
 #include "controls/TutorialSlides.h"
-#include "core/processor/DataFolder.h"
+#include "processor/DataFolder.h"
 #include "core/util/ChildFile.h"
 #include "core/util/FolderListing.h"
 

@@ -2,7 +2,7 @@
 
 #include "controls/HalvexaLookAndFeel.h"
 #include "core/midi/MidiMapNames.h"
-#include "core/processor/ControllerHelp.h"
+#include "controls/ControllerHelp.h"
 #include "core/util/ChildFile.h"
 #include "core/util/FolderListing.h"
 

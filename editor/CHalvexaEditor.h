@@ -4,7 +4,7 @@
 // painting, timer, callbacks, key commands), layout, bindings, refresh, key split, menus, menu
 // commands, panel buttons, edit modes, change refresh, file drop and shell.
 
-#include "core/processor/CHalvexa.h"
+#include "processor/CHalvexa.h"
 #include "controls/WidgetOwner.h"
 #include "editor/ControlTouches.h"
 #include "editor/EditorControlTypes.h"

@@ -1,7 +1,7 @@
 #include "editor/ControlTouches.h"
 
-#include "core/processor/CHalvexa.h"
-#include "core/processor/HostParameterTable.h"
+#include "processor/CHalvexa.h"
+#include "processor/HostParameterTable.h"
 
 namespace halvexa
 {

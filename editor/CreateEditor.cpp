@@ -1,4 +1,4 @@
-// The processor's editor. Defined here, so the engine itself does not depend on the editor.
+// The processor's editor. Defined here, so the processor itself does not depend on the editor.
 
 #include "editor/CHalvexaEditor.h"
 

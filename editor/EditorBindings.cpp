@@ -4,7 +4,7 @@
 #include "editor/CHalvexaEditor.h"
 #include "editor/DisplayValue.h"
 #include "editor/KnobBindings.h"
-#include "core/processor/HostParameterTable.h"
+#include "processor/HostParameterTable.h"
 
 #include <cmath>
 

@@ -4,7 +4,7 @@
 
 #include "editor/CHalvexaEditor.h"
 #include "editor/KnobBindings.h"
-#include "core/processor/ProcessWide.h"
+#include "processor/ProcessWide.h"
 
 #include <algorithm>
 

@@ -9,7 +9,7 @@
 
 #include "editor/CHalvexaEditor.h"
 #include "core/bank/SharedRecordCopy.h"
-#include "core/processor/ProcessWide.h"
+#include "processor/ProcessWide.h"
 
 
 namespace

@@ -4,8 +4,8 @@
 #include "editor/PanelButtonActions.h"
 #include "editor/MainMenuModel.h"
 #include "editor/SectionMenuModel.h"
-#include "core/processor/ProcessWide.h"
-#include "patches/PresetManager.h"
+#include "processor/ProcessWide.h"
+#include "processor/PresetManager.h"
 #include "waves/WaveBankList.h"
 
 namespace halvexa::panel

@@ -5,8 +5,8 @@
 
 #include "editor/CHalvexaEditor.h"
 #include "editor/KnobBindings.h"
-#include "core/processor/HostParameterTable.h"
-#include "core/processor/ProcessWide.h"
+#include "processor/HostParameterTable.h"
+#include "processor/ProcessWide.h"
 #include "core/util/FixedName.h"
 
 #include <algorithm>

@@ -7,8 +7,8 @@
 #include "editor/PadProgressOverlay.h"
 #include "editor/UpdateCheck.h"
 #include "controls/RoundHalfEven.h"
-#include "core/processor/DataFolder.h"
-#include "core/processor/ProcessWide.h"
+#include "processor/DataFolder.h"
+#include "processor/ProcessWide.h"
 #include "core/util/ChildFile.h"
 #include "waves/pad/PadGenerator.h"
 

@@ -6,7 +6,7 @@
 
 #include "core/bank/LayerFields.h"
 #include "core/bank/ProgramBank.h"
-#include "core/processor/HostParameterTable.h"
+#include "processor/HostParameterTable.h"
 
 #include <array>
 

@@ -1,9 +1,9 @@
 #include "editor/MainMenuCommands.h"
 
 #include "core/bank/ProgramBankOps.h"
-#include "core/processor/CHalvexa.h"
-#include "core/processor/DataFolder.h"
-#include "core/processor/ProcessWide.h"
+#include "processor/CHalvexa.h"
+#include "processor/DataFolder.h"
+#include "processor/ProcessWide.h"
 #include "core/util/ChildFile.h"
 #include "core/util/Random15.h"
 #include "editor/ShellOpen.h"

@@ -1,8 +1,8 @@
 #include "editor/MainMenuModel.h"
 
-#include "core/processor/CHalvexa.h"
-#include "core/processor/DataFolder.h"
-#include "core/processor/ProcessWide.h"
+#include "processor/CHalvexa.h"
+#include "processor/DataFolder.h"
+#include "processor/ProcessWide.h"
 #include "core/util/ChildFile.h"
 #include "core/util/FixedName.h"
 #include "core/util/FolderListing.h"

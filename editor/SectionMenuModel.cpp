@@ -1,7 +1,7 @@
 #include "editor/SectionMenuModel.h"
 
-#include "core/processor/CHalvexa.h"
-#include "patches/PresetManager.h"
+#include "processor/CHalvexa.h"
+#include "processor/PresetManager.h"
 
 #include <algorithm>
 #include <cstring>

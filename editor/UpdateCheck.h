@@ -3,7 +3,7 @@
 // compact version as three digits. The download runs on a background thread with a timeout and a
 // size cap; the answer is shown on the message thread.
 
-#include "controls/DialogRunner.h"
+#include "processor/DialogRunner.h"
 
 #include <juce_core/juce_core.h>
 

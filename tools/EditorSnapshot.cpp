@@ -6,7 +6,7 @@
 // Files: DIR/editor_1.0x.png, editor_1.5x.png, editor_2.0x.png (with "_hires" before ".png" at a
 // pixel scale above 1). The program and the user data folder are those of $HOME.
 
-#include "core/processor/ProcessWide.h"
+#include "processor/ProcessWide.h"
 #include "core/util/StdFile.h"
 #include "core/util/Utf8Text.h"
 #include "editor/CHalvexaEditor.h"

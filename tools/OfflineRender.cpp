@@ -1,7 +1,7 @@
 #include "tools/OfflineRender.h"
 
-#include "core/processor/HostRate.h"
-#include "core/processor/ProcessWide.h"
+#include "processor/HostRate.h"
+#include "processor/ProcessWide.h"
 
 #include <cmath>
 

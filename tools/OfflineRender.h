@@ -1,7 +1,7 @@
 #pragma once
 // Drives a processor offline: MIDI in, audio out, block by block as a host would.
 
-#include "core/processor/CHalvexa.h"
+#include "processor/CHalvexa.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
 

@@ -1,8 +1,8 @@
 #include "tools/RenderToolOptions.h"
 
 #include "core/bank/ProgramBank.h"
-#include "core/processor/HostParameterTable.h"
-#include "core/processor/HostRate.h"
+#include "processor/HostParameterTable.h"
+#include "processor/HostRate.h"
 #include "core/util/Utf8Text.h"
 #include "tools/CommandLineNumbers.h"
 

@@ -50,3 +50,19 @@ int32_t CWaveSet::zoneForKey(int note) const
             return int32_t(i);
     return -1;
 }
+
+bool CWaveSet::zoneAt(int32_t index, WaveZone& zone) const
+{
+    if (index < 0 || size_t(index) >= waves.size() || waves[size_t(index)] == nullptr)
+        return false;
+    const Wave& wave = *waves[size_t(index)];
+    zone.samples = wave.samples.get();
+    zone.numFrames = wave.numFrames;
+    zone.gain = wave.gain;
+    zone.increment = wave.increment;
+    zone.loopStart = wave.firstLoop.loopStart;
+    zone.loopEnd = wave.firstLoop.loopEnd;
+    zone.looped = wave.hasLoop();
+    zone.loopWhole = wave.loopWhole;
+    return true;
+}

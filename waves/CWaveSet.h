@@ -4,6 +4,7 @@
 // a loader has handed it to a layer it is only read (the output rate aside, which changes under the
 // render lock).
 
+#include "core/voice/VoiceWaveSet.h"
 #include "waves/Wave.h"
 
 #include <juce_core/juce_core.h>
@@ -27,7 +28,7 @@ struct PadZone
     int32_t highKey = 0;
 };
 
-class CWaveSet
+class CWaveSet : public VoiceWaveSet
 {
 public:
     CWaveSet() = default;
@@ -56,7 +57,11 @@ public:
     void indexKeys();
     // The index of the first wave whose key range holds note, -1 for none. A table look-up once the
     // set is indexed; a set never indexed, or given waves since, is walked.
-    int32_t zoneForKey(int note) const;
+    int32_t zoneForKey(int note) const override;
+
+    // The voices' view of the set (VoiceWaveSet.h).
+    bool holdsNoZone() const override { return waves.empty(); }
+    bool zoneAt(int32_t index, WaveZone& zone) const override;
 
     // Appends the waves of instrument instrumentIndex (0-based, in file order) of a SoundFont 2
     // file read from the stream's start. False when the file is not a SoundFont or its chunks

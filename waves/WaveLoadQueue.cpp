@@ -112,12 +112,6 @@ void WaveLoadQueue::currentJobRunsLong()
     queue->settled.notify_all();
 }
 
-bool WaveLoadQueue::isRunningLong() const
-{
-    const std::lock_guard<std::mutex> lock(mutex);
-    return runningLong;
-}
-
 bool WaveLoadQueue::hasStartedThread() const
 {
     const std::lock_guard<std::mutex> lock(mutex);

@@ -56,8 +56,6 @@ public:
     // Called from inside a job of any queue: what follows in this job may take seconds, so nobody
     // waits for it. Does nothing on other threads.
     static void currentJobRunsLong();
-    // True while a job of this queue runs long.
-    bool isRunningLong() const;
 
 private:
     // True from the first job until stop() has joined the thread.

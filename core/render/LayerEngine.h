@@ -15,7 +15,7 @@
 #include <cstdint>
 #include <memory>
 
-class CWaveSet;
+class VoiceWaveSet;
 
 // What the arpeggiator's steps do to the voices of a layer (the owner's note handling).
 class LayerNoteSink
@@ -59,7 +59,7 @@ public:
     // Renders one layer for n samples into left and right (cleared first) and adds it into the mix.
     // The wave set may be null. Returns the gate sequencer's step of the layer (0..31), or -1 when
     // the layer is inactive (its voices are stopped and nothing is added).
-    int renderLayer(const LayerBlock& block, int layerIndex, const CWaveSet* waveSet, float* masterL,
+    int renderLayer(const LayerBlock& block, int layerIndex, const VoiceWaveSet* waveSet, float* masterL,
                     float* masterR, float* left, float* right, int n);
 
     // Message thread, render lock held: the modulated choruses follow the internal rate.

@@ -54,7 +54,7 @@ void LayerEngine::clearEffectTails(int layer)
     layerDelays[layer].clear();
 }
 
-int LayerEngine::renderLayer(const LayerBlock& block, int layerIndex, const CWaveSet* waveSet, float* masterL,
+int LayerEngine::renderLayer(const LayerBlock& block, int layerIndex, const VoiceWaveSet* waveSet, float* masterL,
                              float* masterR, float* left, float* right, int n)
 {
     juce::FloatVectorOperations::clear(left, n);

@@ -291,9 +291,8 @@ bool loadBuiltInWavetables(const juce::File& waveDat)
     return isPlausibleWavetableImage(image);
 }
 
-namespace
-{
-WavetableSource fillImage(const juce::File& waveDat, bool writeInBackground, std::function<void()> onWriteFailure)
+WavetableSource fillBuiltInWavetablesWritingInBackground(const juce::File& waveDat,
+                                                         std::function<void()> onWriteFailure)
 {
     // The image is about to be filled again: a write still reading it ends first.
     finishWavetableCacheWrite();
@@ -326,29 +325,6 @@ WavetableSource fillImage(const juce::File& waveDat, bool writeInBackground, std
     // No stamp for a file just written: the next start reads what reached the disk and checks it.
     generateBuiltInWavetables();
     waveDat.getParentDirectory().createDirectory();
-    if (writeInBackground)
-    {
-        startWavetableCacheWrite(waveDat, image, std::move(onWriteFailure));
-        return WavetableSource::generatedWriting;
-    }
-    if (!replaceFileAtomically(waveDat, wavetableFilePieces(image)))
-        return WavetableSource::generatedNotWritten;
-    return WavetableSource::generated;
-}
-} // namespace
-
-WavetableSource fillBuiltInWavetables(const juce::File& waveDat)
-{
-    return fillImage(waveDat, false, {});
-}
-
-WavetableSource fillBuiltInWavetablesWritingInBackground(const juce::File& waveDat,
-                                                         std::function<void()> onWriteFailure)
-{
-    return fillImage(waveDat, true, std::move(onWriteFailure));
-}
-
-bool loadOrCreateBuiltInWavetables(const juce::File& waveDat)
-{
-    return fillBuiltInWavetables(waveDat) != WavetableSource::generatedNotWritten;
+    startWavetableCacheWrite(waveDat, image, std::move(onWriteFailure));
+    return WavetableSource::generatedWriting;
 }

@@ -53,25 +53,17 @@ enum class WavetableSource
 {
     computedForStampedFile,  // the file is the one found sound before and holds the generated tables
     readFromFile,            // read whole and found sound (a stamp now records it)
-    generated,               // missing, wrongly sized or damaged: generated and the file rewritten
-    generatedNotWritten,     // as generated, but the file could not be written
-    generatedWriting,        // as generated, the file being written in the background
+    generatedWriting,        // missing, wrongly sized or damaged: generated, the file being rewritten
 };
 
 // Fills the process-wide image from the file, or, when it is missing, of another size or damaged,
-// generates it and writes the file (through a temporary) so that later starts read it. A file
-// that a stamp names as holding the generated tables is not read: computing them is cheaper. The
-// image is usable whatever it returns.
-WavetableSource fillBuiltInWavetables(const juce::File& waveDat);
-
-// As fillBuiltInWavetables, but a generated image is written to the file on a background thread
-// (WavetableCacheWriter.h): the image is ready when this returns, the file later. onWriteFailure
-// runs on that thread when the file could not be written.
+// generates it and writes the file (through a temporary) on a background thread
+// (WavetableCacheWriter.h), so that later starts read it: the image is ready when this returns, the
+// file later. A file that a stamp names as holding the generated tables is not read: computing them
+// is cheaper. The image is usable whatever it returns. onWriteFailure runs on the writing thread
+// when the file could not be written.
 WavetableSource fillBuiltInWavetablesWritingInBackground(const juce::File& waveDat,
                                                          std::function<void()> onWriteFailure);
-
-// As fillBuiltInWavetables; false only when the file could neither be read nor written.
-bool loadOrCreateBuiltInWavetables(const juce::File& waveDat);
 
 // The level of a bank for a phase increment in radians per sample.
 inline int bandLimitLevel(float phaseIncrement)

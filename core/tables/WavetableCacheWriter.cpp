@@ -3,8 +3,6 @@
 #include "core/tables/BuiltInWavetables.h"
 #include "core/util/StdFile.h"
 
-#include <dlfcn.h>
-
 #include <mutex>
 #include <thread>
 
@@ -29,32 +27,13 @@ void joinLocked(CacheWriter& writer)
         writer.thread.join();
 }
 
-// The module that holds this code (the plug-in) made never to unload: a host that destroys the
-// last processor may unload the plug-in at once, while a write is still running its code. Loaded
-// objects holding C++ code commonly stay anyway; this makes sure of it.
-bool keepThisModuleLoaded()
-{
-    static const bool kept = [] {
-        Dl_info info {};
-        if (::dladdr(reinterpret_cast<void*>(&keepThisModuleLoaded), &info) == 0 || info.dli_fname == nullptr)
-            return false;
-        return ::dlopen(info.dli_fname, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE) != nullptr;
-    }();
-    return kept;
-}
-
-// A write still running when the process exits is finished first, so no half-written temporary
-// is left behind. (With the module kept loaded, this runs at exit only.)
+// A write still running when the process exits, or when the module is unloaded, is finished
+// first, so no half-written temporary is left behind.
 struct FinishAtExit
 {
     ~FinishAtExit() { finishWavetableCacheWrite(); }
 } finishAtExit;
 } // namespace
-
-bool wavetableCacheWriteMayOutliveProcessors()
-{
-    return keepThisModuleLoaded();
-}
 
 std::vector<ConstBytes> wavetableFilePieces(const WavetableImage& image)
 {

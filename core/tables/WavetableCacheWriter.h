@@ -21,10 +21,7 @@ std::vector<ConstBytes> wavetableFilePieces(const WavetableImage& image);
 void startWavetableCacheWrite(const juce::File& waveDat, const WavetableImage& image, std::function<void()> onFailure);
 
 // Waits for the write started last, if it still runs; false when that write failed. Called before
-// the image changes again and before the code that started a write may be unloaded.
+// the image changes again and before the code that runs a write may be unloaded (the plug-in's
+// last processor finishes the write as it goes).
 bool finishWavetableCacheWrite();
 
-// True when a write may outlive every processor: the code that runs it stays loaded until the
-// process ends (and the process waits for the write as it exits). When the module holding this
-// code could not be kept loaded, a processor finishes the write before it is destroyed.
-bool wavetableCacheWriteMayOutliveProcessors();

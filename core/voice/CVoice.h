@@ -17,7 +17,7 @@
 #include <cstdint>
 #include <limits>
 
-class CWaveSet;
+class VoiceWaveSet;
 struct LayerSnapshot;
 struct VoiceBlock;
 
@@ -32,7 +32,7 @@ struct VoiceBlockInputs
     const float* gate;
     float rateScale;
     const float* modSeq;
-    const CWaveSet* waveSet;
+    const VoiceWaveSet* waveSet;
     float aftertouch;
     // The voices' layer as last read, kept by the caller from block to block (null: one kept per
     // thread, for voices rendered on their own).
@@ -150,7 +150,7 @@ struct CVoice
     // Adds n samples into out. lfo1, lfo2, gate and modSeq are the layer's per-sample buffers (n
     // long); rateScale = 44100 / sampleRate; waveSet may be null.
     void render(float* out, int n, float sampleRate, const float* lfo1, const float* lfo2, const float* gate,
-                float rateScale, const float* modSeq, const CWaveSet* waveSet, float aftertouch);
+                float rateScale, const float* modSeq, const VoiceWaveSet* waveSet, float aftertouch);
 
     // Adds each voice into its output (outs[i] for voices[i]) as render does, working several
     // voices side by side; the result is the same as rendering them one after another. Voices that

@@ -70,7 +70,7 @@ void runNewFilterGroup(VoiceBlock* const* blocks, int count)
 } // namespace
 
 void CVoice::render(float* out, int n, float sampleRate, const float* lfo1, const float* lfo2, const float* gate,
-                    float rateScale, const float* modSeq, const CWaveSet* waveSet, float aftertouch)
+                    float rateScale, const float* modSeq, const VoiceWaveSet* waveSet, float aftertouch)
 {
     CVoice* self = this;
     renderVoices(&self, &out, 1, { n, sampleRate, lfo1, lfo2, gate, rateScale, modSeq, waveSet, aftertouch });

@@ -171,7 +171,7 @@ void VoiceBlock::oscillatorsInterleaved(int done)
     CVoice& v = *voice;
     const float* L1 = in->lfo1 + done;
     const float* L2 = in->lfo2 + done;
-    const CWaveSet* waveSet = in->waveSet;
+    const VoiceWaveSet* waveSet = in->waveSet;
     for (int j = 0; j < m; ++j)
     {
         float out2 = 0.0f;

@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-float readWaveSample(const WavePlayState& state, const Wave& wave)
+float readWaveSample(const WavePlayState& state, const WaveZone& wave)
 {
     const double frames = double(wave.numFrames);
     double x = state.position + (wave.loopWhole ? double(state.startOffset) : 0.0);
@@ -16,7 +16,7 @@ float readWaveSample(const WavePlayState& state, const Wave& wave)
     const uint32_t j = uint32_t(scaled);
     const float frac = float(scaled - double(j));
     const auto& sinc = sincTable();
-    const int16_t* s = wave.samples.get();
+    const int16_t* s = wave.samples;
     const float* rowA = sinc.row(int(j & 15u));
     const float* rowB = sinc.row(int((j + 1) & 15u));
     const int16_t* a = s + (j >> 4);
@@ -30,27 +30,27 @@ float readWaveSample(const WavePlayState& state, const Wave& wave)
     return A + (B - A) * frac;
 }
 
-float playWave(WavePlayState& state, const CWaveSet* waveSet, float rate)
+float playWave(WavePlayState& state, const VoiceWaveSet* waveSet, float rate)
 {
-    if (waveSet == nullptr || waveSet->waves.empty())
+    if (waveSet == nullptr)
         return 0.0f;
-    const auto count = int32_t(waveSet->waves.size());
-    if (state.zone < 0 || state.zone >= count)
+    WaveZone wave;
+    if (!waveSet->zoneAt(state.zone, wave))
     {
-        // A table look-up in a set its loader indexed: a note no wave holds costs no more than one
-        // that plays.
+        // An empty set keeps the voice where it was; otherwise a table look-up in a set its loader
+        // indexed: a note no wave holds costs no more than one that plays.
+        if (waveSet->holdsNoZone())
+            return 0.0f;
         state.zone = waveSet->zoneForKey(state.zoneNote);
         state.position = 0.0;
-        if (state.zone < 0)
+        if (state.zone < 0 || !waveSet->zoneAt(state.zone, wave))
             return 0.0f;
     }
-    const Wave& wave = *waveSet->waves[size_t(state.zone)];
     if (wave.samples == nullptr || !(state.position < double(wave.numFrames)))
         return 0.0f;
     const float out = readWaveSample(state, wave) * (1.0f / 32768.0f) * wave.gain;
     state.position += double(rate * wave.increment);
-    const auto& loop = wave.firstLoop;
-    if (wave.hasLoop() && state.position >= double(loop.loopEnd))
-        state.position -= double(loop.loopEnd) - double(loop.loopStart);
+    if (wave.looped && state.position >= double(wave.loopEnd))
+        state.position -= double(wave.loopEnd) - double(wave.loopStart);
     return out;
 }

@@ -2,7 +2,7 @@
 // The wave (sample) oscillator: finds the zone of its note in a wave set and plays it with a
 // 16-phase, 8-tap interpolating read, looping where the wave says so.
 
-#include "waves/CWaveSet.h"
+#include "core/voice/VoiceWaveSet.h"
 
 #include <cstdint>
 
@@ -15,8 +15,8 @@ struct WavePlayState
 };
 
 // One sample at the wave's position; x is reduced into [0, numFrames).
-float readWaveSample(const WavePlayState& state, const Wave& wave);
+float readWaveSample(const WavePlayState& state, const WaveZone& wave);
 
 // One output sample; rate is the pitch ratio to key 60. 0 without a set, a zone or after a one-shot
 // wave has ended.
-float playWave(WavePlayState& state, const CWaveSet* waveSet, float rate);
+float playWave(WavePlayState& state, const VoiceWaveSet* waveSet, float rate);

@@ -3,7 +3,7 @@
 // it, a temporary skin folder of marker pictures (each frame, cell or glyph filled with a colour
 // that encodes its index), synthetic mouse and wheel events, and snapshots of what a widget draws.
 
-#include "controls/DialogRunner.h"
+#include "processor/DialogRunner.h"
 #include "controls/WidgetOwner.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>

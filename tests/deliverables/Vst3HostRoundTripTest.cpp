@@ -4,8 +4,8 @@
 // programs selected through the host: every host parameter then reads the new program's values,
 // and the host's program number is the one that plays, also mixed in with the above.
 
-#include "core/processor/CHalvexa.h"
-#include "core/processor/HostParameterTable.h"
+#include "processor/CHalvexa.h"
+#include "processor/HostParameterTable.h"
 #include "support/PluginHost.h"
 #include "support/TestHome.h"
 

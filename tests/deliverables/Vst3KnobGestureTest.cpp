@@ -4,7 +4,7 @@
 // changes during the drag. Each case needs a process of its own (as ctest runs them).
 
 #include "core/bank/ProgramBank.h"
-#include "core/processor/HostParameterTable.h"
+#include "processor/HostParameterTable.h"
 #include "editor/EditorLayout.h"
 #include "support/HostEventSpy.h"
 #include "support/PluginHost.h"

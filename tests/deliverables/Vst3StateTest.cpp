@@ -2,7 +2,7 @@
 // process of its own (as ctest runs them): the loaded module keeps its process-wide data.
 
 #include "core/bank/ProgramBankOps.h"
-#include "core/processor/HostParameterTable.h"
+#include "processor/HostParameterTable.h"
 #include "patches/ProgramFiles.h"
 #include "support/PluginHost.h"
 #include "support/TestHome.h"

@@ -4,7 +4,7 @@
 #include "EditorRig.h"
 
 #include "controls/TutorialSlides.h"
-#include "core/processor/ControllerHelp.h"
+#include "controls/ControllerHelp.h"
 
 #include <gtest/gtest.h>
 

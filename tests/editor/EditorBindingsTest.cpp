@@ -7,7 +7,7 @@
 #include "editor/DisplayValue.h"
 #include "editor/KnobBindings.h"
 #include "controls/KnobGesture.h"
-#include "core/processor/HostParameterTable.h"
+#include "processor/HostParameterTable.h"
 #include "support/HostEventSpy.h"
 
 #include <gtest/gtest.h>

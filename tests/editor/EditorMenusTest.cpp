@@ -3,8 +3,8 @@
 // the model the menu was built from, and no answer reaches an editor that is gone.
 
 #include "core/bank/ProgramBankOps.h"
-#include "core/processor/CHalvexa.h"
-#include "core/processor/ProcessWide.h"
+#include "processor/CHalvexa.h"
+#include "processor/ProcessWide.h"
 #include "editor/CHalvexaEditor.h"
 #include "editor/MainMenuModel.h"
 #include "patches/ProgramFiles.h"

@@ -3,7 +3,7 @@
 // carry their size step in their colour, so a test can tell which picture was drawn.
 
 #include "editor/CHalvexaEditor.h"
-#include "core/processor/ProcessWide.h"
+#include "processor/ProcessWide.h"
 #include "support/TestHome.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>

@@ -5,7 +5,7 @@
 
 #include "editor/EditorLayout.h"
 #include "core/bank/LayerFields.h"
-#include "core/processor/HostParameterTable.h"
+#include "processor/HostParameterTable.h"
 
 #include <gtest/gtest.h>
 

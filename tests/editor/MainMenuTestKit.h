@@ -2,8 +2,8 @@
 // Shared pieces of the main menu tests: a processor in a fresh HOME, menus written as rows of text
 // for table comparison, and an editor that records what the commands asked of it.
 
-#include "core/processor/CHalvexa.h"
-#include "core/processor/ProcessWide.h"
+#include "processor/CHalvexa.h"
+#include "processor/ProcessWide.h"
 #include "editor/MainMenuCommands.h"
 #include "editor/MainMenuModel.h"
 #include "support/ScriptedProcessorTest.h"

@@ -4,7 +4,7 @@
 
 #include "editor/PanelTestKit.h"
 #include "editor/MainMenuModel.h"
-#include "patches/PresetManager.h"
+#include "processor/PresetManager.h"
 #include "waves/WaveBankList.h"
 
 using paneltest::gesture;

@@ -4,7 +4,7 @@
 // mouse handling (for Alt and Shift), and byte comparisons of programs and banks.
 
 #include "editor/CHalvexaEditor.h"
-#include "core/processor/ProcessWide.h"
+#include "processor/ProcessWide.h"
 #include "patches/ProgramFiles.h"
 #include "support/HostEventSpy.h"
 #include "support/RandomBytes.h"

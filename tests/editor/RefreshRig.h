@@ -4,7 +4,7 @@
 // the knobs' and step editors' listener calls, and what the host hears.
 
 #include "editor/CHalvexaEditor.h"
-#include "core/processor/ProcessWide.h"
+#include "processor/ProcessWide.h"
 #include "support/HostEventSpy.h"
 #include "support/TestHome.h"
 

@@ -1,9 +1,9 @@
 // The section preset menu as data: its entries for each edited layer, kind and panel page, and what
 // each chosen result does to the bank and the preset files.
 
-#include "core/processor/CHalvexa.h"
+#include "processor/CHalvexa.h"
 #include "editor/SectionMenuModel.h"
-#include "patches/PresetManager.h"
+#include "processor/PresetManager.h"
 #include "patches/SectionPresetKinds.h"
 #include "support/ScriptedProcessorTest.h"
 #include "support/TestHome.h"

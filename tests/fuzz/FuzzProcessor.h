@@ -3,7 +3,7 @@
 // tables), with JUCE initialised, and the state it starts from, restored before every input so
 // that each input meets the same processor.
 
-#include "core/processor/CHalvexa.h"
+#include "processor/CHalvexa.h"
 
 #include <juce_events/juce_events.h>
 

@@ -1,8 +1,8 @@
 // The starter bank and default program that a fresh data folder gets.
 
 #include "core/bank/ProgramBankOps.h"
-#include "core/processor/CHalvexa.h"
-#include "core/processor/ProcessWide.h"
+#include "processor/CHalvexa.h"
+#include "processor/ProcessWide.h"
 #include "patches/ProgramFiles.h"
 #include "patches/StarterContent.h"
 #include "support/TestHome.h"

@@ -1,7 +1,7 @@
 // Every starter program, heard through the processor: one note at full velocity stays below -1 dBFS,
 // so none of them clips on its own.
 
-#include "core/processor/CHalvexa.h"
+#include "processor/CHalvexa.h"
 #include "support/TestHome.h"
 #include "tools/OfflineRender.h"
 

@@ -2,7 +2,7 @@
 // A DialogRunner for tests: records every dialog that would be shown and answers it from a script
 // (or with the default answer: the first button, OK with the initial text, no files).
 
-#include "controls/DialogRunner.h"
+#include "processor/DialogRunner.h"
 
 #include <deque>
 #include <utility>

@@ -2,7 +2,7 @@
 // The common ground of the fixtures that drive commands showing dialogs: a processor in its own
 // data folder whose dialogs are answered by a script.
 
-#include "core/processor/CHalvexa.h"
+#include "processor/CHalvexa.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TestHome.h"
 

@@ -1,7 +1,7 @@
 // The test programs' main: JUCE initialised once for the whole run (enough to build processors
 // and editors), and an X error handler so that a window on a bare Xvfb cannot end the run.
 
-#include "core/processor/ProcessWide.h"
+#include "processor/ProcessWide.h"
 #include "support/LeakSuppressions.h"
 #include "support/TestHome.h"
 

@@ -3,7 +3,7 @@
 // with a layer's wave missing still written, but not reported as a good one; files named in bytes
 // that are not UTF-8 opened by those bytes; and a missing file said to be one.
 
-#include "core/processor/CHalvexa.h"
+#include "processor/CHalvexa.h"
 #include "core/util/FixedName.h"
 #include "editor/Version.h"
 #include "patches/ProgramFiles.h"

@@ -2,8 +2,8 @@
 // the host's threads write parameters, change programs, apply unison records and save and restore
 // the state. Built and run by scripts/tsan.sh; any report of the sanitizer fails the run.
 
-#include "core/processor/CHalvexa.h"
-#include "core/processor/HostParameterTable.h"
+#include "processor/CHalvexa.h"
+#include "processor/HostParameterTable.h"
 
 #include <juce_events/juce_events.h>
 

@@ -6,10 +6,10 @@
 // Built and run by scripts/tsan.sh in a data folder of its own; any report of the sanitizer fails
 // the run.
 
-#include "core/processor/CHalvexa.h"
-#include "core/processor/DataFolder.h"
-#include "core/processor/HostParameterTable.h"
-#include "patches/PresetManager.h"
+#include "processor/CHalvexa.h"
+#include "processor/DataFolder.h"
+#include "processor/HostParameterTable.h"
+#include "processor/PresetManager.h"
 #include "patches/StarterContent.h"
 #include "waves/WaveBankList.h"
 #include "waves/pad/PadGenerator.h"

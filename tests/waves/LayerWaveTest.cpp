@@ -1,6 +1,6 @@
 // A wave set on a layer, heard from outside: rendered through the processor as a host drives it.
 #include "RiffBuilder.h"
-#include "core/processor/CHalvexa.h"
+#include "processor/CHalvexa.h"
 #include "support/TestHome.h"
 #include "support/ToneMeasure.h"
 #include "tools/OfflineRender.h"

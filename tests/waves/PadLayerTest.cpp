@@ -6,7 +6,7 @@
 #include "WaveBankFiles.h"
 #include "core/engine/EngineData.h"
 #include "core/util/FixedName.h"
-#include "core/processor/CHalvexa.h"
+#include "processor/CHalvexa.h"
 #include "patches/StarterContent.h"
 #include "support/RenderToolRun.h"
 #include "support/TestHome.h"

@@ -2,7 +2,7 @@
 // takes in each sample's own correction, on the distribution's General MIDI fonts (installed by
 // scripts/deps.sh; skipped where absent) and on small fonts made here.
 #include "RiffBuilder.h"
-#include "core/processor/CHalvexa.h"
+#include "processor/CHalvexa.h"
 #include "core/voice/WaveOscillator.h"
 #include "support/TestHome.h"
 #include "support/ToneMeasure.h"

@@ -1,8 +1,8 @@
 // Waves chosen by programs, heard through the processor: the render tool plays a program that names
 // a bank and a wave; MIDI program changes load in the background; sets swap while blocks render.
 #include "WaveBankFiles.h"
-#include "core/processor/CHalvexa.h"
-#include "core/processor/DataFolder.h"
+#include "processor/CHalvexa.h"
+#include "processor/DataFolder.h"
 #include "core/util/FixedName.h"
 #include "patches/ProgramFiles.h"
 #include "patches/StarterContent.h"

@@ -1,9 +1,10 @@
-#include "core/processor/CHalvexa.h"
-#include "core/processor/ProcessWide.h"
+#include "processor/CHalvexa.h"
+#include "processor/ProcessWide.h"
 #include "core/tables/BuiltInWavetables.h"
 #include "core/tables/WavetableCacheStamp.h"
 #include "core/tables/WavetableCacheWriter.h"
 #include "support/TestHome.h"
+#include "support/WavetableFill.h"
 
 #include <gtest/gtest.h>
 
@@ -194,13 +195,13 @@ TEST(BuiltInWavetables, AWrongSizedFileIsReplacedByAGeneratedOne)
     const auto file = home.home().getChildFile("Cache").getChildFile("Wave.dat");
     file.getParentDirectory().createDirectory();
     ASSERT_TRUE(file.replaceWithText("short"));
-    EXPECT_TRUE(loadOrCreateBuiltInWavetables(file));
+    EXPECT_TRUE(fillBuiltInWavetablesFromOrIntoTheFile(file));
     EXPECT_EQ(file.getSize(), kWaveDatSize);
     EXPECT_NEAR(builtInWavetables().singleCycle[512], 1.0f, 1e-6);
     // The written file reads back as the image.
     const auto generated = processImage();
     clearBuiltInWavetablesForTesting();
-    EXPECT_TRUE(loadOrCreateBuiltInWavetables(file));
+    EXPECT_TRUE(fillBuiltInWavetablesFromOrIntoTheFile(file));
     EXPECT_TRUE(processImage() == generated);
 }
 
@@ -239,7 +240,7 @@ TEST(BuiltInWavetables, ACacheOfTheRightSizeWithImplausibleValuesIsRegenerated)
             image[c.at] = c.value;
         ASSERT_TRUE(file.replaceWithData(image.data(), size_t(kWaveDatSize)));
         EXPECT_FALSE(loadBuiltInWavetables(file));
-        EXPECT_TRUE(loadOrCreateBuiltInWavetables(file));
+        EXPECT_TRUE(fillBuiltInWavetablesFromOrIntoTheFile(file));
         EXPECT_TRUE(isPlausibleWavetableImage(builtInWavetables()));
         EXPECT_NEAR(builtInWavetables().singleCycle[512], 1.0f, 1e-6);
         // The file was rewritten with the generated image.

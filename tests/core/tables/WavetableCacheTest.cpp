@@ -2,12 +2,13 @@
 // rewritten so that the synthesizer sounds; a sound file is used as it is and never rewritten; a
 // stamp beside it lets later starts compute the generated tables instead of reading them.
 
-#include "core/processor/CHalvexa.h"
-#include "core/processor/ProcessWide.h"
+#include "processor/CHalvexa.h"
+#include "processor/ProcessWide.h"
 #include "core/tables/BuiltInWavetables.h"
 #include "core/tables/WavetableCacheStamp.h"
 #include "core/tables/WavetableCacheWriter.h"
 #include "support/TestHome.h"
+#include "support/WavetableFill.h"
 
 #include <gtest/gtest.h>
 
@@ -183,10 +184,10 @@ TEST(WavetableCache, TheStampSparesReadingOnlyWhileTheFileIsUnchanged)
     const auto file = cacheFile(home);
     const auto generated = generatedImage();
 
-    EXPECT_EQ(fillBuiltInWavetables(file), WavetableSource::generated);
-    EXPECT_EQ(fillBuiltInWavetables(file), WavetableSource::readFromFile);
+    EXPECT_EQ(fillBuiltInWavetablesAndWait(file), WavetableSource::generatedWriting);
+    EXPECT_EQ(fillBuiltInWavetablesAndWait(file), WavetableSource::readFromFile);
     restartProcess();
-    EXPECT_EQ(fillBuiltInWavetables(file), WavetableSource::computedForStampedFile);
+    EXPECT_EQ(fillBuiltInWavetablesAndWait(file), WavetableSource::computedForStampedFile);
     EXPECT_TRUE(imageIs(generated));
 
     // Zeroed in place with its modification time put back: the change time still tells.
@@ -200,17 +201,17 @@ TEST(WavetableCache, TheStampSparesReadingOnlyWhileTheFileIsUnchanged)
     }
     file.setLastModificationTime(modified);
     restartProcess();
-    EXPECT_EQ(fillBuiltInWavetables(file), WavetableSource::generated);
+    EXPECT_EQ(fillBuiltInWavetablesAndWait(file), WavetableSource::generatedWriting);
     EXPECT_TRUE(imageIs(generated));
     EXPECT_TRUE(fileImage(file) == generated);
 
     // A stamp that is not one, or names another file, is passed over.
-    EXPECT_EQ(fillBuiltInWavetables(file), WavetableSource::readFromFile);
+    EXPECT_EQ(fillBuiltInWavetablesAndWait(file), WavetableSource::readFromFile);
     for (const auto& bytes : { juce::String("short"), juce::String::repeatedString("x", 72) })
     {
         ASSERT_TRUE(wavetableStampFile(file).replaceWithText(bytes));
         restartProcess();
-        EXPECT_EQ(fillBuiltInWavetables(file), WavetableSource::readFromFile);
+        EXPECT_EQ(fillBuiltInWavetablesAndWait(file), WavetableSource::readFromFile);
         EXPECT_TRUE(imageIs(generated));
     }
     auto stamp = readWavetableStamp(file);
@@ -218,7 +219,7 @@ TEST(WavetableCache, TheStampSparesReadingOnlyWhileTheFileIsUnchanged)
     stamp->inode += 1;
     ASSERT_TRUE(writeWavetableStamp(file, *stamp));
     restartProcess();
-    EXPECT_EQ(fillBuiltInWavetables(file), WavetableSource::readFromFile);
+    EXPECT_EQ(fillBuiltInWavetablesAndWait(file), WavetableSource::readFromFile);
 }
 
 // A first start does not wait for 32 MiB to reach the disk: the processor is built and plays while
@@ -271,4 +272,48 @@ TEST(WavetableCache, AFirstStartPlaysBeforeTheCacheIsWritten)
     EXPECT_EQ(got, want);
     EXPECT_TRUE(written == generatedImage());
     synth.reset();
+}
+
+// A host may unload the plug-in once its last processor is gone, so that processor finishes a cache
+// write still running the plug-in's code; one that is not the last leaves the write running. A
+// FIFO in the file's place holds the write back until the test reads it.
+TEST(WavetableCache, TheLastProcessorToGoFinishesTheCacheWrite)
+{
+    ScopedTestHome home;
+    const auto file = cacheFile(home);
+    file.getParentDirectory().createDirectory();
+    ASSERT_EQ(::mkfifo(file.getFullPathName().toRawUTF8(), 0600), 0);
+    const int fd = ::open(file.getFullPathName().toRawUTF8(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(fd, 0);
+
+    std::unique_ptr<CHalvexa> second;
+    auto built = std::async(std::launch::async, [&] {
+        auto first = std::make_unique<CHalvexa>(juce::AudioProcessor::wrapperType_VST3, juce::PluginHostType::UnknownHost);
+        second = std::make_unique<CHalvexa>(juce::AudioProcessor::wrapperType_VST3, juce::PluginHostType::UnknownHost);
+        // Not the last: gone at once, the write still held back.
+        first.reset();
+    });
+    EXPECT_EQ(built.wait_for(std::chrono::seconds(20)), std::future_status::ready);
+    auto destroyed = std::async(std::launch::async, [&] { second.reset(); });
+    // The last one waits for the write, which waits for the reader.
+    EXPECT_EQ(destroyed.wait_for(std::chrono::milliseconds(200)), std::future_status::timeout);
+
+    std::vector<float> written(kWaveImageFloats);
+    const size_t want = size_t(kWaveDatSize);
+    size_t got = 0;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (got < want && std::chrono::steady_clock::now() < deadline)
+    {
+        const ssize_t n = ::read(fd, reinterpret_cast<char*>(written.data()) + got, want - got);
+        if (n > 0)
+            got += size_t(n);
+        else
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ::close(fd);
+    built.get();
+    EXPECT_EQ(destroyed.wait_for(std::chrono::seconds(20)), std::future_status::ready);
+    destroyed.get();
+    EXPECT_EQ(got, want);
+    EXPECT_TRUE(written == generatedImage());
 }

@@ -1,6 +1,6 @@
 #include "core/bank/ProgramBankOps.h"
-#include "core/processor/CHalvexa.h"
-#include "core/processor/ProcessWide.h"
+#include "processor/CHalvexa.h"
+#include "processor/ProcessWide.h"
 #include "core/unison/UnisonApply.h"
 #include "support/TestHome.h"
 

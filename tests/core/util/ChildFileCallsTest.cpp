@@ -2,55 +2,20 @@
 // folder, so across the sources (the tests aside) they take literal paths only: a string literal
 // or a named constant. Every computed name goes through plainChildFile or commandLineFile.
 
+#include "support/SourceText.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 namespace
 {
 namespace fs = std::filesystem;
-
-fs::path sourceRoot() { return fs::path(HALVEXA_FIXTURES_DIR).parent_path().parent_path(); }
-
-// The text with comments blanked out (line breaks kept), string and character literals left as
-// they are.
-std::string withoutComments(const std::string& text)
-{
-    std::string out = text;
-    for (size_t i = 0; i < out.size(); ++i)
-    {
-        const char c = out[i];
-        if (c == '"' || c == '\'')
-        {
-            for (++i; i < out.size() && out[i] != c; ++i)
-                if (out[i] == '\\')
-                    ++i;
-            continue;
-        }
-        if (c == '/' && i + 1 < out.size() && out[i + 1] == '/')
-        {
-            for (; i < out.size() && out[i] != '\n'; ++i)
-                out[i] = ' ';
-            continue;
-        }
-        if (c == '/' && i + 1 < out.size() && out[i + 1] == '*')
-        {
-            const size_t end = out.find("*/", i + 2);
-            const size_t stop = end == std::string::npos ? out.size() : end + 2;
-            for (; i < stop; ++i)
-                if (out[i] != '\n')
-                    out[i] = ' ';
-            --i;
-        }
-    }
-    return out;
-}
 
 // The argument text of the call whose "(" is at open, up to its matching ")".
 std::string argumentAt(const std::string& text, size_t open)
@@ -102,10 +67,7 @@ bool isLiteralPath(const std::string& argument)
 // "file:line: call(argument)" for each call that takes anything but a string literal.
 std::vector<std::string> computedNameCalls(const fs::path& file, const std::string& display)
 {
-    std::ifstream in(file, std::ios::binary);
-    std::stringstream buffer;
-    buffer << in.rdbuf();
-    const auto text = withoutComments(buffer.str());
+    const auto text = source_text::readWithoutComments(file);
     std::vector<std::string> found;
     for (const std::string call : { "getChildFile", "getSiblingFile" })
     {
@@ -125,7 +87,7 @@ std::vector<std::string> computedNameCalls(const fs::path& file, const std::stri
 
 TEST(ChildFileCalls, OnlyLiteralPathsReachTheFrameworksChildFile)
 {
-    const auto root = sourceRoot();
+    const auto root = source_text::sourceRoot();
     ASSERT_TRUE(fs::is_directory(root / "core" / "util")) << root;
     std::vector<std::string> found;
     size_t scanned = 0;
@@ -140,8 +102,7 @@ TEST(ChildFileCalls, OnlyLiteralPathsReachTheFrameworksChildFile)
                 it.disable_recursion_pending();
             continue;
         }
-        const auto extension = it->path().extension().string();
-        if (extension != ".cpp" && extension != ".h" && extension != ".mm")
+        if (!source_text::isSourceFile(it->path()))
             continue;
         ++scanned;
         for (auto& call : computedNameCalls(it->path(), fs::relative(it->path(), root).string()))

@@ -58,7 +58,7 @@ struct VoiceRig
     CProgram program {};
     float pitchBend = 0.5f;
     float modWheel = 0.0f;
-    const CWaveSet* waveSet = nullptr;
+    const VoiceWaveSet* waveSet = nullptr;
     CVoice voice;
 };
 

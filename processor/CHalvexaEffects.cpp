@@ -1,0 +1,38 @@
+// The processor's rate-dependent set-up.
+
+#include "processor/CHalvexa.h"
+#include "processor/HostRate.h"
+#include "processor/ProcessWide.h"
+
+#include <algorithm>
+
+namespace
+{
+// The internal rate in whole samples per second: the host rate (44,100 when unknown or
+// unsupported) halved or doubled by the render quality.
+int internalRateAsInteger(double hostRate, uint8_t quality)
+{
+    int fs = int(usableHostRate(hostRate));
+    if (quality == 0)
+        fs /= 2;
+    else if (quality == 2)
+        fs *= 2;
+    return std::max(1, fs);
+}
+} // namespace
+
+void CHalvexa::updateSampleRate()
+{
+    // Message thread only. A modulated chorus may need a longer ring at the new rate: the lock keeps
+    // the audio thread out while it is replaced.
+    const juce::ScopedLock lock(renderLock);
+
+    const float r = getInternalSampleRate();
+    layers.setSampleRate(int(r));
+    for (auto& loader : waveLoaders)
+        loader.setSampleRate(r);
+
+    const int fs = internalRateAsInteger(getSampleRate(), processWide().settings.renderQuality);
+    processWide().softFilter = softFilterCoefficientsFor(fs);
+    blockRenderer.setInternalRate(fs);
+}

@@ -1,0 +1,336 @@
+// MIDI dispatch: notes, the controller map's controls, program change, pitch bend and the
+// aftertouch sources. Everything here runs on the audio thread with the render lock held; work
+// that loads files is handed to the layers' loader threads and the program thread, without a lock
+// or an allocation (AudioThreadRequests.h).
+
+#include "processor/CHalvexa.h"
+
+#include "processor/HostParameterTable.h"
+#include "core/util/RelaxedAtomic.h"
+
+#include <algorithm>
+#include <iterator>
+
+namespace
+{
+constexpr int kFirstPanelButton = 14;
+constexpr int kLastPanelButton = 45;
+
+// Controller 24 picks an arpeggiator pattern or, with the arpeggiator off, an LFO 2 destination.
+// These bytes are host parameters too, written and read from other threads without the render lock.
+void applyArpeggiatorChoice(CLayer& layer, int v)
+{
+    static constexpr int8_t patternFor[] = { 0, 2, 1, -1, -1, 3, 4, -1, -1 };
+    static constexpr int8_t destinationFor[] = { -1, -1, -1, 1, 2, -1, -1, 0, 3 };
+    if (v < 0 || v >= int(std::size(patternFor)))
+        return;
+    if (patternFor[v] >= 0)
+    {
+        storeRelaxed(layer.Lfo2_Arp_Hold, uint8_t(1));
+        storeRelaxed(layer.Lfo2_Arp_Mode, uint8_t(patternFor[v]));
+    }
+    else
+    {
+        storeRelaxed(layer.Lfo2_Arp_Hold, uint8_t(0));
+        storeRelaxed(layer.Lfo2_Destination, uint8_t(destinationFor[v]));
+    }
+}
+} // namespace
+
+int CHalvexa::dispatchEvent(const MidiEventSlot& event)
+{
+    const int d1 = event.data1();
+    const int d2 = event.data2();
+    switch (event.status() & 0xF0)
+    {
+        case 0x80:
+            noteOff(d1);
+            return -1;
+        case 0x90:
+            if (d2 == 0)
+                noteOff(d1);
+            else
+                noteOn(d1, d2);
+            return -1;
+        case 0xB0:
+            return handleControlChange(event.status() & 0x0F, d1, d2);
+        case 0xC0:
+            selectProgramFromMidi(d1);
+            return -1;
+        case 0xE0:
+            // Only the most significant byte counts.
+            storeParameter(kPitchBendParameter, float(d2) / 127.0f, false);
+            return kPitchBendParameter;
+        default:
+            return -1;
+    }
+}
+
+int CHalvexa::handleControlChange(int channel, int controller, int value)
+{
+    if (controller == 63)
+        ccTargetLayer = value & 3;
+
+    if (learnArmed != 0)
+    {
+        // The learned controller only takes its new control; the rest of the block goes on and
+        // the map file is written on the message thread.
+        assignLearnedController(controller);
+        return -1;
+    }
+
+    int reported = -1;
+    bool pressesButton = false;
+    if (ccButtonMode != 0)
+        for (int k = kFirstPanelButton; k <= kLastPanelButton && !pressesButton; ++k)
+            if (midiMap.buttonController(k) == uint32_t(controller))
+            {
+                pressesButton = true;
+                if (value != 0)
+                    queuePadButton(k);
+            }
+
+    if (!pressesButton)
+    {
+        const int layer = (ccTargetLayer >= 0 && ccTargetLayer < kNumLayers) ? ccTargetLayer : (channel & 3);
+        for (const auto& row : kControlRows)
+            if (midiMap.controlController(row.id) == uint32_t(controller))
+            {
+                const int index = applyControlRow(row, layer, value);
+                if (index >= 0)
+                    reported = index;
+            }
+    }
+
+    if (controller == 120)
+        allSoundOff();
+    else if (controller == 123)
+        allNotesOff();
+    else if (controller == 64)
+        setSustainPedal(value >= 64);
+    return reported;
+}
+
+int CHalvexa::applyControlRow(const ControlRow& row, int layer, int v)
+{
+    CProgram& program = getCurrentProgramRecord();
+    CLayer& target = program.layers[layer];
+    const LayerField* field = row.field >= 0 ? &kLayerFields[row.field] : nullptr;
+    uint8_t* byte = field ? fieldBytes(target, *field) : nullptr;
+    const int report = reportedParameterIndex(row, layer);
+    const bool nordLeadMap = notNordLeadMap == 0;
+    // The fields written here are host parameters as well: the host's threads store and read them
+    // without the render lock, so every access is a relaxed atomic one.
+    const auto setByte = [byte](int b) { storeRelaxed(*byte, uint8_t(b)); };
+
+    switch (row.action)
+    {
+        case ControlAction::PairValue:
+            storeRelaxed(pairField(target, *field).value, float(v) / float(row.arg));
+            return report;
+        case ControlAction::ByteValue:
+            setByte(v);
+            return report;
+        case ControlAction::ByteFlag:
+            setByte(v != 0 ? 1 : 0);
+            return report;
+        case ControlAction::ByteLow2:
+            setByte(v & 3);
+            return report;
+        case ControlAction::ByteBit:
+        {
+            const auto bit = uint8_t(1u << row.arg);
+            const uint8_t old = loadRelaxed(*byte);
+            setByte(v != 0 ? old | bit : old & ~bit);
+            return report;
+        }
+        case ControlAction::ModWheel:
+            storeRelaxed(bank->globals.modWheel, float(v) / 127.0f);
+            return report;
+        case ControlAction::MorphAssign:
+            morphAssign = v != 0 ? 1 : 0;
+            for (auto* l : listeners)
+                l->morphAssignChanged();
+            return -1;
+        case ControlAction::UnisonSwitch:
+            setByte(v >= (nordLeadMap ? 1 : 64) ? 4 : 0);
+            return report;
+        case ControlAction::OctaveShift:
+            setByte(std::min(v, 4));
+            for (auto* l : listeners)
+                l->octaveShiftChanged();
+            return -1;
+        case ControlAction::ArpeggiatorMode:
+            applyArpeggiatorChoice(target, v);
+            return report;
+        case ControlAction::OscWaveform:
+            if (nordLeadMap)
+                setByte(v);
+            else if (v != 0)
+                setByte(v / row.arg);
+            else
+                return -1;
+            return report;
+        case ControlAction::BankSelect:
+            // The program thread loads the bank and swaps it in; a program change that follows
+            // waits for it.
+            programRequest.bankLoading = true;
+            programRequest.bank = v;
+            programQueue->requestFromAudioThread();
+            return -1;
+        case ControlAction::LayerWave:
+            layerWaveRequests[size_t(layer)].wave = (int(currentProgram) << 8) | v;
+            waveQueues[size_t(layer)]->requestFromAudioThread();
+            return -1;
+        case ControlAction::LayerWaveBank:
+            layerWaveRequests[size_t(layer)].waveBank = (int(currentProgram) << 8) | v;
+            waveQueues[size_t(layer)]->requestFromAudioThread();
+            return -1;
+        case ControlAction::ButtonMode:
+            ccButtonMode = v != 0 ? 1 : 0;
+            return -1;
+        case ControlAction::LayerActive:
+            program.layers[row.arg].Layer_Active = uint8_t(v);
+            for (auto* l : listeners)
+                l->layerActivationChanged();
+            return -1;
+        case ControlAction::PadMode:
+            if ((target.padmode != 0) == (v != 0))
+                return -1;
+            target.padmode = uint8_t(v);
+            // The layer whose PAD mode changed gets its wave reloaded, also when it is not the edited one.
+            requestLayerWaveFromAudioThread(layer);
+            for (auto* l : listeners)
+                l->padModeChanged();
+            return -1;
+    }
+    return -1;
+}
+
+void CHalvexa::applyAftertouchSource(const MidiEventSlot& event)
+{
+    const int kind = event.status() & 0xF0;
+    const int source = getCurrentProgramRecord().layers[0].Aftertouch_Source;
+    if (source == 0)
+    {
+        if (kind == 0xD0)
+            aftertouch = float(event.data1()) / 127.0f;
+        return;
+    }
+    static constexpr int controllerFor[] = { 0, 2, 11, 4 };
+    const int controller = source < 4 ? controllerFor[source] : 0;
+    if (kind == 0xB0 && event.data1() == controller)
+        aftertouch = float(event.data2()) / 127.0f;
+}
+
+void CHalvexa::setSustainPedal(bool down)
+{
+    notes.setSustainPedal(noteContext(), down);
+}
+
+void CHalvexa::allNotesOff()
+{
+    notes.allNotesOff();
+}
+
+void CHalvexa::allSoundOff()
+{
+    const juce::ScopedLock lock(renderLock);
+    notes.allSoundOff();
+    for (int layer = 0; layer < kNumLayers; ++layer)
+        layers.clearEffectTails(layer);
+    sendChangeMessage();
+}
+
+void CHalvexa::queuePadButton(int button)
+{
+    if (getActiveEditor() == nullptr)
+        return;
+    // The editor holds this lock only to take one entry; a press that meets it busy, or a queue
+    // that the editor has not emptied, is dropped rather than waited for.
+    const juce::ScopedTryLock lock(padQueueLock);
+    if (lock.isLocked() && padQueue.size() < kPadQueueCapacity)
+        padQueue.add(button);
+}
+
+void CHalvexa::notifyParameterChanged(int index)
+{
+    const juce::ScopedLock lock(listenerLock);
+    if (listeners.isEmpty())
+        return;
+    notifyParameterChanged(index, hostParameterValue(index));
+}
+
+void CHalvexa::selectProgramFromMidi(int program)
+{
+    // A bank select earlier in the stream is still loading: the program is one of the new bank.
+    if (programRequest.bankLoading.load())
+    {
+        programRequest.programAfterBank = program;
+        return;
+    }
+    currentProgram = uint8_t(program);
+    for (int layer = 0; layer < kNumLayers; ++layer)
+        requestLayerWaveFromAudioThread(layer);
+    programRequest.hostReport = true;
+    programQueue->requestFromAudioThread();
+}
+
+void CHalvexa::requestLayerWaveFromAudioThread(int layer)
+{
+    layerWaveRequests[size_t(layer)].currentWave = true;
+    waveQueues[size_t(layer)]->requestFromAudioThread();
+}
+
+void CHalvexa::serveLayerWaveRequests(int layer)
+{
+    auto& request = layerWaveRequests[size_t(layer)];
+    // The current program's wave first: it brings in the lists that a wave controller after a
+    // program change chooses from.
+    if (request.currentWave.exchange(false))
+        loadCurrentLayerWaveHere(layer);
+    bool listChoice = false;
+    const int bankRequest = request.waveBank.exchange(-1);
+    if (bankRequest >= 0 && (bankRequest >> 8) < kNumPrograms)
+    {
+        selectLayerWaveBankNow(bank->programs[bankRequest >> 8], layer, bankRequest & 0xFF);
+        listChoice = true;
+    }
+    const int waveRequest = request.wave.exchange(-1);
+    if (waveRequest >= 0 && (waveRequest >> 8) < kNumPrograms)
+    {
+        selectLayerWaveNow(bank->programs[waveRequest >> 8], layer, waveRequest & 0xFF);
+        listChoice = true;
+    }
+    // The names changed in the program: the editor shows them.
+    if (listChoice)
+        sendChangeMessage();
+}
+
+void CHalvexa::serveProgramRequests()
+{
+    saveLearnedMidiMap();
+    // A bank load reports its program itself.
+    const bool report = programRequest.hostReport.exchange(false);
+    const int bankRequest = programRequest.bank.exchange(-1);
+    if (bankRequest >= 0)
+        loadBankForMidi(bankRequest);
+    else if (report)
+        reportProgramFromBackground();
+}
+
+void CHalvexa::performMessageThreadRequests()
+{
+    auto& pending = messageThreadRequests.pending;
+    // The wrappers compare the host's program number with the current program and tell the host
+    // when they differ; nothing is sent when they agree.
+    if (pending.hostProgram.exchange(false) && !holdBackHostProgramSync())
+        updateHostDisplay(juce::AudioProcessorListener::ChangeDetails().withProgramChanged(true));
+    if (pending.hostValues.exchange(false))
+    {
+        // Taken before the report reads anything, so every change made before the request is in it.
+        const auto ticket = hostReportTickets.newestRequest();
+        sendChangedHostValues();
+        hostReportTickets.reported(ticket);
+    }
+}

@@ -1,0 +1,222 @@
+// Host parameters, automation gestures, MIDI out and the processor's listeners.
+
+#include "processor/CHalvexa.h"
+
+#include "processor/HostParameter.h"
+#include "processor/HostParameterTable.h"
+#include "core/util/RelaxedAtomic.h"
+
+#include <algorithm>
+#include <cmath>
+
+void CHalvexa::addHostParameters()
+{
+    hostKnownValues = std::make_unique<std::atomic<float>[]>(size_t(kNumHostParameters));
+    hostEchoGuard = std::make_unique<HostEchoGuard>(kNumHostParameters);
+    for (int index = 0; index < kNumHostParameters; ++index)
+        addParameter(new HostParameter(*this, index));
+    hostParameterKey(0);  // builds the key strings here rather than on the first host change
+}
+
+void CHalvexa::resetHostShadow()
+{
+    for (int index = 0; index < kNumHostParameters; ++index)
+    {
+        const auto& p = kHostParameters[size_t(index)];
+        if (p.discrete)
+            storeRelaxed(hostShadow[p.layer][p.item], p.defaultValue);
+    }
+}
+
+int CHalvexa::getNumParameters()
+{
+    return kNumHostParameters;
+}
+
+const juce::String CHalvexa::getParameterName(int index)
+{
+    return hostParameterName(index);
+}
+
+float CHalvexa::getParameter(int index)
+{
+    return hostParameterValue(index);
+}
+
+float CHalvexa::hostParameterValue(int index) const
+{
+    if (!isHostParameterIndex(index))
+        return 0.0f;
+    const auto& p = kHostParameters[size_t(index)];
+    const auto& layer = bank->programs[currentProgram].layers[p.layer];
+    const auto* field = reinterpret_cast<const uint8_t*>(&layer) + p.offset;
+    // Any thread may read while another stores (the renderer reads the same fields): relaxed atomic loads.
+    switch (p.slot)
+    {
+        case HostSlot::PairValue: return loadRelaxed(reinterpret_cast<const MorphPair*>(field)->value);
+        case HostSlot::PairDepth: return loadRelaxed(reinterpret_cast<const MorphPair*>(field)->depth);
+        case HostSlot::Byte: return float(loadRelaxed(*field)) / p.byteScale;
+        case HostSlot::PitchBend:
+            if (p.layer == 0)
+                return loadRelaxed(bank->globals.pitchBend);
+            break;
+        case HostSlot::ModWheel:
+            if (p.layer == 0)
+                return loadRelaxed(bank->globals.modWheel);
+            break;
+        case HostSlot::Shadow: break;
+    }
+    return loadRelaxed(hostShadow[p.layer][p.item]);
+}
+
+const juce::String CHalvexa::getParameterText(int index)
+{
+    return juce::String(getParameter(index));
+}
+
+void CHalvexa::setParameter(int index, float value)
+{
+    storeParameter(index, value, true);
+}
+
+void CHalvexa::storeParameter(int index, float value, bool setsLearnTarget)
+{
+    if (!isHostParameterIndex(index))
+        return;
+    const auto& p = kHostParameters[size_t(index)];
+    auto& layer = getCurrentProgramRecord().layers[p.layer];
+    auto* field = reinterpret_cast<uint8_t*>(&layer) + p.offset;
+    // Stored in place without the render lock (a host may call from its audio thread, which must
+    // never wait); the voices read these fields while they render: relaxed atomic stores.
+    switch (p.slot)
+    {
+        case HostSlot::PairValue: storeRelaxed(reinterpret_cast<MorphPair*>(field)->value, value); break;
+        case HostSlot::PairDepth: storeRelaxed(reinterpret_cast<MorphPair*>(field)->depth, value); break;
+        case HostSlot::Byte: storeRelaxed(*field, hostValueToByte(value, p.byteScale)); break;
+        case HostSlot::PitchBend:
+            storeRelaxed(p.layer == 0 ? bank->globals.pitchBend : hostShadow[p.layer][p.item], value);
+            break;
+        case HostSlot::ModWheel:
+            storeRelaxed(p.layer == 0 ? bank->globals.modWheel : hostShadow[p.layer][p.item], value);
+            break;
+        case HostSlot::Shadow: storeRelaxed(hostShadow[p.layer][p.item], value); break;
+    }
+
+    // The control that a following MIDI learn binds; a parameter without a control has none.
+    if (setsLearnTarget)
+        learnTarget = p.key[0] != 0 ? midiMap.getDefaultController(hostParameterKey(index)) : -1;
+
+    if (midiOut != 0 && p.midiOut >= 0)
+    {
+        // Saturated before the conversion; the low seven bits are the data byte.
+        const float scaled = value * 127.0f;
+        const int data = std::isfinite(scaled) ? int(std::clamp(scaled, -65536.0f, 65536.0f)) & 0x7F : 0;
+        // Possibly on the audio thread: queued without a lock or an allocation, sent by the next block.
+        midiOutQueue.push(uint8_t(p.midiOut), uint8_t(data));
+    }
+
+    notifyParameterChanged(index, value);
+}
+
+void CHalvexa::beginParameterGesture(int layer, int item, bool discrete)
+{
+    if (auto* parameter = getParameters()[hostParameterIndex(layer, item, discrete)])
+        parameter->beginChangeGesture();
+}
+
+void CHalvexa::endParameterGesture(int layer, int item, bool discrete)
+{
+    const int index = hostParameterIndex(layer, item, discrete);
+    if (auto* parameter = getParameters()[index])
+    {
+        parameter->setValueNotifyingHost(hostValueOf(index, getParameter(index)));
+        parameter->endChangeGesture();
+    }
+}
+
+void CHalvexa::hostValueHeard(int index, float value)
+{
+    if (isHostParameterIndex(index))
+        hostKnownValues[size_t(index)].store(value, std::memory_order_relaxed);
+}
+
+bool CHalvexa::hostValueIsStaleEcho(int index, float value)
+{
+    if (!isHostParameterIndex(index))
+        return false;
+    auto* parameter = getParameters()[index];
+    if (parameter == nullptr || !hostEchoGuard->isStaleEcho(index, value, parameter->getValue()))
+        return false;
+    // The host's controller now holds the echo; the next report puts the current value back.
+    hostKnownValues[size_t(index)].store(value, std::memory_order_relaxed);
+    messageThreadRequests.pending.hostValues = true;
+    messageThreadRequests.triggerAsyncUpdate();
+    return true;
+}
+
+void CHalvexa::rememberHostValues()
+{
+    const auto& params = getParameters();
+    for (int index = 0; index < kNumHostParameters && index < params.size(); ++index)
+        hostValueHeard(index, params[index]->getValue());
+}
+
+void CHalvexa::reportProgramToHost()
+{
+    sendChangedHostValues();
+    // The wrappers compare the host's program number with the current program and tell the host
+    // when they differ; nothing is sent when they agree.
+    if (!holdBackHostProgramSync())
+        updateHostDisplay(juce::AudioProcessorListener::ChangeDetails().withProgramChanged(true));
+}
+
+void CHalvexa::sendChangedHostValues()
+{
+    // A parameter listener is what every wrapper hears. JUCE's VST3 controller, for one, takes a
+    // value reported on the message thread into its own copy and tells the host, which is what a
+    // host reads back; from other threads it passes the value to the host with the next process
+    // call, which a host need not take into its own copy. So only a report on the message thread
+    // makes the values the host's view: one made elsewhere leaves them to be reported there again.
+    // Only changed values are sent.
+    const bool onMessageThread = juce::MessageManager::existsAndIsCurrentThread();
+    const auto& params = getParameters();
+    for (int index = 0; index < kNumHostParameters && index < params.size(); ++index)
+    {
+        const float value = params[index]->getValue();
+        auto& known = hostKnownValues[size_t(index)];
+        const float heard = onMessageThread ? known.exchange(value, std::memory_order_relaxed)
+                                            : known.load(std::memory_order_relaxed);
+        if (heard != value)
+        {
+            hostEchoGuard->reported(index, value);
+            params[index]->sendValueChangedMessageToListeners(value);
+        }
+    }
+}
+
+void CHalvexa::addListener(Listener* listener)
+{
+    const juce::ScopedLock lock(listenerLock);
+    if (listener != nullptr)
+        listeners.addIfNotAlreadyThere(listener);
+}
+
+void CHalvexa::removeListener(Listener* listener)
+{
+    const juce::ScopedLock lock(listenerLock);
+    listeners.removeAllInstancesOf(listener);
+}
+
+void CHalvexa::notifyParameterChanged(int index, float value)
+{
+    const juce::ScopedLock lock(listenerLock);
+    for (auto* listener : listeners)
+        listener->parameterChanged(index, value);
+}
+
+void CHalvexa::notifyListeners(void (Listener::*notification)())
+{
+    const juce::ScopedLock lock(listenerLock);
+    for (auto* listener : listeners)
+        (listener->*notification)();
+}

@@ -1,0 +1,576 @@
+// Program selection and naming, bank loading, the layers' waves and the two state chunks.
+
+#include "processor/CHalvexa.h"
+
+#include "core/bank/ProgramBankOps.h"
+#include "core/bank/RecordRepair.h"
+#include "core/bank/SharedRecordCopy.h"
+#include "processor/DataFolder.h"
+#include "processor/ProcessWide.h"
+#include "core/util/ChildFile.h"
+#include "core/util/FixedName.h"
+#include "core/util/Utf8Prefix.h"
+#include "core/util/Utf8Text.h"
+#include "waves/WaveBankList.h"
+
+#include <cstring>
+#include <new>
+
+namespace
+{
+// Full state: the bank, a copy of the current program, bank and program numbers, the length of
+// the bank's name and the name itself.
+constexpr size_t kStateProgramCopy = sizeof(CProgramBank);
+constexpr size_t kStateBankNumber = kStateProgramCopy + sizeof(CProgram);
+constexpr size_t kStateProgramNumber = kStateBankNumber + 1;
+constexpr size_t kStateNameLength = kStateProgramNumber + 1;
+constexpr size_t kStateName = kStateNameLength + 1;
+constexpr size_t kMaxStateNameBytes = 127;
+static_assert(kStateProgramCopy == 515068 && kStateBankNumber == 519084 && kStateName == 519087);
+
+// Program chunk: the current program, then bank and program numbers.
+constexpr size_t kChunkBankNumber = sizeof(CProgram);
+constexpr size_t kChunkProgramNumber = kChunkBankNumber + 1;
+constexpr size_t kChunkSize = kChunkProgramNumber + 1;
+static_assert(kChunkSize == 4018);
+
+// A host's program call this soon after a state restore belongs to the restore and is ignored.
+constexpr int64_t kStateGuardMilliseconds = 500;
+// How long a host thread waits for the message thread to report a new program's values.
+constexpr auto kHostReportWait = std::chrono::milliseconds(500);
+
+juce::String nameText(const char (&field)[kNameLength])
+{
+    // Records are repaired when read, but the editor and hosts may write any bytes.
+    const auto bytes = readFixedName(field);
+    return stringFromUntrustedUtf8(bytes.data(), bytes.size());
+}
+
+// A stored bank number is taken only when it names a listed bank.
+bool isListedBankNumber(uint8_t n)
+{
+    return listedBankName(n).isNotEmpty();
+}
+
+// Wrap-around selection of n among count entries.
+int wrapIndex(int n, int count)
+{
+    if (n >= count)
+        return 0;
+    if (n < 0)
+        return count - 1;
+    return n;
+}
+} // namespace
+
+void CHalvexa::setMillisecondClock(MillisecondClock clock)
+{
+    millisecondClock = std::move(clock);
+}
+
+const juce::String CHalvexa::getProgramName(int index)
+{
+    if (index < 0 || index >= kNumPrograms)
+        return {};
+    // Bank loads and state restores replace the names under the render lock.
+    char name[kNameLength];
+    {
+        const juce::ScopedLock lock(renderLock);
+        std::memcpy(name, bank->programs[index].name, kNameLength);
+    }
+    return nameText(name);
+}
+
+void CHalvexa::changeProgramName(int index, const juce::String& name)
+{
+    if (index < 0 || index >= kNumPrograms)
+        return;
+    const auto text = utf8Prefix(name, kNameLength - 1);
+    {
+        const juce::ScopedLock lock(renderLock);  // a host may be capturing the state
+        writeFixedName(bank->programs[index].name, text, false);
+    }
+    updateHostDisplay();
+    sendChangeMessage();
+}
+
+void CHalvexa::setCurrentProgram(int index)
+{
+    const ProgramCallScope call(*this);
+    if (wrapperType != wrapperType_Standalone && stateLoaded
+        && millisecondClock() - stateLoadTime < kStateGuardMilliseconds)
+    {
+        stateLoaded = false;
+        // The host may already show the number it asked for: it is told the one that plays. The
+        // request is held back until this call has returned, since a wrapper may record the
+        // refused number only then (ProgramCallScope).
+        if (index != currentProgram)
+            requestHostProgramSync();
+        return;
+    }
+    if (index < 0 || index >= kNumPrograms || index == currentProgram)
+        return;
+    {
+        const juce::ScopedLock lock(renderLock);
+        bank->globals.editLayer = 0;
+        currentProgram = uint8_t(index);
+        allSoundOff();
+    }
+    announceProgramReplaced();
+}
+
+CHalvexa::ProgramCallScope::ProgramCallScope(CHalvexa& p) : processor(p)
+{
+    processor.programCallsRunning.fetch_add(1);
+}
+
+CHalvexa::ProgramCallScope::~ProgramCallScope()
+{
+    // Posted, so the message thread compares once the wrapper has finished the call.
+    if (processor.programCallsRunning.fetch_sub(1) == 1 && processor.hostProgramSyncHeldBack.exchange(false))
+        processor.requestHostProgramSync();
+}
+
+bool CHalvexa::holdBackHostProgramSync()
+{
+    if (programCallsRunning.load() == 0)
+        return false;
+    hostProgramSyncHeldBack = true;
+    return true;
+}
+
+void CHalvexa::requestHostProgramSync()
+{
+    messageThreadRequests.pending.hostProgram = true;
+    messageThreadRequests.triggerAsyncUpdate();
+}
+
+void CHalvexa::announceProgramReplaced()
+{
+    loadProgramWaves();
+    notifyListeners(&Listener::programChanged);
+    sendChangeMessage();
+    reportToHostBeforeReturning();
+}
+
+void CHalvexa::reportToHostBeforeReturning()
+{
+    if (wrapperType == wrapperType_Standalone || wrapperType == wrapperType_Undefined)
+        return;
+    if (juce::MessageManager::existsAndIsCurrentThread())
+    {
+        sendChangedHostValues();
+        return;
+    }
+    if (juce::MessageManager::getInstanceWithoutCreating() == nullptr)
+        return;
+    // A host reads its copy of the values as soon as its call returns, and JUCE's takes into that
+    // copy only what the message thread reports: the call waits for that report, a bounded time
+    // (HostReportTickets).
+    const auto ticket = hostReportTickets.request();
+    messageThreadRequests.pending.hostValues = true;
+    messageThreadRequests.triggerAsyncUpdate();
+    hostReportTickets.waitFor(ticket, kHostReportWait);
+}
+
+void CHalvexa::reportProgramFromBackground()
+{
+    notifyListeners(&Listener::programChanged);
+    if (wrapperType != wrapperType_Standalone && wrapperType != wrapperType_Undefined)
+    {
+        sendChangedHostValues();
+        updateHostDisplay(juce::AudioProcessorListener::ChangeDetails().withProgramChanged(true));
+    }
+    // The editor's refresh, and the host's view once the message thread serves this processor.
+    sendChangeMessage();
+}
+
+void CHalvexa::loadBank(int index)
+{
+    auto& pw = processWide();
+    if (pw.numBanks <= 0)
+        return;
+    index = index < 0 ? pw.numBanks - 1 : (index >= pw.numBanks ? 0 : index);
+    const auto name = listedBankName(index);
+    const auto file = plainChildFile(getUserDataFolder().getChildFile("Banks"), name);
+
+    auto image = std::make_unique<CProgramBank>();
+    if (readBankFile(file, *image) == PatchFileResult::ok)
+    {
+        {
+            const juce::ScopedLock lock(renderLock);
+            currentProgram = 0;
+            pw.currentBankName = name;
+            currentBank = uint8_t(index);
+            copySharedBank(*bank, *image);
+            bank->globals.editLayer = 0;
+        }
+        loadProgramWaves();
+    }
+    sendChangeMessage();
+    updateHostDisplay();
+}
+
+void CHalvexa::loadBankForMidi(int index)
+{
+    auto& pw = processWide();
+    std::unique_ptr<CProgramBank> image;
+    juce::String name;
+    const int count = listedBankCount();
+    if (count > 0)
+    {
+        index = index < 0 ? count - 1 : (index >= count ? 0 : index);
+        name = listedBankName(index);
+        image = std::make_unique<CProgramBank>();
+        if (readBankFile(plainChildFile(getUserDataFolder().getChildFile("Banks"), name), *image) != PatchFileResult::ok)
+            image.reset();
+    }
+    {
+        const juce::ScopedLock lock(renderLock);
+        if (image != nullptr)
+        {
+            currentProgram = 0;
+            pw.currentBankName = name;
+            currentBank = uint8_t(index);
+            copySharedBank(*bank, *image);
+            bank->globals.editLayer = 0;
+        }
+        // A later select waiting behind this one gets the program change that follows it.
+        if (programRequest.bank.load() < 0)
+        {
+            const int program = programRequest.programAfterBank.exchange(-1);
+            if (program >= 0 && program < kNumPrograms)
+                currentProgram = uint8_t(program);
+            programRequest.bankLoading = false;
+        }
+    }
+    requestProgramWaves();
+    reportProgramFromBackground();
+}
+
+void CHalvexa::loadFirstBank()
+{
+    // Nothing reads the bank yet, so the file is read straight into it rather than into an image
+    // copied over the initialised bank; a file that cannot be read leaves the initialised bank.
+    auto& pw = processWide();
+    bool loaded = false;
+    if (pw.numBanks > 0)
+    {
+        const auto name = listedBankName(0);
+        const auto file = plainChildFile(getUserDataFolder().getChildFile("Banks"), name);
+        loaded = readBankFileInPlace(file, *bank) == PatchFileResult::ok;
+        if (loaded)
+        {
+            currentProgram = 0;
+            pw.currentBankName = name;
+            currentBank = 0;
+            bank->globals.editLayer = 0;
+        }
+    }
+    if (!loaded)
+    {
+        // initBank leaves some bytes as they are: they start at zero.
+        std::memset(bank.get(), 0, sizeof(CProgramBank));
+        initBank(*bank);
+    }
+    // The program's waves are loaded by the construction next, once for either bank.
+    if (pw.numBanks > 0)
+    {
+        sendChangeMessage();
+        updateHostDisplay();
+    }
+}
+
+void CHalvexa::rescanBanks()
+{
+    auto& pw = processWide();
+    const juce::String remembered = pw.currentBankName;
+    scanDataFolders(true);
+    const auto listed = uint8_t(std::max(0, findListedBank(remembered)));
+    const juce::ScopedLock lock(renderLock);  // a state capture reads it with the bank
+    currentBank = listed;
+}
+
+// ---- waves ---------------------------------------------------------------------------------
+
+CHalvexa::LoadedWave CHalvexa::layerWaveChoice(const CProgram& program, int layer)
+{
+    LoadedWave choice;
+    const juce::ScopedLock lock(renderLock);
+    const auto& l = program.layers[layer];
+    std::memcpy(choice.bank, l.wave_bank_name, kNameLength);
+    std::memcpy(choice.wave, l.wave_name, kNameLength);
+    choice.padMode = l.padmode != 0;
+    choice.loaded = true;
+    return choice;
+}
+
+void CHalvexa::rememberLoadedWave(int layer, const LoadedWave& choice)
+{
+    const juce::SpinLock::ScopedLockType lock(loadedWavesLock);
+    loadedWaves[size_t(layer)] = choice;
+}
+
+void CHalvexa::runWaveJob(int layer, bool wait, std::function<void()> job)
+{
+    auto& queue = *waveQueues[size_t(layer & 3)];
+    if (wait)
+        queue.runAndWait(std::move(job));
+    else
+        queue.post(std::move(job));
+}
+
+void CHalvexa::waitForWaveLoads()
+{
+    // A bank select's program thread asks the loaders for waves: it is waited for first.
+    programQueue->waitUntilIdle();
+    for (auto& queue : waveQueues)
+        queue->waitUntilIdle();
+}
+
+void CHalvexa::waitForWaveLoadsToSettle()
+{
+    for (auto& queue : waveQueues)
+        queue->waitUntilSettled();
+}
+
+void CHalvexa::loadCurrentLayerWaveHere(int layer)
+{
+    const auto choice = layerWaveChoice(getCurrentProgramRecord(), layer);
+    rememberLoadedWave(layer, choice);
+    waveLoaders[size_t(layer)].loadWave(nameText(choice.bank), nameText(choice.wave), int(getInternalSampleRate()),
+                                        renderLock, choice.padMode);
+}
+
+void CHalvexa::loadLayerWave(int layer, bool wait)
+{
+    // The names are taken now, on the caller's thread; the loader reads files on its own.
+    const auto choice = layerWaveChoice(getCurrentProgramRecord(), layer);
+    const auto bankName = nameText(choice.bank);
+    const auto waveName = nameText(choice.wave);
+    const bool padMode = choice.padMode;
+    rememberLoadedWave(layer, choice);
+    runWaveJob(layer, wait, [this, layer, bankName, waveName, padMode] {
+        waveLoaders[size_t(layer)].loadWave(bankName, waveName, int(getInternalSampleRate()), renderLock, padMode);
+    });
+}
+
+void CHalvexa::requestProgramWaves()
+{
+    for (int layer = 0; layer < kNumLayers; ++layer)
+        loadLayerWave(layer, false);
+    // On the message thread the host hears the new values at once: a host may stop serving this
+    // processor's messages (an editor attached to its run loop and closed again), and it reads
+    // the values right after its call. Elsewhere the change message that follows reports them.
+    if (juce::MessageManager::existsAndIsCurrentThread())
+        sendChangedHostValues();
+}
+
+void CHalvexa::loadProgramWaves()
+{
+    // The four layers load side by side; the caller waits for all of them but a PAD render, whose
+    // set is swapped in when it is done.
+    requestProgramWaves();
+    waitForWaveLoadsToSettle();
+}
+
+void CHalvexa::loadEditLayerWave()
+{
+    loadLayerWave(bank->globals.editLayer & 3, true);
+}
+
+void CHalvexa::reloadChangedWavesForStateGetter()
+{
+    // Hosts ask for the state often and on any thread; only the message thread reloads here.
+    if (!juce::MessageManager::existsAndIsCurrentThread())
+        return;
+    for (int layer = 0; layer < kNumLayers; ++layer)
+    {
+        const auto choice = layerWaveChoice(getCurrentProgramRecord(), layer);
+        bool same = false;
+        {
+            const juce::SpinLock::ScopedLockType lock(loadedWavesLock);
+            const auto& loaded = loadedWaves[size_t(layer)];
+            same = loaded.loaded && loaded.padMode == choice.padMode
+                   && std::memcmp(loaded.bank, choice.bank, kNameLength) == 0
+                   && std::memcmp(loaded.wave, choice.wave, kNameLength) == 0;
+        }
+        if (!same)
+            loadLayerWave(layer, true);
+    }
+}
+
+void CHalvexa::selectLayerWaveNow(CProgram& program, int layer, int n)
+{
+    auto& loader = waveLoaders[size_t(layer)];
+    const int count = loader.getNumWaves();
+    if (count <= 0)
+        return;
+    n = wrapIndex(n, count);
+    const auto waveName = utf8Prefix(loader.getWaveName(n), kNameLength - 1);
+    LoadedWave choice;
+    {
+        // Hosts copy the record for their state under the render lock.
+        const juce::ScopedLock lock(renderLock);
+        writeFixedName(program.layers[layer].wave_name, waveName, false);
+        choice = layerWaveChoice(program, layer);
+    }
+    // Another program's choice is kept in its record; it is loaded when that program is chosen.
+    if (&program != &getCurrentProgramRecord())
+        return;
+    loader.loadWaveAt(n, int(getInternalSampleRate()), renderLock, choice.padMode);
+    rememberLoadedWave(layer, choice);
+}
+
+void CHalvexa::selectLayerWaveBankNow(CProgram& program, int layer, int n)
+{
+    const int count = getNumWaveBanks();
+    if (count <= 0)
+        return;
+    n = wrapIndex(n, count);
+    const auto bankName = utf8Prefix(getWaveBankName(n), kNameLength - 1);
+    {
+        const juce::ScopedLock lock(renderLock);
+        writeFixedName(program.layers[layer].wave_bank_name, bankName, false);
+    }
+    waveLoaders[size_t(layer)].selectBank(n);
+    // A new bank starts at its first wave (wrapping to "---" when it has none).
+    selectLayerWaveNow(program, layer, 1);
+}
+
+bool CHalvexa::toggleLayerPadMode(int layer)
+{
+    const juce::ScopedLock lock(renderLock);
+    auto& padmode = getCurrentProgramRecord().layers[layer & 3].padmode;
+    padmode = padmode == 0 ? 1 : 0;
+    return padmode != 0;
+}
+
+void CHalvexa::selectLayerWave(CProgram& program, int layer, int n)
+{
+    if (layer >= 0 && layer < kNumLayers)
+        runWaveJob(layer, true, [this, &program, layer, n] { selectLayerWaveNow(program, layer, n); });
+    sendChangeMessage();
+}
+
+void CHalvexa::selectLayerWaveBank(CProgram& program, int layer, int n)
+{
+    if (layer >= 0 && layer < kNumLayers)
+        runWaveJob(layer, true, [this, &program, layer, n] { selectLayerWaveBankNow(program, layer, n); });
+    sendChangeMessage();
+}
+
+// ---- state chunks --------------------------------------------------------------------------
+
+void CHalvexa::getStateInformation(juce::MemoryBlock& dest)
+{
+    // Hosts hand over what they queued before they save: nothing they hand over later is an echo.
+    hostEchoGuard->hostHasSettled();
+    const auto name = utf8Prefix(processWide().currentBankName.get(), kMaxStateNameBytes);
+    // Zeroed here, so its pages are in place before the copy under the render lock; the bank is
+    // copied straight into the state (every byte of it is written).
+    dest.setSize(kStateName + name.size(), true);
+    auto* bytes = static_cast<uint8_t*>(dest.getData());
+    auto* image = new (bytes) CProgramBank;
+    CProgram program;
+    {
+        // The block renderer holds the render lock for a whole block while it writes the layers'
+        // running state, so the copy taken under it is one consistent moment between blocks.
+        // Host parameter writes need no lock and may meet it: the shared copy reads their fields
+        // atomically.
+        const juce::ScopedLock lock(renderLock);
+        copySharedBank(*image, *bank);
+        copySharedProgram(program, getCurrentProgramRecord());
+        bytes[kStateBankNumber] = currentBank;
+        bytes[kStateProgramNumber] = currentProgram;
+    }
+    std::memcpy(bytes + kStateProgramCopy, &program, sizeof(CProgram));
+    bytes[kStateNameLength] = uint8_t(name.size());
+    std::memcpy(bytes + kStateName, name.data(), name.size());
+
+    if (juce::PluginHostType().type != juce::PluginHostType::AvidProTools)
+        reloadChangedWavesForStateGetter();
+}
+
+void CHalvexa::setStateInformation(const void* data, int sizeInBytes)
+{
+    if (data == nullptr || sizeInBytes <= 0)
+        return;
+    const auto* bytes = static_cast<const uint8_t*>(data);
+    const auto size = size_t(sizeInBytes);
+    // Only a whole state (bank, program copy, numbers and the complete name) replaces anything:
+    // a cut-off one would otherwise overwrite all 128 programs with a part of what it held. A
+    // refused one changes nothing, so the host's next program call is its own.
+    const bool wholeState = size >= kStateName && size >= kStateName + bytes[kStateNameLength];
+    if (!wholeState)
+        return;
+    hostEchoGuard->restoreBegins();
+    {
+        auto image = std::make_unique<CProgramBank>();
+        std::memcpy(image.get(), bytes, sizeof(CProgramBank));
+        repairBank(*image);
+        CProgram program;
+        std::memcpy(&program, bytes + kStateProgramCopy, sizeof(CProgram));
+        repairProgram(program);
+        const auto storedName = stringFromUntrustedUtf8(reinterpret_cast<const char*>(bytes + kStateName),
+                                                        bytes[kStateNameLength]);
+        const int listed = findListedBank(storedName);
+        {
+            const juce::ScopedLock lock(renderLock);
+            copySharedBank(*bank, *image);
+            if (isListedBankNumber(bytes[kStateBankNumber]))
+                currentBank = bytes[kStateBankNumber];
+            // A program number past the bank keeps the current program.
+            if (bytes[kStateProgramNumber] < kNumPrograms)
+                currentProgram = bytes[kStateProgramNumber];
+            copySharedProgram(getCurrentProgramRecord(), program);
+            if (listed >= 0)
+                currentBank = uint8_t(listed);
+        }
+        processWide().currentBankName = storedName;
+    }
+    announceProgramReplaced();
+    stateLoaded = true;
+    stateLoadTime = millisecondClock();
+}
+
+void CHalvexa::getCurrentProgramStateInformation(juce::MemoryBlock& dest)
+{
+    dest.setSize(kChunkSize, true);
+    auto* bytes = static_cast<uint8_t*>(dest.getData());
+    CProgram program;
+    {
+        const juce::ScopedLock lock(renderLock);  // one moment between blocks, as for the full state
+        copySharedProgram(program, getCurrentProgramRecord());
+        bytes[kChunkBankNumber] = currentBank;
+        bytes[kChunkProgramNumber] = currentProgram;
+    }
+    std::memcpy(bytes, &program, sizeof(CProgram));
+    reloadChangedWavesForStateGetter();
+    sendChangeMessage();
+}
+
+void CHalvexa::setCurrentProgramStateInformation(const void* data, int sizeInBytes)
+{
+    if (data == nullptr || sizeInBytes <= 0)
+        return;
+    hostEchoGuard->restoreBegins();
+    const auto* bytes = static_cast<const uint8_t*>(data);
+    const auto size = size_t(sizeInBytes);
+    CProgram program;
+    if (size >= sizeof(CProgram))
+    {
+        std::memcpy(&program, bytes, sizeof(CProgram));
+        repairProgram(program);
+    }
+    {
+        const juce::ScopedLock lock(renderLock);
+        if (size >= kChunkSize && bytes[kChunkProgramNumber] < kNumPrograms)
+            currentProgram = bytes[kChunkProgramNumber];
+        if (size >= sizeof(CProgram))
+            copySharedProgram(getCurrentProgramRecord(), program);
+        if (size > kChunkBankNumber && isListedBankNumber(bytes[kChunkBankNumber]))
+            currentBank = bytes[kChunkBankNumber];
+    }
+    announceProgramReplaced();
+}
