@@ -149,20 +149,7 @@ void BM_LoadManyZonesOfOneSample(benchmark::State& state)
 // megabyte whose zones are all different data. Loaded by a wave loader as a layer would.
 juce::File writeManyDistinctZonesArchive(const juce::File& folder, uint32_t frames)
 {
-    constexpr int kZones = 65534;
-    riff::SoundFont sf;
-    sf.data.resize(size_t(kZones) + frames + 46);
-    for (size_t i = 0; i < sf.data.size(); ++i)
-        sf.data[i] = int16_t(std::lround(8000.0 * std::sin(double(i) * 0.05)));
-    sf.instruments = { { "Many", 0 }, { "EOI", uint16_t(kZones) } };
-    for (int z = 0; z < kZones; ++z)
-    {
-        sf.bags.push_back({ uint16_t(sf.generators.size()) });
-        sf.generators.push_back({ sfSampleId, uint16_t(z) });
-        sf.samples.push_back({ "z", uint32_t(z), uint32_t(z) + frames, 0, 0, 44100, 127 });
-    }
-    sf.bags.push_back({ uint16_t(sf.generators.size()) });
-    sf.samples.push_back({ "EOS", 0, 0, 0, 0, 0, 0 });
+    const auto sf = riff::manyDistinctZonesFont(65534, frames);
     const auto bytes = sf.build();
     const auto waves = folder.getChildFile("Waves");
     waves.createDirectory();

@@ -2,6 +2,7 @@
 // Builds small RIFF files for the reader tests: WAV files with any chunks (and sizes that lie), and
 // SoundFont 2 files from instrument, bag, generator and sample-header records.
 
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -185,4 +186,25 @@ struct SoundFont
         return file("sfbk", chunks);
     }
 };
+
+// A font of one instrument "Many" whose zones each name a sample header of their own, frames
+// long, over one short stretch of data (starting one frame apart): a small file whose zones are
+// all different data. Generator 53 is the sample id.
+inline SoundFont manyDistinctZonesFont(int zones, uint32_t frames)
+{
+    SoundFont sf;
+    sf.data.resize(size_t(zones) + frames + 46);
+    for (size_t i = 0; i < sf.data.size(); ++i)
+        sf.data[i] = int16_t(std::lround(8000.0 * std::sin(double(i) * 0.05)));
+    sf.instruments = { { "Many", 0 }, { "EOI", uint16_t(zones) } };
+    for (int z = 0; z < zones; ++z)
+    {
+        sf.bags.push_back({ uint16_t(sf.generators.size()) });
+        sf.generators.push_back({ 53, uint16_t(z) });
+        sf.samples.push_back({ "z", uint32_t(z), uint32_t(z) + frames, 0, 0, 44100, 127 });
+    }
+    sf.bags.push_back({ uint16_t(sf.generators.size()) });
+    sf.samples.push_back({ "EOS", 0, 0, 0, 0, 0, 0 });
+    return sf;
+}
 } // namespace riff

@@ -207,19 +207,7 @@ TEST_F(SampleMemoryLoads, ASmallArchiveOfTensOfThousandsOfDifferentZonesIsRefuse
     // with what each zone costs beyond them it would take a layer past what it may hold.
     constexpr int kZones = 65534;
     constexpr uint32_t kFrames = 900;
-    riff::SoundFont sf;
-    sf.data.resize(size_t(kZones) + kFrames + 46);
-    for (size_t i = 0; i < sf.data.size(); ++i)
-        sf.data[i] = int16_t(std::lround(8000.0 * std::sin(double(i) * 0.05)));
-    sf.instruments = { { "Many", 0 }, { "EOI", uint16_t(kZones) } };
-    for (int z = 0; z < kZones; ++z)
-    {
-        sf.bags.push_back({ uint16_t(sf.generators.size()) });
-        sf.generators.push_back({ sfSampleId, uint16_t(z) });
-        sf.samples.push_back({ "z", uint32_t(z), uint32_t(z) + kFrames, 0, 0, 44100, 127 });
-    }
-    sf.bags.push_back({ uint16_t(sf.generators.size()) });
-    sf.samples.push_back({ "EOS", 0, 0, 0, 0, 0, 0 });
+    const auto sf = riff::manyDistinctZonesFont(kZones, kFrames);
     writeZip(waves.getChildFile("Many.hwb"), { { "Many.sf2", sf.build() } });
     EXPECT_LT(waves.getChildFile("Many.hwb").getSize(), 1 << 20);
     ASSERT_LT(uint64_t(kZones) * upsampledWaveBytes(kFrames), kMaxSoundFontInstrumentBytes);

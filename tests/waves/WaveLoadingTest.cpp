@@ -97,30 +97,48 @@ TEST_F(WaveLoading, RenamedBankFileLeavesTheLayerSilentAfterAReload)
     EXPECT_EQ(processor->getWaveLoader(0).getWaveSet(), nullptr);
 }
 
+// The render tool's exit code and what it said, for the current program with only layer B
+// playing the named wave.
+struct ToolRun
+{
+    int exitCode = -1;
+    juce::StringArray lines;
+    juce::String output;
+};
+
+ToolRun renderWithLayerBWave(WaveLoading& t, const char* bank, const char* wave)
+{
+    CProgram program = t.processor->getCurrentProgramRecord();
+    for (auto& layer : program.layers)
+        layer.wave_bank_name[0] = layer.wave_name[0] = 0;
+    writeFixedName(program.layers[1].wave_bank_name, bank);
+    writeFixedName(program.layers[1].wave_name, wave);
+    const auto file = t.home.home().getChildFile("layer-b.fxp");
+    ToolRun run;
+    if (writeProgramFile(file, program) != PatchFileResult::ok)
+        return run;
+    juce::ChildProcess tool;
+    if (!tool.start(juce::StringArray { HALVEXA_RENDER_TOOL, "--out", t.home.home().getChildFile("out.wav").getFullPathName(),
+                                        "--program", file.getFullPathName(), "--seconds", "0.2" }))
+        return run;
+    run.output = tool.readAllProcessOutput();
+    if (!tool.waitForProcessToFinish(60000))  // the streams may close before the exit status is in
+        return run;
+    run.exitCode = int(tool.getExitCode());
+    run.lines.addLines(run.output.trim());
+    return run;
+}
+
 TEST_F(WaveLoading, RenderToolSaysWhichWaveCouldNotBeLoadedAndWhy)
 {
     write(waves.getChildFile("Bad.hwb").getChildFile("noise.wav"), riff::Bytes(300, 'x'));
-    CProgram program = processor->getCurrentProgramRecord();
-    for (auto& layer : program.layers)
-        layer.wave_bank_name[0] = layer.wave_name[0] = 0;
-    writeFixedName(program.layers[1].wave_bank_name, "Bad");
-    writeFixedName(program.layers[1].wave_name, "noise");
-    const auto file = home.home().getChildFile("bad.fxp");
-    ASSERT_EQ(writeProgramFile(file, program), PatchFileResult::ok);
-
-    juce::ChildProcess tool;
-    ASSERT_TRUE(tool.start(juce::StringArray { HALVEXA_RENDER_TOOL, "--out", home.home().getChildFile("out.wav").getFullPathName(),
-                                               "--program", file.getFullPathName(), "--seconds", "0.2" }));
-    const auto output = tool.readAllProcessOutput();
-    ASSERT_TRUE(tool.waitForProcessToFinish(60000));  // the streams may close before the exit status is in
-    EXPECT_EQ(tool.getExitCode(), 3u) << output;  // written, but not as the program sounds
+    const auto run = renderWithLayerBWave(*this, "Bad", "noise");
+    EXPECT_EQ(run.exitCode, 3) << run.output;  // written, but not as the program sounds
     EXPECT_TRUE(home.home().getChildFile("out.wav").existsAsFile());
-    juce::StringArray lines;
-    lines.addLines(output.trim());
-    ASSERT_EQ(lines.size(), 2) << output;
-    EXPECT_TRUE(lines[0].contains("layer B")) << lines[0];
-    EXPECT_TRUE(lines[0].contains("Bad.hwb/noise.wav: not a WAV file")) << lines[0];
-    EXPECT_TRUE(lines[1].contains("1 layer played without its wave")) << lines[1];
+    ASSERT_EQ(run.lines.size(), 2) << run.output;
+    EXPECT_TRUE(run.lines[0].contains("layer B")) << run.lines[0];
+    EXPECT_TRUE(run.lines[0].contains("Bad.hwb/noise.wav: not a WAV file")) << run.lines[0];
+    EXPECT_TRUE(run.lines[1].contains("1 layer played without its wave")) << run.lines[1];
 }
 
 TEST_F(WaveLoading, RenderToolSaysWhichLoopItDropped)
@@ -131,25 +149,11 @@ TEST_F(WaveLoading, RenderToolSaysWhichLoopItDropped)
         values[i] = int16_t((int(i) * 53) % 16000 - 8000);
     write(waves.getChildFile("Loops.hwb").getChildFile("past.wav"),
           riff::wav16(values, 1, 44100, riff::smpl(60, 0, { { 100, 1000 } })));
-    CProgram program = processor->getCurrentProgramRecord();
-    for (auto& layer : program.layers)
-        layer.wave_bank_name[0] = layer.wave_name[0] = 0;
-    writeFixedName(program.layers[1].wave_bank_name, "Loops");
-    writeFixedName(program.layers[1].wave_name, "past");
-    const auto file = home.home().getChildFile("loop.fxp");
-    ASSERT_EQ(writeProgramFile(file, program), PatchFileResult::ok);
-
-    juce::ChildProcess tool;
-    ASSERT_TRUE(tool.start(juce::StringArray { HALVEXA_RENDER_TOOL, "--out", home.home().getChildFile("out.wav").getFullPathName(),
-                                               "--program", file.getFullPathName(), "--seconds", "0.2" }));
-    const auto output = tool.readAllProcessOutput();
-    ASSERT_TRUE(tool.waitForProcessToFinish(60000));
-    EXPECT_EQ(tool.getExitCode(), 0u) << output;
-    juce::StringArray lines;
-    lines.addLines(output.trim());
-    ASSERT_EQ(lines.size(), 1) << output;
-    EXPECT_TRUE(lines[0].contains("layer B")) << lines[0];
-    EXPECT_TRUE(lines[0].contains("Loops.hwb/past.wav: the loop does not fit")) << lines[0];
+    const auto run = renderWithLayerBWave(*this, "Loops", "past");
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    ASSERT_EQ(run.lines.size(), 1) << run.output;
+    EXPECT_TRUE(run.lines[0].contains("layer B")) << run.lines[0];
+    EXPECT_TRUE(run.lines[0].contains("Loops.hwb/past.wav: the loop does not fit")) << run.lines[0];
 }
 
 TEST_F(WaveLoading, MidiProgramChangeLoadsInTheBackground)
