@@ -27,6 +27,23 @@
 
 namespace
 {
+// Reads up to want bytes from the non-blocking FIFO fd into to, as the writer lets them through;
+// gives up after 20 seconds. Returns how many were read.
+size_t readFromFifo(int fd, void* to, size_t want)
+{
+    size_t got = 0;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (got < want && std::chrono::steady_clock::now() < deadline)
+    {
+        const ssize_t n = ::read(fd, static_cast<char*>(to) + got, want - got);
+        if (n > 0)
+            got += size_t(n);
+        else
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return got;
+}
+
 float* bankLevel(std::vector<float>& image, int bank, int level)
 {
     return image.data() + kWaveCycle + size_t(bank) * kWaveBankFloats + size_t(level) * kWaveCycle;
@@ -255,16 +272,7 @@ TEST(WavetableCache, AFirstStartPlaysBeforeTheCacheIsWritten)
     // Reading lets the write go on (and ends a construction that waited for it).
     std::vector<float> written(kWaveImageFloats);
     const size_t want = size_t(kWaveDatSize);
-    size_t got = 0;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (got < want && std::chrono::steady_clock::now() < deadline)
-    {
-        const ssize_t n = ::read(fd, reinterpret_cast<char*>(written.data()) + got, want - got);
-        if (n > 0)
-            got += size_t(n);
-        else
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
+    const size_t got = readFromFifo(fd, written.data(), want);
     ::close(fd);
     built.get();
     EXPECT_GT(peak, 0.05f);
@@ -300,16 +308,7 @@ TEST(WavetableCache, TheLastProcessorToGoFinishesTheCacheWrite)
 
     std::vector<float> written(kWaveImageFloats);
     const size_t want = size_t(kWaveDatSize);
-    size_t got = 0;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (got < want && std::chrono::steady_clock::now() < deadline)
-    {
-        const ssize_t n = ::read(fd, reinterpret_cast<char*>(written.data()) + got, want - got);
-        if (n > 0)
-            got += size_t(n);
-        else
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
+    const size_t got = readFromFifo(fd, written.data(), want);
     ::close(fd);
     built.get();
     EXPECT_EQ(destroyed.wait_for(std::chrono::seconds(20)), std::future_status::ready);
