@@ -55,6 +55,9 @@ TEST_F(ControllerHelp, EveryControlEntryNamesTheFieldItsControllerWrites)
         {
             const CLayer before = layer(0);
             controller(entry.id, v);
+            // Wave and wave-bank controllers write their names from the loader threads: those
+            // writes land here, with the controller that asked for them.
+            processor->waitForWaveLoads();
             for (int f : changedFields(before, layer(0)))
                 moved.insert(f);
             // The amp shape controllers each set one bit of one byte.

@@ -62,6 +62,8 @@ TEST(HostProgramReport, EveryWholeProgramChangeReportsTheChangedValues)
               juce::MidiBuffer midi;
               midi.addEvent(juce::MidiMessage::programChange(1, 9), 0);
               s.processBlock(buffer, midi);
+              // The program thread reports it; the message thread then reports it once more.
+              s.waitForWaveLoads();
           } },
         { "bank loaded", [](CHalvexa& s) { s.loadBank(0); } },
     };
