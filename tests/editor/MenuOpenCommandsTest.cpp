@@ -96,7 +96,8 @@ TEST_F(MenuOpenCommands, BasicConceptsOpensOurManualWithoutAHelpAddress)
     OpenerOnPath path("#!/bin/sh\nprintf '%s' \"$1\" > \"@DIR@/opened\"\n");
     run("tu");
     const auto log = path.folder.getChildFile("opened");
-    for (int waited = 0; waited < 5000 && !log.existsAsFile(); waited += 10)
+    // The shell creates the file before printf writes the path into it, in one write.
+    for (int waited = 0; waited < 5000 && log.getSize() == 0; waited += 10)
         juce::Thread::sleep(10);
     EXPECT_EQ(log.loadFileAsString(), manual.getFullPathName());
     EXPECT_FALSE(messageShown(100));
