@@ -6,6 +6,8 @@
 #include "core/tables/BuiltInWavetables.h"
 #include "core/voice/CVoice.h"
 
+#include "VoiceLoad.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -57,11 +59,7 @@ void renderVoice(benchmark::State& state)
                      nullptr, 0.0f);
         benchmark::DoNotOptimize(out.data());
     }
-    state.SetItemsProcessed(state.iterations() * kBlock);
-    // Share of one core that one voice takes in real time.
-    state.counters["core%"] = benchmark::Counter(double(kBlock) / kRate / 100.0,
-                                                 benchmark::Counter::kIsIterationInvariantRate
-                                                     | benchmark::Counter::kInvert);
+    reportVoiceLoad(state, kBlock, double(kRate));
 }
 } // namespace
 

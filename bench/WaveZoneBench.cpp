@@ -7,6 +7,8 @@
 #include "core/voice/CVoice.h"
 #include "waves/CWaveSet.h"
 
+#include "VoiceLoad.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -76,10 +78,7 @@ void renderWaveZones(benchmark::State& state)
                      set.get(), 0.0f);
         benchmark::DoNotOptimize(out.data());
     }
-    state.SetItemsProcessed(state.iterations() * kBlock);
-    state.counters["core%"] = benchmark::Counter(double(kBlock) / kRate / 100.0,
-                                                 benchmark::Counter::kIsIterationInvariantRate
-                                                     | benchmark::Counter::kInvert);
+    reportVoiceLoad(state, kBlock, double(kRate));
 }
 } // namespace
 

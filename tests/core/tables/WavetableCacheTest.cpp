@@ -27,23 +27,6 @@
 
 namespace
 {
-// Reads up to want bytes from the non-blocking FIFO fd into to, as the writer lets them through;
-// gives up after 20 seconds. Returns how many were read.
-size_t readFromFifo(int fd, void* to, size_t want)
-{
-    size_t got = 0;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (got < want && std::chrono::steady_clock::now() < deadline)
-    {
-        const ssize_t n = ::read(fd, static_cast<char*>(to) + got, want - got);
-        if (n > 0)
-            got += size_t(n);
-        else
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return got;
-}
-
 float* bankLevel(std::vector<float>& image, int bank, int level)
 {
     return image.data() + kWaveCycle + size_t(bank) * kWaveBankFloats + size_t(level) * kWaveCycle;
@@ -59,6 +42,33 @@ std::vector<float> generatedImage()
 juce::File cacheFile(const ScopedTestHome& home)
 {
     return home.dataFolder().getChildFile("Cache").getChildFile("Wave.dat");
+}
+
+// A FIFO made in the cache file's place, opened for reading without blocking; -1 when it cannot be.
+int openFifoAsCacheFile(const ScopedTestHome& home)
+{
+    const auto file = cacheFile(home);
+    file.getParentDirectory().createDirectory();
+    if (::mkfifo(file.getFullPathName().toRawUTF8(), 0600) != 0)
+        return -1;
+    return ::open(file.getFullPathName().toRawUTF8(), O_RDONLY | O_NONBLOCK);
+}
+
+// Reads up to want bytes from the non-blocking FIFO fd into to, as the writer lets them through;
+// gives up after 20 seconds. Returns how many were read.
+size_t readFromFifo(int fd, void* to, size_t want)
+{
+    size_t got = 0;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (got < want && std::chrono::steady_clock::now() < deadline)
+    {
+        const ssize_t n = ::read(fd, static_cast<char*>(to) + got, want - got);
+        if (n > 0)
+            got += size_t(n);
+        else
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return got;
 }
 
 void writeImage(const juce::File& file, const std::vector<float>& image)
@@ -245,10 +255,7 @@ TEST(WavetableCache, TheStampSparesReadingOnlyWhileTheFileIsUnchanged)
 TEST(WavetableCache, AFirstStartPlaysBeforeTheCacheIsWritten)
 {
     ScopedTestHome home;
-    const auto file = cacheFile(home);
-    file.getParentDirectory().createDirectory();
-    ASSERT_EQ(::mkfifo(file.getFullPathName().toRawUTF8(), 0600), 0);
-    const int fd = ::open(file.getFullPathName().toRawUTF8(), O_RDONLY | O_NONBLOCK);
+    const int fd = openFifoAsCacheFile(home);
     ASSERT_GE(fd, 0);
 
     std::unique_ptr<CHalvexa> synth;
@@ -288,10 +295,7 @@ TEST(WavetableCache, AFirstStartPlaysBeforeTheCacheIsWritten)
 TEST(WavetableCache, TheLastProcessorToGoFinishesTheCacheWrite)
 {
     ScopedTestHome home;
-    const auto file = cacheFile(home);
-    file.getParentDirectory().createDirectory();
-    ASSERT_EQ(::mkfifo(file.getFullPathName().toRawUTF8(), 0600), 0);
-    const int fd = ::open(file.getFullPathName().toRawUTF8(), O_RDONLY | O_NONBLOCK);
+    const int fd = openFifoAsCacheFile(home);
     ASSERT_GE(fd, 0);
 
     std::unique_ptr<CHalvexa> second;
