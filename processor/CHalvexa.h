@@ -11,9 +11,9 @@
 #include "processor/AudioThreadRequests.h"
 #include "processor/ControllerTable.h"
 #include "processor/HostEchoGuard.h"
-#include "processor/HostReportTickets.h"
 #include "processor/MessageThreadRequests.h"
 #include "processor/MidiEventSlots.h"
+#include "processor/Vst3HostEdits.h"
 #include "core/render/BlockRenderer.h"
 #include "core/util/LockedString.h"
 #include "core/render/LayerEngine.h"
@@ -37,6 +37,7 @@ class PresetManager;
 struct ExportTarget;
 
 class CHalvexa : public juce::AudioProcessor,
+                 public juce::VST3ClientExtensions,
                  public juce::ChangeBroadcaster,
                  public juce::Timer,
                  private LayerNoteSink,
@@ -94,6 +95,10 @@ public:
     void getCurrentProgramStateInformation(juce::MemoryBlock& dest) override;
     void setCurrentProgramStateInformation(const void* data, int size) override;
 
+    // juce::VST3ClientExtensions: the VST3 host's component handler, for reports made on the
+    // host's own thread (reportToHostBeforeReturning).
+    void setIComponentHandler(Steinberg::FUnknown* handler) override { hostEdits.attach(handler); }
+
     // Host parameters 0..455, read from and written to the current program and the bank globals;
     // the bank is their only store. The host reaches them through HostParameter objects; these
     // indexed calls are the processor's own accessors for the editor and the MIDI handler. They
@@ -125,6 +130,9 @@ public:
     // True for a value the host hands back from before a state restore (HostEchoGuard); the
     // current value is then reported to the host once more.
     bool hostValueIsStaleEcho(int index, float value);
+    // True while this thread is telling the host of this parameter's value: a value handed back
+    // meanwhile is the report's own echo, not a write, and may already be out of date.
+    bool isEchoOfOwnReport(int index) const;
 
     // juce::Timer: the processor never starts its timer.
     void timerCallback() override {}
@@ -346,8 +354,13 @@ private:
     // on with its next process call, and the message thread reports them again when it next
     // serves this processor (a host may read only what it heard there).
     void sendChangedHostValues();
-    // After a whole-program change on a plug-in host's thread: returns once the message thread has
-    // reported the new values (at once on the message thread; see HostReportTickets).
+    // The same through the VST3 host's component handler, on the host's thread.
+    void sendChangedHostValuesToHandler();
+    // Tells the listeners (and the handler) of one value; false when it must be reported again.
+    bool reportHostValue(int index, float value, bool throughHandler);
+    // After a whole-program change on a plug-in host's thread: the host has heard the new values
+    // when this returns, on the message thread through the wrapper, elsewhere through the VST3
+    // host's component handler (Vst3HostEdits). Without either, they follow as above.
     void reportToHostBeforeReturning();
     // Program thread, after a MIDI program change or bank select: the host hears the program that
     // plays and its values, the listeners and the editor are told.
@@ -447,6 +460,9 @@ private:
     juce::CriticalSection listenerLock;
     // The value the host last gave or heard for each host parameter, on its 0..1 scale.
     std::unique_ptr<std::atomic<float>[]> hostKnownValues;
+    // The value the host is known to hold for each: what it gave, what its VST3 handler was told
+    // on a host thread, and what a message-thread report has delivered.
+    std::unique_ptr<std::atomic<float>[]> handlerKnownValues;
     // Hears this processor's own change messages on the message thread (reportProgramToHost).
     struct HostReport final : juce::ChangeListener
     {
@@ -479,7 +495,7 @@ private:
     MidiEventSlots events {};
     int32_t eventCount = 0;
     int32_t nextEvent = 0;
-    HostReportTickets hostReportTickets;
+    Vst3HostEdits hostEdits;
     std::unique_ptr<HostEchoGuard> hostEchoGuard;
     std::array<LayerWaveRequest, kNumLayers> layerWaveRequests;
     ProgramRequest programRequest;

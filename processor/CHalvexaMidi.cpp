@@ -327,10 +327,5 @@ void CHalvexa::performMessageThreadRequests()
     if (pending.hostProgram.exchange(false) && !holdBackHostProgramSync())
         updateHostDisplay(juce::AudioProcessorListener::ChangeDetails().withProgramChanged(true));
     if (pending.hostValues.exchange(false))
-    {
-        // Taken before the report reads anything, so every change made before the request is in it.
-        const auto ticket = hostReportTickets.newestRequest();
         sendChangedHostValues();
-        hostReportTickets.reported(ticket);
-    }
 }

@@ -8,10 +8,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 void CHalvexa::addHostParameters()
 {
     hostKnownValues = std::make_unique<std::atomic<float>[]>(size_t(kNumHostParameters));
+    handlerKnownValues = std::make_unique<std::atomic<float>[]>(size_t(kNumHostParameters));
     hostEchoGuard = std::make_unique<HostEchoGuard>(kNumHostParameters);
     for (int index = 0; index < kNumHostParameters; ++index)
         addParameter(new HostParameter(*this, index));
@@ -137,7 +139,10 @@ void CHalvexa::endParameterGesture(int layer, int item, bool discrete)
 void CHalvexa::hostValueHeard(int index, float value)
 {
     if (isHostParameterIndex(index))
+    {
         hostKnownValues[size_t(index)].store(value, std::memory_order_relaxed);
+        handlerKnownValues[size_t(index)].store(value, std::memory_order_relaxed);
+    }
 }
 
 bool CHalvexa::hostValueIsStaleEcho(int index, float value)
@@ -149,6 +154,7 @@ bool CHalvexa::hostValueIsStaleEcho(int index, float value)
         return false;
     // The host's controller now holds the echo; the next report puts the current value back.
     hostKnownValues[size_t(index)].store(value, std::memory_order_relaxed);
+    handlerKnownValues[size_t(index)].store(value, std::memory_order_relaxed);
     messageThreadRequests.pending.hostValues = true;
     messageThreadRequests.triggerAsyncUpdate();
     return true;
@@ -170,6 +176,55 @@ void CHalvexa::reportProgramToHost()
         updateHostDisplay(juce::AudioProcessorListener::ChangeDetails().withProgramChanged(true));
 }
 
+namespace
+{
+// The processor and the host parameter this thread is telling the host about. A wrapper or a host
+// may hand the reported value straight back through the parameter (JUCE's VST3 controller does, to
+// keep its own copy), and by then the value may already have moved on.
+thread_local const CHalvexa* reportingProcessor = nullptr;
+thread_local int reportingIndex = -1;
+
+struct ReportingScope
+{
+    ReportingScope(const CHalvexa* processor, int index)
+    {
+        reportingProcessor = processor;
+        reportingIndex = index;
+    }
+    ~ReportingScope()
+    {
+        reportingProcessor = nullptr;
+        reportingIndex = -1;
+    }
+    ReportingScope(const ReportingScope&) = delete;
+    ReportingScope& operator=(const ReportingScope&) = delete;
+};
+
+// Never equal to a value, so the next report sends it again.
+const float kUnheard = std::numeric_limits<float>::quiet_NaN();
+} // namespace
+
+bool CHalvexa::isEchoOfOwnReport(int index) const
+{
+    return reportingProcessor == this && reportingIndex == index;
+}
+
+bool CHalvexa::reportHostValue(int index, float value, bool throughHandler)
+{
+    auto* parameter = getParameters()[index];
+    bool told = true;
+    {
+        const ReportingScope scope(this, index);
+        hostEchoGuard->reported(index, value);
+        parameter->sendValueChangedMessageToListeners(value);
+        if (throughHandler)
+            told = hostEdits.performEdit(index, value);
+    }
+    // A value that moved while it was being reported (a host writing from another thread) may
+    // reach the host after the newer one: it is sent again.
+    return told && parameter->getValue() == value;
+}
+
 void CHalvexa::sendChangedHostValues()
 {
     // A parameter listener is what every wrapper hears. JUCE's VST3 controller, for one, takes a
@@ -179,6 +234,7 @@ void CHalvexa::sendChangedHostValues()
     // makes the values the host's view: one made elsewhere leaves them to be reported there again.
     // Only changed values are sent.
     const bool onMessageThread = juce::MessageManager::existsAndIsCurrentThread();
+    bool again = false;
     const auto& params = getParameters();
     for (int index = 0; index < kNumHostParameters && index < params.size(); ++index)
     {
@@ -186,11 +242,52 @@ void CHalvexa::sendChangedHostValues()
         auto& known = hostKnownValues[size_t(index)];
         const float heard = onMessageThread ? known.exchange(value, std::memory_order_relaxed)
                                             : known.load(std::memory_order_relaxed);
-        if (heard != value)
+        if (heard == value)
+            continue;
+        if (!onMessageThread)
+            reportHostValue(index, value, false);
+        else if (reportHostValue(index, value, false))
+            handlerKnownValues[size_t(index)].store(value, std::memory_order_relaxed);  // it has arrived
+        else
         {
-            hostEchoGuard->reported(index, value);
-            params[index]->sendValueChangedMessageToListeners(value);
+            known.store(kUnheard, std::memory_order_relaxed);
+            again = true;
         }
+    }
+    if (again)
+    {
+        messageThreadRequests.pending.hostValues = true;
+        messageThreadRequests.triggerAsyncUpdate();
+    }
+}
+
+void CHalvexa::sendChangedHostValuesToHandler()
+{
+    // The host's handler hears each value on this thread and takes it into its own view before
+    // this returns; the listeners hear it too, so the wrapper also passes it on with its next
+    // process call. The values the host holds by this way are kept apart from what the message
+    // thread has set out to report: they take in that thread's reports only once they have
+    // arrived, so a report on its way never lets a value be skipped here. A value the host
+    // refuses, or that moved meanwhile, is left to the message thread as well.
+    bool again = false;
+    const auto& params = getParameters();
+    for (int index = 0; index < kNumHostParameters && index < params.size(); ++index)
+    {
+        const float value = params[index]->getValue();
+        auto& told = handlerKnownValues[size_t(index)];
+        if (told.exchange(value, std::memory_order_relaxed) == value)
+            continue;
+        if (!reportHostValue(index, value, true))
+        {
+            told.store(kUnheard, std::memory_order_relaxed);
+            hostKnownValues[size_t(index)].store(kUnheard, std::memory_order_relaxed);
+            again = true;
+        }
+    }
+    if (again)
+    {
+        messageThreadRequests.pending.hostValues = true;
+        messageThreadRequests.triggerAsyncUpdate();
     }
 }
 

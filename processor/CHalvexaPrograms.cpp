@@ -36,8 +36,6 @@ static_assert(kChunkSize == 4018);
 
 // A host's program call this soon after a state restore belongs to the restore and is ignored.
 constexpr int64_t kStateGuardMilliseconds = 500;
-// How long a host thread waits for the message thread to report a new program's values.
-constexpr auto kHostReportWait = std::chrono::milliseconds(500);
 
 juce::String nameText(const char (&field)[kNameLength])
 {
@@ -158,19 +156,17 @@ void CHalvexa::reportToHostBeforeReturning()
     if (wrapperType == wrapperType_Standalone || wrapperType == wrapperType_Undefined)
         return;
     if (juce::MessageManager::existsAndIsCurrentThread())
-    {
         sendChangedHostValues();
-        return;
+    else if (hostEdits.isAttached())
+        sendChangedHostValuesToHandler();
+    else if (juce::MessageManager::getInstanceWithoutCreating() != nullptr)
+    {
+        // Nothing on this thread reaches the host's own view: they go with the next process call
+        // and are reported again when the message thread next serves this processor.
+        sendChangedHostValues();
+        messageThreadRequests.pending.hostValues = true;
+        messageThreadRequests.triggerAsyncUpdate();
     }
-    if (juce::MessageManager::getInstanceWithoutCreating() == nullptr)
-        return;
-    // A host reads its copy of the values as soon as its call returns, and JUCE's takes into that
-    // copy only what the message thread reports: the call waits for that report, a bounded time
-    // (HostReportTickets).
-    const auto ticket = hostReportTickets.request();
-    messageThreadRequests.pending.hostValues = true;
-    messageThreadRequests.triggerAsyncUpdate();
-    hostReportTickets.waitFor(ticket, kHostReportWait);
 }
 
 void CHalvexa::reportProgramFromBackground()

@@ -12,7 +12,7 @@ float HostParameter::getValue() const
 
 void HostParameter::setValue(float newValue)
 {
-    if (owner.hostValueIsStaleEcho(index, newValue))
+    if (owner.isEchoOfOwnReport(index) || owner.hostValueIsStaleEcho(index, newValue))
         return;
     owner.hostValueHeard(index, newValue);
     owner.setParameter(index, storedValueFromHost(kHostParameters[size_t(index)].slot, newValue));

@@ -349,9 +349,10 @@ TEST(Vst3HostRoundTrip, AProgramTheHostHandsOverWithAStateSaveReachesItBeforeThe
     // What a validator does after moving every control, the program one included, from its test
     // thread: it saves the state on the message thread, which first hands the plug-in what it
     // queued (so the program changes there), and then reads its own copy of every value at once.
-    // With no editor open the plug-in's own message thread reports the new program's values; the
-    // save must not return before they have reached the host, however late that thread runs (here
-    // the host's first value listener keeps it for 150 ms).
+    // With no editor open that thread is not the plug-in's message thread: the new program's values
+    // must reach the host on it before the save returns, whatever the plug-in's own message thread
+    // is reporting at the same time and however late that report arrives (here the host's first
+    // value listener keeps that thread for 150 ms).
     ScopedTestHome home;
     auto plugin = loadPreparedHalvexa();
     ASSERT_NE(plugin, nullptr);

@@ -3,6 +3,7 @@
 
 #include "core/bank/ProgramBankOps.h"
 #include "processor/HostParameterTable.h"
+#include "processor/Vst3HostEdits.h"
 #include "patches/ProgramFiles.h"
 #include "support/PluginHost.h"
 #include "support/TestHome.h"
@@ -34,7 +35,7 @@ void installBank(const ScopedTestHome& home)
 }
 } // namespace
 
-TEST(Vst3State, TheHostSeesThe456ParametersByName)
+TEST(Vst3State, TheHostSeesThe456ParametersByNameAndByTheIdsTheProcessorReportsWith)
 {
     ScopedTestHome home;
     juce::String error;
@@ -45,7 +46,13 @@ TEST(Vst3State, TheHostSeesThe456ParametersByName)
     // The wrapper adds its own parameters (MIDI controller emulation, bypass, program) after ours.
     ASSERT_GE(params.size(), kNumHostParameters);
     for (int i = 0; i < kNumHostParameters; ++i)
+    {
         ASSERT_EQ(params[i]->getName(128), hostParameterName(i)) << i;
+        // Values reported on a host thread go to the host's handler under these IDs.
+        const auto* hosted = dynamic_cast<const juce::HostedAudioProcessorParameter*>(params[i]);
+        ASSERT_NE(hosted, nullptr) << i;
+        ASSERT_EQ(hosted->getParameterID(), juce::String(Vst3HostEdits::parameterId(i))) << i;
+    }
     EXPECT_EQ(params[1]->getName(128), "A:Lfo1_Rate_S");
     EXPECT_EQ(params[359]->getName(128), "B:Filter_Type");
     EXPECT_EQ(params[455]->getName(128), "D:*Reserved*");
