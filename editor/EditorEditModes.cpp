@@ -185,6 +185,7 @@ void CHalvexaEditor::leaveQuickStackEditMode()
         bank.globals.editLayer = editLayer;
         synth.currentBank = uint8_t(stackSavedBank);
         synth.currentProgram = uint8_t(stackSavedProgram);
+        synth.programTheHostChose = CHalvexa::kNoHostChoice;
         auto& program = synth.getCurrentProgramRecord();
         copySharedProgram(program, stackProgram);
         copySharedLayer(program.layers[stackLayer], kept);

@@ -305,7 +305,7 @@ void CHalvexaEditor::buttonClicked(juce::Button* button)
     {
         const int step = (button == programUpButton || button == programNextText) ? 1 : -1;
         restoreQuickStackProgram();
-        synth.setCurrentProgram((int(synth.currentProgram) + step + kNumPrograms) % kNumPrograms);
+        synth.selectProgram((int(synth.currentProgram) + step + kNumPrograms) % kNumPrograms);
         applyQuickStackToProgram();
     }
     else if (button == programNumberDisplay || button == programNameText)

@@ -485,7 +485,7 @@ bool CHalvexaEditor::perform(const InvocationInfo& info)
     }
     const int program = (int(synth.getCurrentProgram()) + step + kNumPrograms) % kNumPrograms;
     restoreQuickStackProgram();
-    synth.setCurrentProgram(program);
+    synth.selectProgram(program);
     applyQuickStackToProgram();
     grabKeyboardFocus();
     return true;

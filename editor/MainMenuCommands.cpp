@@ -649,7 +649,7 @@ void handleProgramSelectorResult(int r, CHalvexa& processor, const std::function
         return;
     if (quickStackRestore)
         quickStackRestore();
-    processor.setCurrentProgram(r - 1);
+    processor.selectProgram(r - 1);
     if (quickStackApply)
         quickStackApply();
 }

@@ -85,7 +85,10 @@ public:
     bool isBusesLayoutSupported(const BusesLayout& layout) const override;
     int getNumPrograms() override { return kNumPrograms; }
     int getCurrentProgram() override { return currentProgram; }
+    // The host's program call.
     void setCurrentProgram(int index) override;
+    // The editor's: the same, and the host is told the number.
+    void selectProgram(int index);
     const juce::String getProgramName(int index) override;
     void changeProgramName(int index, const juce::String& name) override;
     // Full state: the bank, a copy of the current program, bank and program numbers and the bank's
@@ -133,6 +136,7 @@ public:
     // True while this thread is telling the host of this parameter's value: a value handed back
     // meanwhile is the report's own echo, not a write, and may already be out of date.
     bool isEchoOfOwnReport(int index) const;
+    void ownReportHandedBack(int index) { hostEchoGuard->reportHandedBack(index); }
 
     // juce::Timer: the processor never starts its timer.
     void timerCallback() override {}
@@ -303,6 +307,10 @@ public:
     // Written by the host and the editor on the message thread and by a MIDI program change on the
     // audio thread, so atomic.
     std::atomic<uint8_t> currentProgram { 0 };
+    // The program the host chose through setCurrentProgram, until anything else switches programs
+    // (kNoHostChoice): the host shows it already.
+    static constexpr int kNoHostChoice = -1;
+    std::atomic<int> programTheHostChose { kNoHostChoice };
     // Written by bank loads, rescans and state restores while a host's state capture may read it.
     std::atomic<uint8_t> currentBank { 0 };
     // User Morph Assign: set by the editor and by a MIDI controller on the audio thread.

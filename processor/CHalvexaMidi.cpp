@@ -270,6 +270,7 @@ void CHalvexa::selectProgramFromMidi(int program)
         return;
     }
     currentProgram = uint8_t(program);
+    programTheHostChose = kNoHostChoice;
     for (int layer = 0; layer < kNumLayers; ++layer)
         requestLayerWaveFromAudioThread(layer);
     programRequest.hostReport = true;

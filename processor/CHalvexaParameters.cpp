@@ -170,8 +170,12 @@ void CHalvexa::rememberHostValues()
 void CHalvexa::reportProgramToHost()
 {
     sendChangedHostValues();
-    // The wrappers compare the host's program number with the current program and tell the host
-    // when they differ; nothing is sent when they agree.
+    // The host shows the program it chose itself. Its wrapper may record the number only after the
+    // call has returned, so a comparison now could find a difference that is not there.
+    if (currentProgram == programTheHostChose.load())
+        return;
+    // Otherwise the wrappers compare the host's program number with the current program and tell
+    // the host when they differ; nothing is sent when they agree.
     if (!holdBackHostProgramSync())
         updateHostDisplay(juce::AudioProcessorListener::ChangeDetails().withProgramChanged(true));
 }

@@ -112,9 +112,16 @@ void CHalvexa::setCurrentProgram(int index)
         const juce::ScopedLock lock(renderLock);
         bank->globals.editLayer = 0;
         currentProgram = uint8_t(index);
+        programTheHostChose = index;
         allSoundOff();
     }
     announceProgramReplaced();
+}
+
+void CHalvexa::selectProgram(int index)
+{
+    setCurrentProgram(index);
+    programTheHostChose = kNoHostChoice;
 }
 
 CHalvexa::ProgramCallScope::ProgramCallScope(CHalvexa& p) : processor(p)
@@ -196,6 +203,7 @@ void CHalvexa::loadBank(int index)
         {
             const juce::ScopedLock lock(renderLock);
             currentProgram = 0;
+            programTheHostChose = kNoHostChoice;
             pw.currentBankName = name;
             currentBank = uint8_t(index);
             copySharedBank(*bank, *image);
@@ -226,6 +234,7 @@ void CHalvexa::loadBankForMidi(int index)
         if (image != nullptr)
         {
             currentProgram = 0;
+            programTheHostChose = kNoHostChoice;
             pw.currentBankName = name;
             currentBank = uint8_t(index);
             copySharedBank(*bank, *image);
@@ -237,6 +246,7 @@ void CHalvexa::loadBankForMidi(int index)
             const int program = programRequest.programAfterBank.exchange(-1);
             if (program >= 0 && program < kNumPrograms)
                 currentProgram = uint8_t(program);
+            programTheHostChose = kNoHostChoice;
             programRequest.bankLoading = false;
         }
     }
@@ -258,6 +268,7 @@ void CHalvexa::loadFirstBank()
         if (loaded)
         {
             currentProgram = 0;
+            programTheHostChose = kNoHostChoice;
             pw.currentBankName = name;
             currentBank = 0;
             bank->globals.editLayer = 0;
@@ -519,6 +530,7 @@ void CHalvexa::setStateInformation(const void* data, int sizeInBytes)
             // A program number past the bank keeps the current program.
             if (bytes[kStateProgramNumber] < kNumPrograms)
                 currentProgram = bytes[kStateProgramNumber];
+            programTheHostChose = kNoHostChoice;
             copySharedProgram(getCurrentProgramRecord(), program);
             if (listed >= 0)
                 currentBank = uint8_t(listed);
@@ -563,6 +575,7 @@ void CHalvexa::setCurrentProgramStateInformation(const void* data, int sizeInByt
         const juce::ScopedLock lock(renderLock);
         if (size >= kChunkSize && bytes[kChunkProgramNumber] < kNumPrograms)
             currentProgram = bytes[kChunkProgramNumber];
+        programTheHostChose = kNoHostChoice;
         if (size >= sizeof(CProgram))
             copySharedProgram(getCurrentProgramRecord(), program);
         if (size > kChunkBankNumber && isListedBankNumber(bytes[kChunkBankNumber]))

@@ -63,6 +63,14 @@ public:
             slots[size_t(index)].state.store(kIdle, std::memory_order_release);
     }
 
+    // A value reported for parameter `index` came straight back while it was being reported (a
+    // wrapper's own copy taking it): the host holds it, so whatever it queued before is gone.
+    void reportHandedBack(int index)
+    {
+        if (isIndex(index))
+            slots[size_t(index)].state.store(kIdle, std::memory_order_release);
+    }
+
     // True if `value`, handed over by the host for parameter `index` whose value is now `current`,
     // is the echo of a report that a restore has replaced. Ends the watch on the parameter.
     bool isStaleEcho(int index, float value, float current)

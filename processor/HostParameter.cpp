@@ -12,7 +12,13 @@ float HostParameter::getValue() const
 
 void HostParameter::setValue(float newValue)
 {
-    if (owner.isEchoOfOwnReport(index) || owner.hostValueIsStaleEcho(index, newValue))
+    if (owner.isEchoOfOwnReport(index))
+    {
+        // The report's own echo: neither a write nor, once the value has moved on, the current one.
+        owner.ownReportHandedBack(index);
+        return;
+    }
+    if (owner.hostValueIsStaleEcho(index, newValue))
         return;
     owner.hostValueHeard(index, newValue);
     owner.setParameter(index, storedValueFromHost(kHostParameters[size_t(index)].slot, newValue));

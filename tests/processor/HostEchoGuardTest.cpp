@@ -14,6 +14,7 @@ struct EchoCase
     const char* what;
     bool reported;
     bool handedBackBefore;  // the host hands 0.8 back before the restore
+    bool cameStraightBack;  // a wrapper's copy took 0.8 while it was being reported
     bool restored;
     bool savedAfter;        // a state save after the restore
     float handedOver;
@@ -22,13 +23,14 @@ struct EchoCase
 };
 
 const EchoCase kCases[] = {
-    { "the reported value after a restore", true, false, true, false, 0.8f, 0.03f, true },
-    { "a value of the host's own", true, false, true, false, 0.5f, 0.03f, false },
-    { "the reported value that still plays", true, false, true, false, 0.8f, 0.8f, false },
-    { "no restore since the report", true, false, false, false, 0.8f, 0.03f, false },
-    { "the report came back before the restore", true, true, true, false, 0.8f, 0.03f, false },
-    { "a state save after the restore", true, false, true, true, 0.8f, 0.03f, false },
-    { "never reported", false, false, true, false, 0.0f, 0.03f, false },
+    { "the reported value after a restore", true, false, false, true, false, 0.8f, 0.03f, true },
+    { "a value of the host's own", true, false, false, true, false, 0.5f, 0.03f, false },
+    { "the reported value that still plays", true, false, false, true, false, 0.8f, 0.8f, false },
+    { "no restore since the report", true, false, false, false, false, 0.8f, 0.03f, false },
+    { "the report came back before the restore", true, true, false, true, false, 0.8f, 0.03f, false },
+    { "a state save after the restore", true, false, false, true, true, 0.8f, 0.03f, false },
+    { "the report came straight back", true, false, true, true, false, 0.8f, 0.03f, false },
+    { "never reported", false, false, false, true, false, 0.0f, 0.03f, false },
 };
 } // namespace
 
@@ -43,6 +45,8 @@ TEST(HostEchoGuard, RecognisesOnlyAReportedValueThatARestoreReplaced)
         {
             EXPECT_FALSE(guard.isStaleEcho(2, 0.8f, 0.8f)) << c.what;
         }
+        if (c.cameStraightBack)
+            guard.reportHandedBack(2);
         if (c.restored)
             guard.restoreBegins();
         if (c.savedAfter)

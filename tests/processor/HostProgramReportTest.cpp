@@ -98,3 +98,51 @@ TEST(HostProgramReport, EveryWholeProgramChangeReportsTheChangedValues)
         EXPECT_GT(changed, 0) << change.name << " changed nothing; the case shows nothing";
     }
 }
+
+TEST(HostProgramReport, TheHostIsToldTheProgramNumberOnlyWhenItDidNotChooseTheProgram)
+{
+    // A wrapper records the number the host chose only once the call has returned; a notice sent
+    // meanwhile makes it find a difference that is not there and restart the host's view.
+    ScopedTestHome home;
+    CHalvexa synth(juce::AudioProcessor::wrapperType_VST3, juce::PluginHostType::UnknownHost);
+    int64_t now = 0;
+    synth.setMillisecondClock([&now] { return now; });
+    runMessageThread(synth);
+
+    struct ProgramNotices final : juce::AudioProcessorListener
+    {
+        void audioProcessorParameterChanged(juce::AudioProcessor*, int, float) override {}
+        void audioProcessorChanged(juce::AudioProcessor*, const ChangeDetails& details) override
+        {
+            count += details.programChanged ? 1 : 0;
+        }
+        int count = 0;
+    };
+    struct Case
+    {
+        const char* name;
+        std::function<void(CHalvexa&)> apply;
+        bool told;
+    };
+    const Case cases[] {
+        { "the host's program call", [](CHalvexa& s) { s.setCurrentProgram(5); }, false },
+        { "the editor's program selection", [](CHalvexa& s) { s.selectProgram(7); }, true },
+        { "the host choosing again", [](CHalvexa& s) { s.setCurrentProgram(2); }, false },
+        { "a bank loaded", [](CHalvexa& s) { s.loadBank(0); }, true },
+        { "the host's call after the bank", [](CHalvexa& s) { s.setCurrentProgram(9); }, false },
+        { "the editor choosing the host's program again", [](CHalvexa& s) {
+              s.selectProgram(4);
+              s.selectProgram(9);
+          }, true },
+    };
+    for (const auto& c : cases)
+    {
+        now += 1000;
+        ProgramNotices notices;
+        synth.addListener(&notices);
+        c.apply(synth);
+        runMessageThread(synth);
+        synth.removeListener(&notices);
+        EXPECT_EQ(notices.count > 0, c.told) << c.name;
+    }
+}
