@@ -4,6 +4,7 @@
 #include "processor/CHalvexa.h"
 
 #include "core/midi/MidiMapConfig.h"
+#include "core/util/XmlFile.h"
 #include "processor/DataFolder.h"
 
 namespace
@@ -69,7 +70,7 @@ void CHalvexa::saveMidiMapConfig()
     }
     const auto path = ccMapPath.get();
     config->setAttribute("name", path.isEmpty() ? juce::String() : juce::File(path).getFileName());
-    config->writeTo(file);
+    writeXmlFile(file, *config);
 }
 
 void CHalvexa::selectMidiMapFile(const juce::File& file)

@@ -1,6 +1,7 @@
 #include "waves/HalvexaWaveBank.h"
 
 #include "core/util/ChildFile.h"
+#include "core/util/StdFile.h"
 
 #include <cstddef>
 
@@ -20,14 +21,6 @@ bool installHalvexaWaveBank(const juce::File& wavesFolder)
         return true;
     if (!wavesFolder.isDirectory())
         return false;
-    // Written beside and moved into place, so a half-written bank is never listed.
-    const auto partial = wavesFolder.getChildFile(".halvexa-waves.partial");
-    if (!partial.replaceWithData(halvexaWaveBankArchive, halvexaWaveBankArchiveSize))
-        return false;
-    if (!partial.moveFileTo(target))
-    {
-        partial.deleteFile();
-        return false;
-    }
-    return true;
+    // Whole or absent even after a power cut: a bank that exists is never installed again.
+    return replaceFileAtomically(target, halvexaWaveBankArchive, halvexaWaveBankArchiveSize);
 }

@@ -186,5 +186,5 @@ bool writePadSfz(const std::vector<PadZone>& zones, const juce::File& folder)
     for (const auto& zone : zones)
         text += "<region> sample=" + zone.fileName + " pitch_keycenter=" + std::to_string(zone.rootKey)
                 + " lokey=" + std::to_string(zone.lowKey) + " hikey=" + std::to_string(zone.highKey) + "\r\n";
-    return replaceFileAtomically(folder.getChildFile("ps.sfz"), text.data(), text.size());
+    return replaceCacheFile(folder.getChildFile("ps.sfz"), text.data(), text.size());
 }

@@ -2,6 +2,8 @@
 
 #include "core/util/RegularFile.h"
 #include "core/util/SafeXml.h"
+#include "core/util/StdFile.h"
+#include "core/util/XmlFile.h"
 
 #include <cstring>
 
@@ -65,7 +67,7 @@ bool CMidiMap::writeMapFile(const juce::File& file, const Tables& t)
         return false;
     juce::XmlElement data("Data");
     writeXml(data, t);
-    return data.writeTo(file);
+    return writeXmlFile(file, data);
 }
 
 bool CMidiMap::ensureMapFile(const juce::File& file, const Tables& t)
@@ -74,12 +76,11 @@ bool CMidiMap::ensureMapFile(const juce::File& file, const Tables& t)
         return false;
     juce::XmlElement data("Data");
     writeXml(data, t);
-    juce::MemoryOutputStream text;
-    data.writeTo(text);
-    if (const auto current = readRegularFile(file, text.getDataSize()))
-        if (current->size() == text.getDataSize() && std::memcmp(current->data(), text.getData(), current->size()) == 0)
+    const auto text = xmlFileBytes(data);
+    if (const auto current = readRegularFile(file, text.getSize()))
+        if (current->size() == text.getSize() && std::memcmp(current->data(), text.getData(), current->size()) == 0)
             return true;
-    return data.writeTo(file);
+    return replaceFileAtomically(file, text.getData(), text.getSize());
 }
 
 bool CMidiMap::parseMapText(const char* text, size_t size, Tables& tables)

@@ -69,7 +69,7 @@ bool stampNamesFile(const WavetableCacheStamp& stamp, const juce::File& waveDat)
 
 bool writeWavetableStamp(const juce::File& waveDat, const WavetableCacheStamp& stamp)
 {
-    return replaceFileAtomically(wavetableStampFile(waveDat), &stamp, sizeof(stamp));
+    return replaceCacheFile(wavetableStampFile(waveDat), &stamp, sizeof(stamp));
 }
 
 uint64_t wavetableImageHash(const WavetableImage& image)

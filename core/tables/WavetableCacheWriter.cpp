@@ -50,7 +50,7 @@ void startWavetableCacheWrite(const juce::File& waveDat, const WavetableImage& i
     joinLocked(writer);
     writer.lastWriteOk = true;
     writer.thread = std::thread([&writer, waveDat, pieces = wavetableFilePieces(image), onFailure = std::move(onFailure)] {
-        const bool ok = replaceFileAtomically(waveDat, pieces);
+        const bool ok = replaceCacheFile(waveDat, pieces);
         writer.lastWriteOk = ok;
         if (!ok && onFailure)
             onFailure();

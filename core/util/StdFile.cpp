@@ -29,6 +29,13 @@ namespace
 {
 constexpr int kMaxLinks = 40;
 
+// Whether a replaced file waits for the disk: user data does, caches do not.
+enum class Durability
+{
+    synced,
+    cache
+};
+
 bool failWith(juce::String* whyNot, const juce::String& reason)
 {
     if (whyNot != nullptr)
@@ -123,9 +130,23 @@ int createTemporaryBeside(const std::string& path, std::string& temp)
     return fd;
 }
 
+// Makes the folder's entries, the one a rename just made included, survive a power cut. EINVAL is
+// a file system that cannot sync a folder; there is nothing more to do.
+bool syncFolder(const std::string& folder, juce::String* whyNot)
+{
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const bool ok = fd >= 0 && (::fsync(fd) == 0 || errno == EINVAL);
+    const int error = errno;
+    if (fd >= 0)
+        ::close(fd);
+    return ok || failWith(whyNot, "the new file is in place but its folder could not be synced: "
+                                      + juce::String(std::strerror(error)));
+}
+
 // path names a regular file or nothing. The temporary is renamed over it: at every moment the path
 // holds either the old file or the new one. Done on the path's bytes, which need not be UTF-8.
-bool replaceRegularFile(const std::string& path, const std::vector<ConstBytes>& pieces, juce::String* whyNot)
+bool replaceRegularFile(const std::string& path, const std::vector<ConstBytes>& pieces, Durability durability,
+                        juce::String* whyNot)
 {
     const auto slash = path.find_last_of('/');
     const std::string folder = slash == std::string::npos ? std::string(".") : path.substr(0, slash + 1);
@@ -153,7 +174,16 @@ bool replaceRegularFile(const std::string& path, const std::vector<ConstBytes>& 
     bool ok = std::setvbuf(out, buffer.data(), _IOFBF, buffer.size()) == 0;
     for (const auto& piece : pieces)
         ok = ok && std::fwrite(piece.data, 1, piece.size, out) == piece.size;
+    ok = ok && std::fflush(out) == 0;
     int error = ok ? 0 : errno;
+    // The data reaches the disk before the rename makes it the file: otherwise the rename may get
+    // there first, and a power cut leaves an empty file where the old one was.
+    const bool syncFailed = ok && durability == Durability::synced && ::fsync(fd) != 0;
+    if (syncFailed)
+    {
+        ok = false;
+        error = errno;
+    }
     if (std::fclose(out) != 0 && ok)
     {
         ok = false;
@@ -167,12 +197,14 @@ bool replaceRegularFile(const std::string& path, const std::vector<ConstBytes>& 
     if (!ok)
     {
         ::unlink(temp.c_str());
-        return failWith(whyNot, error != 0 ? juce::String(std::strerror(error)) : juce::String("the write failed"));
+        const juce::String reason = error != 0 ? juce::String(std::strerror(error)) : juce::String("the write failed");
+        return failWith(whyNot, syncFailed ? "the new file could not be synced: " + reason : reason);
     }
-    return true;
+    return durability == Durability::cache || syncFolder(folder, whyNot);
 }
 
-bool replacePath(const std::string& target, const std::vector<ConstBytes>& pieces, juce::String* whyNot)
+bool replacePath(const std::string& target, const std::vector<ConstBytes>& pieces, Durability durability,
+                 juce::String* whyNot)
 {
     const auto path = followLinks(target);
     if (path.empty())
@@ -189,7 +221,7 @@ bool replacePath(const std::string& target, const std::vector<ConstBytes>& piece
         return failWith(whyNot, "it is a folder");
     else if (!S_ISREG(info.st_mode))
         return failWith(whyNot, "it is neither a file, a character device nor a FIFO");
-    return replaceRegularFile(path, pieces, whyNot);
+    return replaceRegularFile(path, pieces, durability, whyNot);
 }
 } // namespace
 
@@ -202,12 +234,23 @@ bool replaceFileAtomically(const juce::File& target, const std::vector<ConstByte
 {
     if (target == juce::File())
         return failWith(whyNot, "no file named");
-    return replacePath(target.getFullPathName().toStdString(), pieces, whyNot);
+    return replacePath(target.getFullPathName().toStdString(), pieces, Durability::synced, whyNot);
 }
 
 bool replacePathAtomically(const std::string& path, const void* data, size_t size, juce::String* whyNot)
 {
     if (path.empty())
         return failWith(whyNot, "no file named");
-    return replacePath(path, std::vector<ConstBytes> { { data, size } }, whyNot);
+    return replacePath(path, std::vector<ConstBytes> { { data, size } }, Durability::synced, whyNot);
+}
+
+bool replaceCacheFile(const juce::File& target, const void* data, size_t size)
+{
+    return replaceCacheFile(target, std::vector<ConstBytes> { { data, size } });
+}
+
+bool replaceCacheFile(const juce::File& target, const std::vector<ConstBytes>& pieces)
+{
+    return target != juce::File()
+           && replacePath(target.getFullPathName().toStdString(), pieces, Durability::cache, nullptr);
 }

@@ -34,5 +34,5 @@ bool writePadWav(const juce::File& file, const std::vector<int16_t>& samples)
         if (!writer->write(channels, int(wide.size())) || !writer->flush())
             return false;
     }
-    return replaceFileAtomically(file, bytes.getData(), bytes.getSize());
+    return replaceCacheFile(file, bytes.getData(), bytes.getSize());
 }

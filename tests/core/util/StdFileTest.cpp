@@ -1,7 +1,10 @@
 // Writing a file the user named: a regular file is replaced whole, a link is followed and stays,
 // a character device or FIFO is written in place, and nothing but a regular file is ever removed.
+// A replaced file survives a power cut: its data is synced before the rename, its folder after.
 
 #include "core/util/StdFile.h"
+
+#include "support/FileSyncRecorder.h"
 
 #include <gtest/gtest.h>
 
@@ -9,6 +12,7 @@
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -156,4 +160,85 @@ TEST_F(StdFileWrite, ACharacterDeviceIsWrittenInPlaceAndSurvives)
     struct stat info {};
     ASSERT_EQ(::stat("/dev/null", &info), 0);
     EXPECT_EQ(info.st_rdev, makedev(1, 3));
+}
+
+TEST_F(StdFileWrite, AReplacedFileIsSyncedBeforeItsRenameAndItsFolderAfterButACacheIsNot)
+{
+    ASSERT_TRUE(at("old.fxp").replaceWithText("old"));
+    ASSERT_TRUE(at("real").createDirectory());
+    ASSERT_TRUE(makeLink(at("link.syx"), "real/target.syx"));
+    const auto fifo = at("out.fifo");
+    ASSERT_EQ(::mkfifo(fifo.getFullPathName().toRawUTF8(), 0600), 0) << std::strerror(errno);
+    const int reader = ::open(fifo.getFullPathName().toRawUTF8(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
+
+    using Write = bool (*)(const juce::File&, const std::string&);
+    const Write user = [](const juce::File& f, const std::string& text) { return write(f, text); };
+    const Write commandLine = [](const juce::File& f, const std::string& text) {
+        return replacePathAtomically(f.getFullPathName().toStdString(), text.data(), text.size());
+    };
+    const Write cache = [](const juce::File& f, const std::string& text) {
+        return replaceCacheFile(f, text.data(), text.size());
+    };
+    struct Case
+    {
+        const char* path;
+        Write how;
+        std::vector<std::string> steps;
+    };
+    const Case cases[] = {
+        { "new.fxp", user, { "fsync ~new.fxp", "rename ~new.fxp -> new.fxp", "fsync ./" } },
+        { "old.fxp", user, { "fsync ~old.fxp", "rename ~old.fxp -> old.fxp", "fsync ./" } },
+        { "link.syx", user, { "fsync ~real/target.syx", "rename ~real/target.syx -> real/target.syx", "fsync real/" } },
+        { "render.wav", commandLine, { "fsync ~render.wav", "rename ~render.wav -> render.wav", "fsync ./" } },
+        { "wave.dat", cache, { "rename ~wave.dat -> wave.dat" } },
+        { "out.fifo", user, {} },
+    };
+    for (const auto& c : cases)
+    {
+        FileSyncRecorder recorder(folder.getFullPathName().toStdString());
+        ASSERT_TRUE(c.how(at(c.path), "bytes")) << c.path;
+        EXPECT_EQ(recorder.steps(), c.steps) << c.path;
+    }
+    ::close(reader);
+}
+
+TEST_F(StdFileWrite, DataThatCannotBeSyncedIsNotRenamedIntoPlace)
+{
+    ASSERT_TRUE(at("bank.fxb").replaceWithText("old"));
+    FileSyncRecorder recorder(folder.getFullPathName().toStdString());
+    recorder.failFileSyncs(EIO);
+    juce::String whyNot;
+    EXPECT_FALSE(write(at("bank.fxb"), "new", &whyNot));
+    EXPECT_EQ(whyNot, "the new file could not be synced: " + juce::String(std::strerror(EIO)));
+    EXPECT_EQ(at("bank.fxb").loadFileAsString(), "old");
+    EXPECT_EQ(entriesIn(folder), 1) << "the temporary is left";
+    // The failed sync of the temporary, and nothing after it.
+    const auto steps = recorder.steps();
+    ASSERT_EQ(steps.size(), 1u);
+    EXPECT_EQ(steps[0].rfind("fsync .bank.fxb", 0), 0u) << steps[0];
+}
+
+TEST_F(StdFileWrite, AFolderThatCannotBeSyncedLeavesTheNewFileInPlace)
+{
+    const struct
+    {
+        int error;
+        const char* whyNot;  // before the error's text; null when the write succeeds
+    } cases[] = {
+        { 0, nullptr },
+        { EINVAL, nullptr },  // a file system that cannot sync a folder
+        { EIO, "the new file is in place but its folder could not be synced: " },
+    };
+    for (const auto& c : cases)
+    {
+        FileSyncRecorder recorder(folder.getFullPathName().toStdString());
+        recorder.failFolderSyncs(c.error);
+        const std::string text = "written with folder syncs failing with " + std::to_string(c.error);
+        juce::String whyNot;
+        EXPECT_EQ(write(at("bank.fxb"), text, &whyNot), c.whyNot == nullptr) << c.error;
+        EXPECT_EQ(whyNot, c.whyNot == nullptr ? juce::String() : c.whyNot + juce::String(std::strerror(c.error)));
+        EXPECT_EQ(at("bank.fxb").loadFileAsString(), juce::String(text)) << c.error;
+        EXPECT_EQ(recorder.steps().back(), "fsync ./") << c.error;
+    }
 }
