@@ -5,10 +5,12 @@
 # (thousands in "Parameters", "Automatable Parameters" and "Fuzz parameters"): its message thread
 # can still be signalling a lock that the test thread has already destroyed, and then either
 #
-#   fuzz-parameters-watchdog  blocks on that dead lock, while the test thread waits for the message
-#                             thread: nothing is logged after "Fuzz parameters" starts until the
-#                             validator's own watchdog writes "*** FAILED: Timeout after 30 secs" and
-#                             ends the process (PluginsUnitTestRunner::run);
+#   parameter-tests-watchdog  blocks on that dead lock, while the test thread waits for the message
+#                             thread: nothing is logged after one of those three tests starts until
+#                             the validator's own watchdog writes "*** FAILED: Timeout after 30 secs"
+#                             and ends the process (PluginsUnitTestRunner::run). Stacks taken during
+#                             such hangs show the validator's message thread blocked in that lock and
+#                             every thread of the plug-in idle;
 #   message-manager-lock      or the process aborts in that lock during one of those three tests:
 #                             the log ends with one of glibc's assertions about a mutex that is no
 #                             longer one (pthread_mutex_lock.c, tpp.c), or with the std::system_error
@@ -51,16 +53,14 @@ for ((i = n - 1; i >= 0; --i)); do
 done
 after=$((n - 1 - i))
 
-if [ "$running" = 'Fuzz parameters' ] && [ "$after" -eq 1 ] && [ "$failed" -eq 1 ] \
-    && [ "${lines[n - 1]}" = '*** FAILED: Timeout after 30 secs' ]; then
-    echo fuzz-parameters-watchdog
-    exit 0
-fi
-
 case "$running" in
     'Parameters'|'Automatable Parameters'|'Fuzz parameters') ;;
     *) exit 1 ;;
 esac
+if [ "$after" -eq 1 ] && [ "$failed" -eq 1 ] && [ "${lines[n - 1]}" = '*** FAILED: Timeout after 30 secs' ]; then
+    echo parameter-tests-watchdog
+    exit 0
+fi
 [ "$failed" -eq 0 ] || exit 1
 # xvfb-run's shell reports the signal its child died of.
 case "${lines[n - 1]}" in

@@ -11,8 +11,7 @@
 # The tool defaults to shared/tools/pluginval/pluginval beside the repository; the seeds to
 # 1 777 24301. Fails when any run fails. A failed run is run once more only when its log shows one
 # of the validator's own faults that scripts/pluginval-known-flaw.sh names (JUCE 7.0.5's
-# MessageManager::Lock hanging "Fuzz parameters" until the watchdog, or aborting one of the
-# parameter tests); that first log is kept as NAME-first.log. Any other failure, and a second
+# MessageManager::Lock hanging one of the parameter tests until the watchdog, or aborting one); that first log is kept as NAME-first.log. Any other failure, and a second
 # failure, fails at once.
 set -euo pipefail
 cd "$(dirname "$0")/.."

@@ -12,7 +12,7 @@ fixtures=$2
 
 table=(
     # log                                       expected
-    "fuzz-parameters-timeout.log                fuzz-parameters-watchdog"
+    "fuzz-parameters-timeout.log                parameter-tests-watchdog"
     "fuzz-parameters-mutex-abort.log            message-manager-lock"
     "fuzz-parameters-system-error-abort.log     message-manager-lock"
     "automatable-parameters-robust-abort.log    message-manager-lock"
@@ -23,8 +23,10 @@ table=(
     "state-not-restored.log                     -"
     # made: the watchdog in "Fuzz parameters" after a test has already failed
     "fuzz-parameters-timeout-after-failure.log  -"
-    "parameters-timeout.log                     -"
-    "automatable-parameters-timeout.log         -"
+    "parameters-timeout.log                     parameter-tests-watchdog"
+    "automatable-parameters-timeout.log         parameter-tests-watchdog"
+    # made: the watchdog in a test that does not ask for parameter texts
+    "state-restoration-timeout.log              -"
     # made: the same abort while another test runs
     "plugin-state-mutex-abort.log               -"
     # made: the abort with a backtrace, in the crash handler's form, through HalvexaPro64.so
