@@ -9,7 +9,10 @@
 #   bash scripts/pluginval.sh [path to pluginval] [seed ...]
 #
 # The tool defaults to shared/tools/pluginval/pluginval beside the repository; the seeds to
-# 1 777 24301. Fails when any run fails.
+# 1 777 24301. Fails when any run fails. A failed run is run once more only when its log shows one
+# of the validator's own faults that scripts/pluginval-known-flaw.sh names (JUCE 7.0.5's
+# MessageManager::Lock hanging one of the parameter tests until the watchdog, or aborting one); that first log is kept as NAME-first.log. Any other failure, and a second
+# failure, fails at once.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 repo=$(pwd)
@@ -45,41 +48,47 @@ attempt() {
         HOME="$home" xvfb-run -a -s "-screen 0 1280x1024x24" "$tool" --strictness-level 10 "$@" \
             --validate "$bundle" >"$logs/$name.log" 2>&1 || status=$?
     else
-        env -u DISPLAY HOME="$home" "$tool" --strictness-level 10 --skip-gui-tests "$@" \
+        # Not merely unset: JUCE then opens ":0.0", and any X server there (another job's Xvfb)
+        # would host the run and end it when it goes away.
+        env DISPLAY=:none HOME="$home" "$tool" --strictness-level 10 --skip-gui-tests "$@" \
             --validate "$bundle" >"$logs/$name.log" 2>&1 || status=$?
     fi
     rm -rf "$home"
     return $status
 }
 
-# run NAME DISPLAY(display|no) ARGS...: a run that fails is run once more, and both outcomes are shown.
-# pluginval 1.0.3 is built on JUCE 7.0.5, whose hosting code now and then fails on its own (each seen
-# about once in 30 to 50 runs on a busy machine): its MessageManager::Lock signals a lock that its
-# test thread has already destroyed ("mutex lock failed: Invalid argument", or a tpp.c assertion);
-# a restart request queued by the plug-in's message thread runs after the host deleted the instance
-# (a crash in VST3PluginInstance::resetParameters after the last test); and its parameter queue
-# hands the plug-in a value older than the one the host already shows, so that "Plugin state
-# restoration" finds one parameter "not restored". A second failure of the same run is a real one.
+# run NAME DISPLAY(display|no) ARGS...: one run, and a second one only after the first hit a known
+# fault of the validator itself.
 run() {
     local name=$1
-    local start=$SECONDS status=0
+    local start=$SECONDS status=0 flaw
+    rm -f "$logs/$name-first.log"
     attempt "$@" || status=$?
     if [ $status -ne 0 ]; then
-        echo "pluginval $name: failed once with status $status; log: $logs/$name-first.log"
-        grep -E '^!!!|FAILED' "$logs/$name.log" || true
+        if ! flaw=$(bash "$repo/scripts/pluginval-known-flaw.sh" "$logs/$name.log"); then
+            fail "$name" $status $start
+            return
+        fi
         mv "$logs/$name.log" "$logs/$name-first.log"
+        echo "pluginval $name: first run hit pluginval's own known flaw ($flaw); log kept at" \
+            "$logs/$name-first.log; running it again"
+        flaky=$((flaky + 1))
         status=0
         attempt "$@" || status=$?
-        [ $status -ne 0 ] || flaky=$((flaky + 1))
+        if [ $status -ne 0 ]; then
+            fail "$name" $status $start
+            return
+        fi
     fi
-    if [ $status -eq 0 ]; then
-        echo "pluginval $name: passed ($((SECONDS - start)) s)"
-        passes=$((passes + 1))
-    else
-        echo "pluginval $name: FAILED with status $status ($((SECONDS - start)) s); log: $logs/$name.log"
-        tail -n 40 "$logs/$name.log"
-        failures=$((failures + 1))
-    fi
+    echo "pluginval $name: passed ($((SECONDS - start)) s)"
+    passes=$((passes + 1))
+}
+
+# fail NAME STATUS START: the run failed; its log's tail shows how.
+fail() {
+    echo "pluginval $1: FAILED with status $2 ($((SECONDS - $3)) s); log: $logs/$1.log"
+    tail -n 40 "$logs/$1.log"
+    failures=$((failures + 1))
 }
 
 run default display
@@ -89,6 +98,6 @@ for seed in "${seeds[@]}"; do
 done
 run "random-${seeds[0]}-no-display" no --randomise --random-seed "${seeds[0]}" --repeat 2
 
-[ $flaky -eq 0 ] || echo "pluginval: $flaky run(s) passed only on the second attempt (see the first logs)"
+[ $flaky -eq 0 ] || echo "pluginval: $flaky run(s) hit a known flaw of pluginval and were run again (see the -first logs)"
 echo "pluginval: $passes passed, $failures failed"
 [ $failures -eq 0 ]
