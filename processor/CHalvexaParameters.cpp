@@ -220,9 +220,14 @@ bool CHalvexa::reportHostValue(int index, float value, bool throughHandler)
     {
         const ReportingScope scope(this, index);
         hostEchoGuard->reported(index, value);
-        parameter->sendValueChangedMessageToListeners(value);
+        // Through the handler the host has the value at once. The listeners are left out then:
+        // off the message thread JUCE's wrapper would hold the value until its next process call
+        // and hand it to the host's controller only then, when the host may have written a newer
+        // one, which it would overwrite.
         if (throughHandler)
             told = hostEdits.performEdit(index, value);
+        else
+            parameter->sendValueChangedMessageToListeners(value);
     }
     // A value that moved while it was being reported (a host writing from another thread) may
     // reach the host after the newer one: it is sent again.
@@ -268,8 +273,7 @@ void CHalvexa::sendChangedHostValues()
 void CHalvexa::sendChangedHostValuesToHandler()
 {
     // The host's handler hears each value on this thread and takes it into its own view before
-    // this returns; the listeners hear it too, so the wrapper also passes it on with its next
-    // process call. The values the host holds by this way are kept apart from what the message
+    // this returns. The values the host holds by this way are kept apart from what the message
     // thread has set out to report: they take in that thread's reports only once they have
     // arrived, so a report on its way never lets a value be skipped here. A value the host
     // refuses, or that moved meanwhile, is left to the message thread as well.
@@ -281,7 +285,9 @@ void CHalvexa::sendChangedHostValuesToHandler()
         auto& told = handlerKnownValues[size_t(index)];
         if (told.exchange(value, std::memory_order_relaxed) == value)
             continue;
-        if (!reportHostValue(index, value, true))
+        if (reportHostValue(index, value, true))
+            hostKnownValues[size_t(index)].store(value, std::memory_order_relaxed);  // nothing left to report
+        else
         {
             told.store(kUnheard, std::memory_order_relaxed);
             hostKnownValues[size_t(index)].store(kUnheard, std::memory_order_relaxed);

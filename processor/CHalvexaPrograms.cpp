@@ -168,9 +168,9 @@ void CHalvexa::reportToHostBeforeReturning()
         sendChangedHostValuesToHandler();
     else if (juce::MessageManager::getInstanceWithoutCreating() != nullptr)
     {
-        // Nothing on this thread reaches the host's own view: they go with the next process call
-        // and are reported again when the message thread next serves this processor.
-        sendChangedHostValues();
+        // Nothing on this thread reaches the host's own view: the message thread reports them when
+        // it next serves this processor. (Handed to a wrapper here, they would go out with its next
+        // process call, however late, and could overwrite what the host writes meanwhile.)
         messageThreadRequests.pending.hostValues = true;
         messageThreadRequests.triggerAsyncUpdate();
     }

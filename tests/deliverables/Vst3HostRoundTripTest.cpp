@@ -394,6 +394,39 @@ TEST(Vst3HostRoundTrip, AProgramTheHostHandsOverWithAStateSaveReachesItBeforeThe
     plugin->releaseResources();
 }
 
+TEST(Vst3HostRoundTrip, AValueTheHostWritesAfterAProgramChangeIsNotOverwrittenByTheNextBlock)
+{
+    // The program's values reach the host while it changes the program. Nothing of that report
+    // may be held back for a later process call: by then the host may have written a newer value,
+    // and a late copy of the program's would overwrite it in the plug-in alone.
+    ScopedTestHome home;
+    auto plugin = loadPreparedHalvexa();
+    ASSERT_NE(plugin, nullptr);
+    CHalvexa reader(juce::AudioProcessor::wrapperType_VST3, juce::PluginHostType::UnknownHost);
+    const auto& params = plugin->getParameters();
+    for (int program : { 5, 17, 3 })
+    {
+        const auto before = hostValues(*plugin);
+        plugin->setCurrentProgram(program);
+        juce::MemoryBlock flushed;
+        plugin->getStateInformation(flushed);  // hands the program over: the plug-in switches now
+        const auto after = hostValues(*plugin);
+        int changed = -1;
+        for (int i = 0; i < kNumHostParameters && changed < 0; ++i)
+            if (after[size_t(i)] != before[size_t(i)] && params[i]->isAutomatable())
+                changed = i;
+        ASSERT_GE(changed, 0) << "program " << program;
+        const float written = after[size_t(changed)] < 0.5f ? 0.75f : 0.25f;
+        params[changed]->setValue(written);
+        renderBlock(*plugin);
+        const auto view = pluginView(*plugin, reader);
+        ASSERT_EQ(view.values.size(), size_t(kNumHostParameters));
+        EXPECT_NEAR(view.values[size_t(changed)], written, 0.01f) << params[changed]->getName(64) << ", program " << program;
+        expectHostValuesMatch(*plugin, hostValues(*plugin), view, "program " + juce::String(program));
+    }
+    plugin->releaseResources();
+}
+
 TEST(Vst3HostRoundTrip, AProgramTheHostSelectsBringsNoRestartRequest)
 {
     // The host chose the program, so there is nothing to tell it about the program number. A
