@@ -1,7 +1,7 @@
 #include "patches/PresetFile.h"
 
 #include "core/util/SafeXml.h"
-#include "core/util/StdFile.h"
+#include "core/util/XmlFile.h"
 
 
 namespace
@@ -11,15 +11,12 @@ const SafeXmlLimits kPresetXmlLimits { kPresetFileMaxBytes, 32 };
 
 juce::MemoryBlock presetFileBytes(const juce::XmlElement& element)
 {
-    juce::MemoryOutputStream out;
-    element.writeTo(out, juce::XmlElement::TextFormat());
-    return out.getMemoryBlock();
+    return xmlFileBytes(element);
 }
 
 bool writePresetFile(const juce::File& file, const juce::XmlElement& element)
 {
-    const auto bytes = presetFileBytes(element);
-    return replaceFileAtomically(file, bytes.getData(), bytes.getSize());
+    return writeXmlFile(file, element);
 }
 
 std::unique_ptr<juce::XmlElement> parsePresetText(const char* text, size_t size)

@@ -385,6 +385,8 @@ private:
     // Program thread: loads bank index of the list for a MIDI bank select and swaps it in with the
     // program change that followed the select.
     void loadBankForMidi(int index);
+    // Makes the bank image the one that plays, at its first program; the render lock is held.
+    void adoptBank(const CProgramBank& image, const juce::String& name, int index);
     // Audio thread: the current program switches at once; its waves and the host's report follow
     // on the background threads.
     void selectProgramFromMidi(int program);

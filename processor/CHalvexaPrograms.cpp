@@ -188,6 +188,16 @@ void CHalvexa::reportProgramFromBackground()
     sendChangeMessage();
 }
 
+void CHalvexa::adoptBank(const CProgramBank& image, const juce::String& name, int index)
+{
+    currentProgram = 0;
+    programTheHostChose = kNoHostChoice;
+    processWide().currentBankName = name;
+    currentBank = uint8_t(index);
+    copySharedBank(*bank, image);
+    bank->globals.editLayer = 0;
+}
+
 void CHalvexa::loadBank(int index)
 {
     auto& pw = processWide();
@@ -202,12 +212,7 @@ void CHalvexa::loadBank(int index)
     {
         {
             const juce::ScopedLock lock(renderLock);
-            currentProgram = 0;
-            programTheHostChose = kNoHostChoice;
-            pw.currentBankName = name;
-            currentBank = uint8_t(index);
-            copySharedBank(*bank, *image);
-            bank->globals.editLayer = 0;
+            adoptBank(*image, name, index);
         }
         loadProgramWaves();
     }
@@ -217,7 +222,6 @@ void CHalvexa::loadBank(int index)
 
 void CHalvexa::loadBankForMidi(int index)
 {
-    auto& pw = processWide();
     std::unique_ptr<CProgramBank> image;
     juce::String name;
     const int count = listedBankCount();
@@ -232,14 +236,7 @@ void CHalvexa::loadBankForMidi(int index)
     {
         const juce::ScopedLock lock(renderLock);
         if (image != nullptr)
-        {
-            currentProgram = 0;
-            programTheHostChose = kNoHostChoice;
-            pw.currentBankName = name;
-            currentBank = uint8_t(index);
-            copySharedBank(*bank, *image);
-            bank->globals.editLayer = 0;
-        }
+            adoptBank(*image, name, index);
         // A later select waiting behind this one gets the program change that follows it.
         if (programRequest.bank.load() < 0)
         {
