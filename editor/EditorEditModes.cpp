@@ -9,6 +9,7 @@
 
 #include "editor/CHalvexaEditor.h"
 #include "core/bank/SharedRecordCopy.h"
+#include "core/util/RelaxedAtomic.h"
 #include "processor/ProcessWide.h"
 
 
@@ -126,9 +127,10 @@ void CHalvexaEditor::applyQuickStackToProgram()
         return;
     auto& bank = synth.getBank();
     {
-        // Whole layers change at once: the renderer sees the old program or the new one.
+        // Whole layers change field by field (the renderer reads each whole, old or new); a host's
+        // state capture, which takes the lock, sees the old program or the new one.
         const juce::ScopedLock lock(synth.getRenderLock());
-        bank.globals.editLayer = uint8_t(stackLayer);
+        storeRelaxed(bank.globals.editLayer, uint8_t(stackLayer));
         auto& program = synth.getCurrentProgramRecord();
         copySharedProgram(stackProgramBackup, program);
         stackBackupValid = true;
@@ -147,11 +149,11 @@ void CHalvexaEditor::applyQuickStackToProgram()
         // Key ranges and the split edited in the mode carry over from program to program.
         for (int l = 0; l < kNumLayers; ++l)
         {
-            program.layers[l].Key_Split = stackPreviousProgram.layers[l].Key_Split;
-            program.layers[l].Key_Low = stackPreviousProgram.layers[l].Key_Low;
-            program.layers[l].Key_High = stackPreviousProgram.layers[l].Key_High;
+            storeRelaxed(program.layers[l].Key_Split, stackPreviousProgram.layers[l].Key_Split);
+            storeRelaxed(program.layers[l].Key_Low, stackPreviousProgram.layers[l].Key_Low);
+            storeRelaxed(program.layers[l].Key_High, stackPreviousProgram.layers[l].Key_High);
         }
-        bank.globals.masterVolume = stackSavedMasterVolume;
+        storeRelaxed(bank.globals.masterVolume, stackSavedMasterVolume);
     }
     synth.loadProgramWaves();
 }
@@ -182,7 +184,7 @@ void CHalvexaEditor::leaveQuickStackEditMode()
         // The layer being edited stays; a Shift-click on a layer button may just have chosen it.
         const uint8_t editLayer = bank.globals.editLayer;
         copySharedBank(bank, *snapshot);
-        bank.globals.editLayer = editLayer;
+        storeRelaxed(bank.globals.editLayer, editLayer);
         synth.currentBank = uint8_t(stackSavedBank);
         synth.currentProgram = uint8_t(stackSavedProgram);
         synth.programTheHostChose = CHalvexa::kNoHostChoice;
@@ -194,5 +196,5 @@ void CHalvexaEditor::leaveQuickStackEditMode()
     synth.loadProgramWaves();
     synth.notifyListeners(&CHalvexa::Listener::programChanged);
     synth.sendChangeMessage();
-    synth.updateHostDisplay();
+    synth.tellHost();
 }

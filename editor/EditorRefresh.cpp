@@ -492,6 +492,8 @@ void refreshDiscreteParameter(CHalvexaEditor& editor, int index, float v, int ed
 
 void CHalvexaEditor::refreshDirtyParameters()
 {
+    // The changes the host's calls and MIDI marked in the processor become this editor's flags.
+    synth.deliverPendingNotifications();
     const int edited = editedLayerIndex(synth);
     for (int i = 0; i < numParameters; ++i)
     {

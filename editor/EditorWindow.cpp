@@ -85,6 +85,7 @@ CHalvexaEditor::CHalvexaEditor(CHalvexa& owningProcessor)
         dirtyParameters[size_t(i)].store(0, std::memory_order_relaxed);
 
     addChildComponent(*padProgress);
+    synth.editorOpened();
     synth.addListener(this);
     synth.addChangeListener(this);
     synth.sendChangeMessage();
@@ -112,6 +113,7 @@ CHalvexaEditor::~CHalvexaEditor()
     synth.removeChangeListener(this);
     // Once this returns no notification is running or can start on this editor.
     synth.removeListener(this);
+    synth.editorClosed();
     destroyControls();
     removeChildComponent(padProgress.get());
     deleteAllChildren();
@@ -277,6 +279,8 @@ halvexa::DialogRunner* CHalvexaEditor::getDialogRunner()
 
 void CHalvexaEditor::timerCallback()
 {
+    // What the audio thread and the host's parameter calls marked since the last tick.
+    synth.deliverPendingNotifications();
     if (knobDefaultsDirty.exchange(false))
         applyKnobDefaults();
 
@@ -296,12 +300,7 @@ void CHalvexaEditor::timerCallback()
         refreshWaveName();
 
     // One press per tick, the latest first.
-    int code = -1;
-    {
-        const juce::ScopedLock lock(synth.padQueueLock);
-        if (!synth.padQueue.isEmpty())
-            code = synth.padQueue.removeAndReturn(synth.padQueue.size() - 1);
-    }
+    const int code = synth.padQueue.takeLatest();
     if (code >= 0)
         clickButtonFromMidi(code);
 }

@@ -1,11 +1,13 @@
 #include "editor/MainMenuCommands.h"
 
 #include "core/bank/ProgramBankOps.h"
+#include "core/bank/SharedRecordCopy.h"
 #include "processor/CHalvexa.h"
 #include "processor/DataFolder.h"
 #include "processor/ProcessWide.h"
 #include "core/util/ChildFile.h"
 #include "core/util/Random15.h"
+#include "core/util/RelaxedAtomic.h"
 #include "editor/ShellOpen.h"
 #include "patches/ProgramFiles.h"
 
@@ -87,9 +89,9 @@ void resetCurrentProgram(Context& c)
     if (c.processor.loadProgramFileIntoCurrent(defaultProgramFile()) != PatchFileResult::ok)
     {
         const juce::ScopedLock lock(c.processor.getRenderLock());
-        c.program() = initialisedProgram();
+        copySharedProgram(c.program(), initialisedProgram());
     }
-    c.processor.getBank().globals.editLayer = 0;
+    storeRelaxed(c.processor.getBank().globals.editLayer, uint8_t(0));
 }
 
 Ending resetLayer(Context& c)
@@ -100,12 +102,12 @@ Ending resetLayer(Context& c)
     {
         const auto fresh = initialisedProgram();
         const juce::ScopedLock lock(c.processor.getRenderLock());
-        c.edited() = fresh.layers[0];
+        copySharedLayer(c.edited(), fresh.layers[0]);
     }
     auto& edited = c.edited();
-    edited.Key_Split = before.Key_Split;
-    edited.Key_Low = before.Key_Low;
-    edited.Key_High = before.Key_High;
+    storeRelaxed(edited.Key_Split, before.Key_Split);
+    storeRelaxed(edited.Key_Low, before.Key_Low);
+    storeRelaxed(edited.Key_High, before.Key_High);
     return Ending::reload;
 }
 
@@ -124,14 +126,16 @@ void resetBank(Context& c)
         if (processor.loadProgramFileIntoCurrent(defaultProgramFile()) != PatchFileResult::ok)
         {
             const juce::ScopedLock lock(processor.getRenderLock());
-            processor.getCurrentProgramRecord() = initialisedProgram();
+            copySharedProgram(processor.getCurrentProgramRecord(), initialisedProgram());
         }
         {
+            // Field by field: the renderer reads the current program meanwhile.
             const juce::ScopedLock lock(processor.getRenderLock());
-            const CProgram program = processor.getCurrentProgramRecord();
+            CProgram program;
+            copySharedProgram(program, processor.getCurrentProgramRecord());
             for (auto& slot : processor.getBank().programs)
-                slot = program;
-            processor.getBank().globals.editLayer = 0;
+                copySharedProgram(slot, program);
+            storeRelaxed(processor.getBank().globals.editLayer, uint8_t(0));
         }
         processor.loadProgramWaves();
         processor.sendChangeMessage();
@@ -196,13 +200,14 @@ void selectScale(Context& c, float scale, uint8_t setting)
 }
 
 // The audio thread reads the quality inside every block: it changes, and the rate-dependent state
-// follows, while the block renderer is kept out.
+// follows (buffers of another size among it), while the host's wrapper holds processing back.
 void selectRenderQuality(Context& c, uint8_t quality)
 {
-    const juce::ScopedLock lock(c.processor.getRenderLock());
+    c.processor.suspendProcessing(true);
     processWide().settings.renderQuality = quality;
     c.processor.allSoundOff();
     c.processor.updateSampleRate();
+    c.processor.suspendProcessing(false);
 }
 
 void selectMidiMap(Context& c, int index)

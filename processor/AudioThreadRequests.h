@@ -1,30 +1,37 @@
 #pragma once
-// What the audio thread asks of the background threads, handed over without a lock or an
-// allocation: each field is written by the audio thread and taken (exchanged) by the thread that
-// serves it, which the audio thread then wakes (WaveLoadQueue::requestFromAudioThread).
+// What the audio thread asks of the program thread, in the order its events came: each request
+// carries the program it was made for, so a wave controller followed by a program change in one
+// block still chooses among the waves of its own program, and a bank select carries the moment it
+// was made, so a later state restore or program call from the host supersedes it. Handed over
+// without a lock or an allocation through a ring that the program thread empties.
 
-#include <array>
+#include "core/util/SpscRing.h"
+
 #include <atomic>
+#include <cstdint>
 
-// For one layer's loader thread.
-struct LayerWaveRequest
+struct AudioRequest
 {
-    // Load the wave the current program names for the layer (a program change, a PAD switch).
-    std::atomic<bool> currentWave { false };
-    // program << 8 | wave or wave-bank number of the layer's list, or -1.
-    std::atomic<int> wave { -1 };
-    std::atomic<int> waveBank { -1 };
+    enum class Kind : uint8_t
+    {
+        programChanged,  // program now plays: its waves, and the host and editor are told
+        bankSelect,      // value: the bank's number in the bank list
+        layerWave,       // value: the wave's number in the list of the program's layer's wave bank
+        layerWaveBank,   // value: the wave bank's number in the wave-bank list
+        layerWaveReload  // the layer's PAD switch changed: its wave again
+    };
+    Kind kind;
+    uint8_t program;
+    uint8_t layer;
+    uint8_t value;
+    uint32_t supersedeCount;  // bank select: the processor's count of program calls and restores
 };
 
-// For the program thread.
-struct ProgramRequest
+struct AudioRequests
 {
-    // A MIDI bank select: the bank number, or -1.
-    std::atomic<int> bank { -1 };
-    // Set with a bank select and cleared once that bank is in: a program change meanwhile is one
-    // of the new bank and waits for it in programAfterBank.
-    std::atomic<bool> bankLoading { false };
-    std::atomic<int> programAfterBank { -1 };
-    // The host is to hear the program that now plays and its values.
-    std::atomic<bool> hostReport { false };
+    // Enough for every event of a few blocks, so the program thread may fall behind a little.
+    SpscRing<AudioRequest, 4096> ring;
+    // Set when a request found the ring full: the program thread then loads the waves of the
+    // program that plays, whatever was lost.
+    std::atomic<bool> lost { false };
 };

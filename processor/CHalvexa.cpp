@@ -140,11 +140,13 @@ void CHalvexa::construct()
     installPadWaveRenderer();
     for (size_t layer = 0; layer < waveQueues.size(); ++layer)
     {
-        waveQueues[layer] = std::make_unique<WaveLoadQueue>("Wave loader " + juce::String(char('A' + layer)));
-        waveQueues[layer]->setAudioRequestHandler([this, layer] { serveLayerWaveRequests(int(layer)); });
+        waveQueues[layer] = std::make_unique<WaveLoadQueue>("Wave loader " + juce::String::charToString(juce::juce_wchar('A' + layer)));
+        // The audio thread asks only for the sets it has stopped reading to be freed.
+        waveQueues[layer]->setAudioRequestHandler([this, layer] { waveLoaders[layer].freeRetiredSets(); });
+        waveLoaders[layer].setAudioEpoch(&audioEpoch);
     }
     programQueue = std::make_unique<WaveLoadQueue>("Program loader");
-    programQueue->setAudioRequestHandler([this] { serveProgramRequests(); });
+    programQueue->setAudioRequestHandler([this] { serveAudioRequests(); });
     // Started now: the audio thread's requests cannot start a thread.
     programQueue->post([] {});
     // The bank is zero-filled first: initBank leaves some bytes as they are.

@@ -13,8 +13,11 @@
 #include "processor/HostEchoGuard.h"
 #include "processor/MessageThreadRequests.h"
 #include "processor/MidiEventSlots.h"
+#include "processor/PadPressQueue.h"
+#include "processor/PendingNotices.h"
 #include "processor/Vst3HostEdits.h"
 #include "core/render/BlockRenderer.h"
+#include "core/util/AudioBlockEpoch.h"
 #include "core/util/LockedString.h"
 #include "core/render/LayerEngine.h"
 #include "core/render/VoiceAllocator.h"
@@ -44,8 +47,10 @@ class CHalvexa : public juce::AudioProcessor,
                  private BlockSource
 {
 public:
-    // The processor's notifications; the editor implements them. They may come from the audio
-    // thread and must only record what changed.
+    // The processor's notifications; the editor implements them. Parameter and switch
+    // notifications are delivered on the message thread (deliverPendingNotifications); a program
+    // notification may come on a host's or a background thread. All of them must only record what
+    // changed.
     class Listener
     {
     public:
@@ -122,11 +127,16 @@ public:
     using juce::AudioProcessor::removeListener;
     void addListener(Listener* listener);
     void removeListener(Listener* listener);
-    // Delivered to every listener in registration order, on the calling thread. Adding, removing
-    // and notifying share one lock, so once removeListener returns no notification is running on
-    // the removed listener.
+    // Marks a parameter as changed, on any thread without a lock; the listeners hear of it from
+    // deliverPendingNotifications.
     void notifyParameterChanged(int index, float value);
+    // Delivered to every listener in registration order, on the calling thread (never the audio
+    // thread). Adding, removing and notifying share one lock, so once removeListener returns no
+    // notification is running on the removed listener.
     void notifyListeners(void (Listener::*notification)());
+    // Message thread (the editor's timer): every parameter and switch change marked since the last
+    // call, told to the listeners.
+    void deliverPendingNotifications();
     // A value the host gave a parameter (or was told of): the host's view that reportProgramToHost
     // compares against.
     void hostValueHeard(int index, float value);
@@ -171,7 +181,9 @@ public:
     void loadEditLayerWave();
     // The same without waiting.
     void requestProgramWaves();
-    // Waits until every wave load asked for so far is in, PAD renders included (offline use).
+    // Waits until every wave load asked for so far is in, PAD renders included, and every bank
+    // select and program change of MIDI has been served (offline use; the block renderer does it
+    // itself in non-realtime processing).
     void waitForWaveLoads();
     // Waits until every wave load asked for so far is in or waits behind a PAD render.
     void waitForWaveLoadsToSettle();
@@ -275,10 +287,15 @@ public:
     void startVoice(int note, int velocity, int layer, bool othersHeld);
     // The first idle voice among the first `polyphony`, or -1.
     int findFreeVoice() const;
-    // Silences every voice and effect tail at once.
+    // Silences every voice and effect tail: at once on the audio thread (controller 120), from
+    // other threads at the start of the next block (the voices belong to the audio thread).
     void allSoundOff();
     // Hands a panel-button press made by a controller to the open editor; lost without one.
     void queuePadButton(int button);
+    // The editor's constructor and destructor: whether an editor is open, as the audio thread reads
+    // it (it must not touch the framework's editor pointer).
+    void editorOpened() { editorsOpen.fetch_add(1); }
+    void editorClosed() { editorsOpen.fetch_sub(1); }
     // Releases the filter and amplifier envelopes of every sounding voice of a layer.
     void releaseLayerVoices(int layer) override;
     // The arpeggiator's step: the note (it may lie above 127) on its layer with the last velocity.
@@ -302,8 +319,7 @@ public:
     bool renameDialogOpen = false;
     // The program file last loaded from the main menu's program list (ticks its item).
     juce::String lastProgramFile;
-    juce::CriticalSection padQueueLock;
-    juce::Array<int> padQueue;
+    PadPressQueue padQueue;
     // Written by the host and the editor on the message thread and by a MIDI program change on the
     // audio thread, so atomic.
     std::atomic<uint8_t> currentProgram { 0 };
@@ -311,6 +327,9 @@ public:
     // (kNoHostChoice): the host shows it already.
     static constexpr int kNoHostChoice = -1;
     std::atomic<int> programTheHostChose { kNoHostChoice };
+    // updateHostDisplay, after which the host shows the program that plays (programToldToHost).
+    void tellHost(const juce::AudioProcessorListener::ChangeDetails& details
+                  = juce::AudioProcessorListener::ChangeDetails::getDefaultFlags());
     // Written by bank loads, rescans and state restores while a host's state capture may read it.
     std::atomic<uint8_t> currentBank { 0 };
     // User Morph Assign: set by the editor and by a MIDI controller on the audio thread.
@@ -347,6 +366,9 @@ private:
     void reportProgramToHost();
     // Asks the message thread to bring the host's program number in line with the current program.
     void requestHostProgramSync();
+    // setCurrentProgram and selectProgram: a host's call that names the program the host was last
+    // told while another plays is its echo (programToldToHost), not a choice.
+    void switchProgram(int index, bool hostCall);
     // True while a program call runs (the sync is then held back until shortly after it returns).
     bool holdBackHostProgramSync();
     // Counts the program calls that run: a wrapper records the host's program number only after
@@ -377,24 +399,37 @@ private:
     void rememberHostValues();
     float hostParameterValue(int index) const;
     void loadLayerWave(int layer, bool wait);
-    // On the layer's loader thread: loads the wave the current program names for the layer.
-    void loadCurrentLayerWaveHere(int layer);
-    // The audio thread's hand-overs (AudioThreadRequests.h), each served on its own thread.
-    void serveLayerWaveRequests(int layer);
-    void serveProgramRequests();
-    // Program thread: loads bank index of the list for a MIDI bank select and swaps it in with the
-    // program change that followed the select.
-    void loadBankForMidi(int index);
-    // Makes the bank image the one that plays, at its first program; the render lock is held.
+    // Audio thread: hands a request to the program thread (AudioThreadRequests.h).
+    void requestFromAudioThread(const AudioRequest& request);
+    // Program thread: the audio thread's requests in the order they were made.
+    void serveAudioRequests();
+    // Program thread: loads bank index of the list for a MIDI bank select and swaps it in, keeping
+    // the program number, unless a program call or state restore came after the select (its
+    // supersedeCount). True when the bank was swapped in.
+    bool loadBankForMidi(int index, uint32_t requestSupersedeCount);
+    // Makes the bank image the one that plays; the render lock is held.
     void adoptBank(const CProgramBank& image, const juce::String& name, int index);
+    // Program thread: a wave (or wave bank, starting at its first wave) chosen by a controller for
+    // a layer of the program it was sent for, from that program's own lists; loaded when that
+    // program plays.
+    void chooseLayerWaveFor(int program, int layer, int n);
+    void chooseLayerWaveBankFor(int program, int layer, int n);
     // Audio thread: the current program switches at once; its waves and the host's report follow
     // on the background threads.
     void selectProgramFromMidi(int program);
-    void requestLayerWaveFromAudioThread(int layer);
+    // Audio thread: silences every voice and effect tail now.
+    void silenceNow();
+    // Audio thread, after an event: in non-realtime processing, the loads it started are in
+    // before anything after it is rendered.
+    void waitForLoadsOfEvent();
+    // Program call, state restore, program chunk: a MIDI bank select still loading is dropped.
+    void supersedeMidiBankSelects() { supersedeCount.fetch_add(1); }
     // Runs job on the layer's loader thread, after the loads asked for before it.
     void runWaveJob(int layer, bool wait, std::function<void()> job);
     void selectLayerWaveNow(CProgram& program, int layer, int n);
     void selectLayerWaveBankNow(CProgram& program, int layer, int n);
+    // Writes wave n of `waves` (wrapped) as the layer's wave name; the render lock is taken.
+    void writeLayerWaveName(CProgram& program, int layer, const std::vector<WaveEntry>& waves, int n);
     void reloadChangedWavesForStateGetter();
     // After the current program was replaced: its waves, the listeners, the editor.
     void announceProgramReplaced();
@@ -432,11 +467,13 @@ private:
     void applyAftertouchSource(const MidiEventSlot& event);
     void setSustainPedal(bool down);
     void allNotesOff();
-    void notifyParameterChanged(int index);
     void performMessageThreadRequests();
 
     // What the current state contributes to a note (CHalvexaLayers.cpp).
     NoteContext noteContext();
+    // Audio thread: the program the block renders, taken from currentProgram as the block begins
+    // and moved by MIDI program changes inside it.
+    CProgram& renderedProgram() { return bank->programs[renderProgram]; }
 
     struct UserWaveInstall;
     void continueUserWaveInstall(std::shared_ptr<UserWaveInstall> job);
@@ -444,6 +481,12 @@ private:
     // from outside may outlive it).
     std::shared_ptr<bool> aliveToken = std::make_shared<bool>(true);
     std::atomic<int> programCallsRunning { 0 };
+    // The program number this processor last told the host; kNoHostChoice once the host has chosen
+    // or a restore has replaced the program since. A host's program call naming it while another
+    // program plays is the host handing back that report after a MIDI or editor change has
+    // overtaken it (JUCE's hosts flush their copy of the program parameter back to the controller
+    // on a timer), not a choice.
+    std::atomic<int> programToldToHost { kNoHostChoice };
     std::atomic<bool> hostProgramSyncHeldBack { false };
 
     halvexa::DialogRunner* dialogRunner = nullptr;
@@ -468,6 +511,8 @@ private:
     std::array<std::array<float, 40>, kNumLayers> hostShadow {};
     juce::Array<Listener*> listeners;
     juce::CriticalSection listenerLock;
+    std::unique_ptr<PendingNotices> notices;  // made with the host parameters
+    std::atomic<int> editorsOpen { 0 };
     // The value the host last gave or heard for each host parameter, on its 0..1 scale.
     std::unique_ptr<std::atomic<float>[]> hostKnownValues;
     // The value the host is known to hold for each: what it gave, what its VST3 handler was told
@@ -505,14 +550,20 @@ private:
     MidiEventSlots events {};
     int32_t eventCount = 0;
     int32_t nextEvent = 0;
+    uint8_t renderProgram = 0;
+    // Set by a dispatched event that handed work to the background threads.
+    bool eventStartedLoad = false;
+    // Counts the blocks the audio thread renders, for the writers that replace what it reads.
+    AudioBlockEpoch audioEpoch;
+    std::atomic<bool> soundOffRequested { false };
     Vst3HostEdits hostEdits;
     std::unique_ptr<HostEchoGuard> hostEchoGuard;
-    std::array<LayerWaveRequest, kNumLayers> layerWaveRequests;
-    ProgramRequest programRequest;
-    // Serves bank selects and the host reports of MIDI program changes.
+    AudioRequests audioRequests;
+    // Counts the host's program calls and state restores (supersedeMidiBankSelects).
+    std::atomic<uint32_t> supersedeCount { 0 };
+    // Serves the audio thread's requests: bank selects, program changes, wave controllers.
     std::unique_ptr<WaveLoadQueue> programQueue;
     MessageThreadRequests messageThreadRequests { [this] { performMessageThreadRequests(); } };
-    static constexpr int kPadQueueCapacity = 64;
 
     double preparedHostRate = 0.0;
     uint8_t preparedQuality = 255;

@@ -1,10 +1,14 @@
 // Block processing: the block's MIDI events are taken over into fixed slots, sorted by position and
 // applied at their sample positions while the block renderer renders the block in segments between
-// them.
+// them. The audio thread takes no lock here and never waits in real time: other threads replace
+// the bank's records field by field and wave sets by pointer exchange (AudioBlockEpoch), and hand
+// the voices' silencing to the next block. In non-realtime processing it waits for the loads that
+// host calls and its own events started before it renders what follows them.
 
 #include "processor/CHalvexa.h"
 
 #include "core/bank/RecordRepair.h"
+#include "core/util/RelaxedAtomic.h"
 #include "processor/HostRate.h"
 #include "processor/OutputRouting.h"
 #include "processor/ProcessWide.h"
@@ -13,9 +17,8 @@
 
 void CHalvexa::prepareBlockBuffers(int maxHostBlock)
 {
-    const juce::ScopedLock lock(renderLock);
+    // Hosts never prepare while they process.
     blockRenderer.prepare(maxHostBlock);
-    padQueue.ensureStorageAllocated(kPadQueueCapacity);
 }
 
 void CHalvexa::processBlock(juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
@@ -40,10 +43,6 @@ void CHalvexa::processBlock(juce::AudioBuffer<float>& buffer, juce::MidiBuffer& 
     eventCount = copyMidiEvents(midi, events, eventCount);
     midi.clear();
 
-    // Another thread holds the lock only to swap the program or a wave set; rather than wait for
-    // it, this block stays silent and its events are applied at the start of the next one. (The
-    // same happens should the work buffers never have been allocated.)
-    const juce::ScopedTryLock lock(renderLock);
     if (!canRenderAtHostRate(getSampleRate()))
     {
         // Nothing renders at a rate the engine does not support; the events are dropped.
@@ -51,15 +50,26 @@ void CHalvexa::processBlock(juce::AudioBuffer<float>& buffer, juce::MidiBuffer& 
         buffer.clear();
         return;
     }
-    if (!lock.isLocked() || blockRenderer.pieceCapacity() <= 0)
+    if (blockRenderer.pieceCapacity() <= 0)
     {
+        // Never prepared: the events wait for the first block that renders.
         for (int i = 0; i < eventCount; ++i)
             events[size_t(i)].position = 0;
         buffer.clear();
         return;
     }
 
+    // A host's program call or state restore just before this block started loads of its own.
+    if (isNonRealtime())
+        waitForWaveLoads();
+
     sortEventsByPosition(events, eventCount);
+    audioEpoch.blockBegins();
+    if (soundOffRequested.exchange(false, std::memory_order_acq_rel))
+        silenceNow();
+    // Read once: a host's program call during the block takes effect with the next one, after the
+    // silence it asks for.
+    renderProgram = currentProgram.load(std::memory_order_acquire);
 
     const int n = buffer.getNumSamples();
     RenderedSignals signals { blockRenderer.masterLeft(), blockRenderer.masterRight(), {} };
@@ -81,6 +91,11 @@ void CHalvexa::processBlock(juce::AudioBuffer<float>& buffer, juce::MidiBuffer& 
     const int sounding = notes.sounding.count(voices->data());
     soundingVoices = uint8_t(std::min(sounding, 255));
     eventCount = 0;
+    audioEpoch.blockEnds();
+    // A wave set replaced while this block ran can go now: its loader's thread frees it.
+    for (int layer = 0; layer < kNumLayers; ++layer)
+        if (waveLoaders[size_t(layer)].hasRetiredSets())
+            waveQueues[size_t(layer)]->requestFromAudioThread();
 
     takeMidiOutput(midi);
 }
@@ -96,16 +111,27 @@ bool CHalvexa::nextEventPosition(int& position)
 void CHalvexa::applyNextEvent()
 {
     const MidiEventSlot& event = events[size_t(nextEvent++)];
+    eventStartedLoad = false;
     const int reported = dispatchEvent(event);
     applyAftertouchSource(event);
     if (reported >= 0)
-        notifyParameterChanged(reported);
+        notices->parameterChanged(reported);
+    if (eventStartedLoad)
+        waitForLoadsOfEvent();
+}
+
+void CHalvexa::waitForLoadsOfEvent()
+{
+    if (!isNonRealtime())
+        return;
+    // Nothing the waited-for threads do waits for this one: they swap what it reads without it.
+    waitForWaveLoads();
 }
 
 float CHalvexa::masterVolume()
 {
     // The editor writes the field directly; a value outside the knob never reaches the output.
-    return safeMasterVolume(bank->globals.masterVolume);
+    return safeMasterVolume(loadRelaxed(bank->globals.masterVolume));
 }
 
 void CHalvexa::takeMidiOutput(juce::MidiBuffer& midi)

@@ -11,7 +11,7 @@
 NoteContext CHalvexa::noteContext()
 {
     NoteContext context;
-    context.program = &getCurrentProgramRecord();
+    context.program = &renderedProgram();
     context.modWheel = loadRelaxed(bank->globals.modWheel);
     context.aftertouch = aftertouch;
     context.sampleRate = getInternalSampleRate();
@@ -84,7 +84,7 @@ float CHalvexa::getEnvelopeSeconds(float p)
 void CHalvexa::renderLayer(int layer, float* mixL, float* mixR, float* left, float* right, int n)
 {
     const float rate = getInternalSampleRate();
-    const LayerBlock block { &bank->programs[currentProgram],
+    const LayerBlock block { &renderedProgram(),
                              &bank->globals,
                              voices.get(),
                              &notes.sounding,
@@ -100,6 +100,6 @@ void CHalvexa::renderLayer(int layer, float* mixL, float* mixR, float* left, flo
                              blockRenderer.layerScratch(),
                              blockRenderer.spare() };
     const int step = layers.renderLayer(block, layer, layerWaveSet(layer), mixL, mixR, left, right, n);
-    if (step >= 0 && layer == bank->globals.editLayer)
+    if (step >= 0 && layer == loadRelaxed(bank->globals.editLayer))
         gateStep = step;
 }

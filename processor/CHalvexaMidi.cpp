@@ -1,7 +1,8 @@
 // MIDI dispatch: notes, the controller map's controls, program change, pitch bend and the
-// aftertouch sources. Everything here runs on the audio thread with the render lock held; work
-// that loads files is handed to the layers' loader threads and the program thread, without a lock
-// or an allocation (AudioThreadRequests.h).
+// aftertouch sources. Everything here runs on the audio thread, without a lock; work that loads
+// files is handed to the program thread in the order the events came, without a lock or an
+// allocation (AudioThreadRequests.h), and the listeners hear of changes through flags
+// (PendingNotices).
 
 #include "processor/CHalvexa.h"
 
@@ -103,7 +104,10 @@ int CHalvexa::handleControlChange(int channel, int controller, int value)
     }
 
     if (controller == 120)
-        allSoundOff();
+    {
+        silenceNow();
+        notices->switchChanged(PendingNotices::soundOff);
+    }
     else if (controller == 123)
         allNotesOff();
     else if (controller == 64)
@@ -113,7 +117,7 @@ int CHalvexa::handleControlChange(int channel, int controller, int value)
 
 int CHalvexa::applyControlRow(const ControlRow& row, int layer, int v)
 {
-    CProgram& program = getCurrentProgramRecord();
+    CProgram& program = renderedProgram();
     CLayer& target = program.layers[layer];
     const LayerField* field = row.field >= 0 ? &kLayerFields[row.field] : nullptr;
     uint8_t* byte = field ? fieldBytes(target, *field) : nullptr;
@@ -149,16 +153,14 @@ int CHalvexa::applyControlRow(const ControlRow& row, int layer, int v)
             return report;
         case ControlAction::MorphAssign:
             morphAssign = v != 0 ? 1 : 0;
-            for (auto* l : listeners)
-                l->morphAssignChanged();
+            notices->switchChanged(PendingNotices::morphAssign);
             return -1;
         case ControlAction::UnisonSwitch:
             setByte(v >= (nordLeadMap ? 1 : 64) ? 4 : 0);
             return report;
         case ControlAction::OctaveShift:
             setByte(std::min(v, 4));
-            for (auto* l : listeners)
-                l->octaveShiftChanged();
+            notices->switchChanged(PendingNotices::octaveShift);
             return -1;
         case ControlAction::ArpeggiatorMode:
             applyArpeggiatorChoice(target, v);
@@ -172,36 +174,31 @@ int CHalvexa::applyControlRow(const ControlRow& row, int layer, int v)
                 return -1;
             return report;
         case ControlAction::BankSelect:
-            // The program thread loads the bank and swaps it in; a program change that follows
-            // waits for it.
-            programRequest.bankLoading = true;
-            programRequest.bank = v;
-            programQueue->requestFromAudioThread();
+            // The program thread loads the bank and swaps it in under the program number chosen
+            // last, whether the program change came before the select or after it.
+            requestFromAudioThread({ AudioRequest::Kind::bankSelect, renderProgram, uint8_t(layer), uint8_t(v),
+                                     supersedeCount.load(std::memory_order_acquire) });
             return -1;
         case ControlAction::LayerWave:
-            layerWaveRequests[size_t(layer)].wave = (int(currentProgram) << 8) | v;
-            waveQueues[size_t(layer)]->requestFromAudioThread();
+            requestFromAudioThread({ AudioRequest::Kind::layerWave, renderProgram, uint8_t(layer), uint8_t(v), 0 });
             return -1;
         case ControlAction::LayerWaveBank:
-            layerWaveRequests[size_t(layer)].waveBank = (int(currentProgram) << 8) | v;
-            waveQueues[size_t(layer)]->requestFromAudioThread();
+            requestFromAudioThread({ AudioRequest::Kind::layerWaveBank, renderProgram, uint8_t(layer), uint8_t(v), 0 });
             return -1;
         case ControlAction::ButtonMode:
             ccButtonMode = v != 0 ? 1 : 0;
             return -1;
         case ControlAction::LayerActive:
-            program.layers[row.arg].Layer_Active = uint8_t(v);
-            for (auto* l : listeners)
-                l->layerActivationChanged();
+            storeRelaxed(program.layers[row.arg].Layer_Active, uint8_t(v));
+            notices->switchChanged(PendingNotices::layerActivation);
             return -1;
         case ControlAction::PadMode:
-            if ((target.padmode != 0) == (v != 0))
+            if ((loadRelaxed(target.padmode) != 0) == (v != 0))
                 return -1;
-            target.padmode = uint8_t(v);
+            storeRelaxed(target.padmode, uint8_t(v));
             // The layer whose PAD mode changed gets its wave reloaded, also when it is not the edited one.
-            requestLayerWaveFromAudioThread(layer);
-            for (auto* l : listeners)
-                l->padModeChanged();
+            requestFromAudioThread({ AudioRequest::Kind::layerWaveReload, renderProgram, uint8_t(layer), 0, 0 });
+            notices->switchChanged(PendingNotices::padMode);
             return -1;
     }
     return -1;
@@ -210,7 +207,7 @@ int CHalvexa::applyControlRow(const ControlRow& row, int layer, int v)
 void CHalvexa::applyAftertouchSource(const MidiEventSlot& event)
 {
     const int kind = event.status() & 0xF0;
-    const int source = getCurrentProgramRecord().layers[0].Aftertouch_Source;
+    const int source = loadRelaxed(renderedProgram().layers[0].Aftertouch_Source);
     if (source == 0)
     {
         if (kind == 0xD0)
@@ -235,89 +232,85 @@ void CHalvexa::allNotesOff()
 
 void CHalvexa::allSoundOff()
 {
-    const juce::ScopedLock lock(renderLock);
+    // The voices and effect lines are the audio thread's: it silences them as its next block begins.
+    soundOffRequested.store(true, std::memory_order_release);
+    sendChangeMessage();
+}
+
+void CHalvexa::silenceNow()
+{
     notes.allSoundOff();
     for (int layer = 0; layer < kNumLayers; ++layer)
         layers.clearEffectTails(layer);
-    sendChangeMessage();
 }
 
 void CHalvexa::queuePadButton(int button)
 {
-    if (getActiveEditor() == nullptr)
+    if (editorsOpen.load(std::memory_order_acquire) <= 0)
         return;
-    // The editor holds this lock only to take one entry; a press that meets it busy, or a queue
-    // that the editor has not emptied, is dropped rather than waited for.
-    const juce::ScopedTryLock lock(padQueueLock);
-    if (lock.isLocked() && padQueue.size() < kPadQueueCapacity)
-        padQueue.add(button);
-}
-
-void CHalvexa::notifyParameterChanged(int index)
-{
-    const juce::ScopedLock lock(listenerLock);
-    if (listeners.isEmpty())
-        return;
-    notifyParameterChanged(index, hostParameterValue(index));
+    padQueue.push(button);
 }
 
 void CHalvexa::selectProgramFromMidi(int program)
 {
-    // A bank select earlier in the stream is still loading: the program is one of the new bank.
-    if (programRequest.bankLoading.load())
-    {
-        programRequest.programAfterBank = program;
-        return;
-    }
+    // The number counts at once, in the bank that plays; a bank select still loading keeps it.
+    renderProgram = uint8_t(program);
     currentProgram = uint8_t(program);
     programTheHostChose = kNoHostChoice;
-    for (int layer = 0; layer < kNumLayers; ++layer)
-        requestLayerWaveFromAudioThread(layer);
-    programRequest.hostReport = true;
+    requestFromAudioThread({ AudioRequest::Kind::programChanged, uint8_t(program), 0, 0, 0 });
+}
+
+void CHalvexa::requestFromAudioThread(const AudioRequest& request)
+{
+    if (!audioRequests.ring.push(request))
+        audioRequests.lost.store(true, std::memory_order_release);
     programQueue->requestFromAudioThread();
+    eventStartedLoad = true;
 }
 
-void CHalvexa::requestLayerWaveFromAudioThread(int layer)
-{
-    layerWaveRequests[size_t(layer)].currentWave = true;
-    waveQueues[size_t(layer)]->requestFromAudioThread();
-}
-
-void CHalvexa::serveLayerWaveRequests(int layer)
-{
-    auto& request = layerWaveRequests[size_t(layer)];
-    // The current program's wave first: it brings in the lists that a wave controller after a
-    // program change chooses from.
-    if (request.currentWave.exchange(false))
-        loadCurrentLayerWaveHere(layer);
-    bool listChoice = false;
-    const int bankRequest = request.waveBank.exchange(-1);
-    if (bankRequest >= 0 && (bankRequest >> 8) < kNumPrograms)
-    {
-        selectLayerWaveBankNow(bank->programs[bankRequest >> 8], layer, bankRequest & 0xFF);
-        listChoice = true;
-    }
-    const int waveRequest = request.wave.exchange(-1);
-    if (waveRequest >= 0 && (waveRequest >> 8) < kNumPrograms)
-    {
-        selectLayerWaveNow(bank->programs[waveRequest >> 8], layer, waveRequest & 0xFF);
-        listChoice = true;
-    }
-    // The names changed in the program: the editor shows them.
-    if (listChoice)
-        sendChangeMessage();
-}
-
-void CHalvexa::serveProgramRequests()
+void CHalvexa::serveAudioRequests()
 {
     saveLearnedMidiMap();
-    // A bank load reports its program itself.
-    const bool report = programRequest.hostReport.exchange(false);
-    const int bankRequest = programRequest.bank.exchange(-1);
-    if (bankRequest >= 0)
-        loadBankForMidi(bankRequest);
-    else if (report)
+    bool programReplaced = false;
+    bool namesChanged = false;
+    AudioRequest request {};
+    while (audioRequests.ring.pop(request))
+    {
+        switch (request.kind)
+        {
+            case AudioRequest::Kind::programChanged:
+                // A later change in the stream has its own request.
+                if (request.program == currentProgram.load())
+                    requestProgramWaves();
+                programReplaced = true;
+                break;
+            case AudioRequest::Kind::bankSelect:
+                programReplaced = loadBankForMidi(request.value, request.supersedeCount) || programReplaced;
+                break;
+            case AudioRequest::Kind::layerWave:
+                chooseLayerWaveFor(request.program, request.layer, request.value);
+                namesChanged = true;
+                break;
+            case AudioRequest::Kind::layerWaveBank:
+                chooseLayerWaveBankFor(request.program, request.layer, request.value);
+                namesChanged = true;
+                break;
+            case AudioRequest::Kind::layerWaveReload:
+                if (request.program == currentProgram.load())
+                    loadLayerWave(request.layer, false);
+                break;
+        }
+    }
+    // Requests were dropped: whatever they were, the program that plays gets its waves.
+    if (audioRequests.lost.exchange(false, std::memory_order_acq_rel))
+    {
+        requestProgramWaves();
+        programReplaced = true;
+    }
+    if (programReplaced)
         reportProgramFromBackground();
+    else if (namesChanged)
+        sendChangeMessage();  // the editor shows the new names
 }
 
 void CHalvexa::performMessageThreadRequests()
@@ -326,7 +319,7 @@ void CHalvexa::performMessageThreadRequests()
     // The wrappers compare the host's program number with the current program and tell the host
     // when they differ; nothing is sent when they agree.
     if (pending.hostProgram.exchange(false) && !holdBackHostProgramSync())
-        updateHostDisplay(juce::AudioProcessorListener::ChangeDetails().withProgramChanged(true));
+        tellHost(juce::AudioProcessorListener::ChangeDetails().withProgramChanged(true));
     if (pending.hostValues.exchange(false))
         sendChangedHostValues();
 }

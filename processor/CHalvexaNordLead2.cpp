@@ -4,11 +4,13 @@
 #include "processor/CHalvexa.h"
 
 #include "processor/PatchDialogFolders.h"
+#include "core/bank/SharedRecordCopy.h"
 #include "core/util/StdFile.h"
 #include "patches/NordLead2Sysex.h"
 #include "patches/PatchFileNames.h"
 
 #include <filesystem>
+#include <memory>
 
 namespace
 {
@@ -56,8 +58,17 @@ int CHalvexa::importNordLead2Data(const juce::File& file, int first)
 int CHalvexa::importNordLead2Messages(const uint8_t* data, size_t size, const std::string& programName, int first)
 {
     const auto messages = nord_lead2::findMessages(data, size);
+    // Imported into a copy, then copied in field by field: the renderer reads the current program
+    // meanwhile. The lock keeps a host's state capture from meeting half of it.
+    auto image = std::make_unique<CProgramBank>();
     const juce::ScopedLock lock(renderLock);
-    nord_lead2::importMessages(*bank, editLayerIndex(), messages, first, programName);
+    copySharedBank(*image, *bank);
+    nord_lead2::importMessages(*image, editLayerIndex(), messages, first, programName);
+    for (size_t n = 0; n < messages.size(); ++n)
+    {
+        const int program = (first + int(n)) & 127;
+        copySharedProgram(bank->programs[program], image->programs[program]);
+    }
     return int(messages.size());
 }
 

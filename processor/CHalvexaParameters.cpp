@@ -9,12 +9,14 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <utility>
 
 void CHalvexa::addHostParameters()
 {
     hostKnownValues = std::make_unique<std::atomic<float>[]>(size_t(kNumHostParameters));
     handlerKnownValues = std::make_unique<std::atomic<float>[]>(size_t(kNumHostParameters));
     hostEchoGuard = std::make_unique<HostEchoGuard>(kNumHostParameters);
+    notices = std::make_unique<PendingNotices>(kNumHostParameters);
     for (int index = 0; index < kNumHostParameters; ++index)
         addParameter(new HostParameter(*this, index));
     hostParameterKey(0);  // builds the key strings here rather than on the first host change
@@ -177,7 +179,7 @@ void CHalvexa::reportProgramToHost()
     // Otherwise the wrappers compare the host's program number with the current program and tell
     // the host when they differ; nothing is sent when they agree.
     if (!holdBackHostProgramSync())
-        updateHostDisplay(juce::AudioProcessorListener::ChangeDetails().withProgramChanged(true));
+        tellHost(juce::AudioProcessorListener::ChangeDetails().withProgramChanged(true));
 }
 
 namespace
@@ -238,24 +240,28 @@ void CHalvexa::sendChangedHostValues()
 {
     // A parameter listener is what every wrapper hears. JUCE's VST3 controller, for one, takes a
     // value reported on the message thread into its own copy and tells the host, which is what a
-    // host reads back; from other threads it passes the value to the host with the next process
-    // call, which a host need not take into its own copy. So only a report on the message thread
-    // makes the values the host's view: one made elsewhere leaves them to be reported there again.
-    // Only changed values are sent.
-    const bool onMessageThread = juce::MessageManager::existsAndIsCurrentThread();
+    // host reads back; from other threads it would hold the value for a later process call and
+    // hand it over then, after whatever the host has chosen meanwhile. So values are reported on
+    // the message thread alone, as they are when it gets there: a report never carries the values
+    // of a program that has been replaced since. Only changed values are sent.
+    if (!juce::MessageManager::existsAndIsCurrentThread())
+    {
+        if (juce::MessageManager::getInstanceWithoutCreating() != nullptr)
+        {
+            messageThreadRequests.pending.hostValues = true;
+            messageThreadRequests.triggerAsyncUpdate();
+        }
+        return;
+    }
     bool again = false;
     const auto& params = getParameters();
     for (int index = 0; index < kNumHostParameters && index < params.size(); ++index)
     {
         const float value = params[index]->getValue();
         auto& known = hostKnownValues[size_t(index)];
-        const float heard = onMessageThread ? known.exchange(value, std::memory_order_relaxed)
-                                            : known.load(std::memory_order_relaxed);
-        if (heard == value)
+        if (known.exchange(value, std::memory_order_relaxed) == value)
             continue;
-        if (!onMessageThread)
-            reportHostValue(index, value, false);
-        else if (reportHostValue(index, value, false))
+        if (reportHostValue(index, value, false))
             handlerKnownValues[size_t(index)].store(value, std::memory_order_relaxed);  // it has arrived
         else
         {
@@ -314,11 +320,32 @@ void CHalvexa::removeListener(Listener* listener)
     listeners.removeAllInstancesOf(listener);
 }
 
-void CHalvexa::notifyParameterChanged(int index, float value)
+void CHalvexa::notifyParameterChanged(int index, float)
+{
+    notices->parameterChanged(index);
+}
+
+void CHalvexa::deliverPendingNotifications()
 {
     const juce::ScopedLock lock(listenerLock);
-    for (auto* listener : listeners)
-        listener->parameterChanged(index, value);
+    notices->takeParameters([this](int index) {
+        const float value = hostParameterValue(index);
+        for (auto* listener : listeners)
+            listener->parameterChanged(index, value);
+    });
+    const uint32_t switches = notices->takeSwitches();
+    static constexpr std::pair<PendingNotices::Switch, void (Listener::*)()> kSwitches[] = {
+        { PendingNotices::morphAssign, &Listener::morphAssignChanged },
+        { PendingNotices::padMode, &Listener::padModeChanged },
+        { PendingNotices::octaveShift, &Listener::octaveShiftChanged },
+        { PendingNotices::layerActivation, &Listener::layerActivationChanged },
+    };
+    for (const auto& [bit, notification] : kSwitches)
+        if ((switches & bit) != 0)
+            for (auto* listener : listeners)
+                (listener->*notification)();
+    if ((switches & PendingNotices::soundOff) != 0)
+        sendChangeMessage();
 }
 
 void CHalvexa::notifyListeners(void (Listener::*notification)())

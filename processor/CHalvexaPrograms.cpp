@@ -9,6 +9,7 @@
 #include "processor/ProcessWide.h"
 #include "core/util/ChildFile.h"
 #include "core/util/FixedName.h"
+#include "core/util/RelaxedAtomic.h"
 #include "core/util/Utf8Prefix.h"
 #include "core/util/Utf8Text.h"
 #include "waves/WaveBankList.h"
@@ -88,11 +89,29 @@ void CHalvexa::changeProgramName(int index, const juce::String& name)
         const juce::ScopedLock lock(renderLock);  // a host may be capturing the state
         writeFixedName(bank->programs[index].name, text, false);
     }
-    updateHostDisplay();
+    tellHost();
     sendChangeMessage();
 }
 
+void CHalvexa::tellHost(const juce::AudioProcessorListener::ChangeDetails& details)
+{
+    if (details.programChanged)
+        programToldToHost = currentProgram.load();
+    updateHostDisplay(details);
+}
+
 void CHalvexa::setCurrentProgram(int index)
+{
+    switchProgram(index, true);
+}
+
+void CHalvexa::selectProgram(int index)
+{
+    switchProgram(index, false);
+    programTheHostChose = kNoHostChoice;
+}
+
+void CHalvexa::switchProgram(int index, bool hostCall)
 {
     const ProgramCallScope call(*this);
     if (wrapperType != wrapperType_Standalone && stateLoaded
@@ -106,22 +125,32 @@ void CHalvexa::setCurrentProgram(int index)
             requestHostProgramSync();
         return;
     }
-    if (index < 0 || index >= kNumPrograms || index == currentProgram)
+    if (index < 0 || index >= kNumPrograms)
         return;
+    if (hostCall && index != currentProgram && index == programToldToHost.load()
+        && wrapperType != wrapperType_Standalone)
+    {
+        // Not a choice: the host hands back the number it was told, which another change has
+        // overtaken since. It is told the one that plays (held back until this call has returned,
+        // as above).
+        requestHostProgramSync();
+        return;
+    }
+    // What the host chooses now comes after any MIDI bank select still loading.
+    supersedeMidiBankSelects();
+    if (index == currentProgram)
+        return;
+    if (hostCall)
+        programToldToHost = kNoHostChoice;  // the host's own choice: nothing of ours to hand back
     {
         const juce::ScopedLock lock(renderLock);
-        bank->globals.editLayer = 0;
+        storeRelaxed(bank->globals.editLayer, uint8_t(0));
+        // The silence is asked for first: a block that sees the new number silences before it renders.
+        allSoundOff();
         currentProgram = uint8_t(index);
         programTheHostChose = index;
-        allSoundOff();
     }
     announceProgramReplaced();
-}
-
-void CHalvexa::selectProgram(int index)
-{
-    setCurrentProgram(index);
-    programTheHostChose = kNoHostChoice;
 }
 
 CHalvexa::ProgramCallScope::ProgramCallScope(CHalvexa& p) : processor(p)
@@ -179,23 +208,20 @@ void CHalvexa::reportToHostBeforeReturning()
 void CHalvexa::reportProgramFromBackground()
 {
     notifyListeners(&Listener::programChanged);
-    if (wrapperType != wrapperType_Standalone && wrapperType != wrapperType_Undefined)
-    {
-        sendChangedHostValues();
-        updateHostDisplay(juce::AudioProcessorListener::ChangeDetails().withProgramChanged(true));
-    }
-    // The editor's refresh, and the host's view once the message thread serves this processor.
+    // The editor's refresh, and the host's values and program number, on the message thread
+    // (reportProgramToHost), as they are by then: from here a wrapper would hand the values to the
+    // host only with a later process call, after whatever the host chooses meanwhile.
     sendChangeMessage();
 }
 
 void CHalvexa::adoptBank(const CProgramBank& image, const juce::String& name, int index)
 {
-    currentProgram = 0;
     programTheHostChose = kNoHostChoice;
     processWide().currentBankName = name;
     currentBank = uint8_t(index);
+    // Field by field, as the renderer may read any of them meanwhile.
     copySharedBank(*bank, image);
-    bank->globals.editLayer = 0;
+    storeRelaxed(bank->globals.editLayer, uint8_t(0));
 }
 
 void CHalvexa::loadBank(int index)
@@ -210,45 +236,38 @@ void CHalvexa::loadBank(int index)
     auto image = std::make_unique<CProgramBank>();
     if (readBankFile(file, *image) == PatchFileResult::ok)
     {
+        supersedeMidiBankSelects();
         {
             const juce::ScopedLock lock(renderLock);
+            currentProgram = 0;
             adoptBank(*image, name, index);
         }
         loadProgramWaves();
     }
     sendChangeMessage();
-    updateHostDisplay();
+    tellHost();
 }
 
-void CHalvexa::loadBankForMidi(int index)
+bool CHalvexa::loadBankForMidi(int index, uint32_t requestSupersedeCount)
 {
-    std::unique_ptr<CProgramBank> image;
-    juce::String name;
     const int count = listedBankCount();
-    if (count > 0)
-    {
-        index = index < 0 ? count - 1 : (index >= count ? 0 : index);
-        name = listedBankName(index);
-        image = std::make_unique<CProgramBank>();
-        if (readBankFile(plainChildFile(getUserDataFolder().getChildFile("Banks"), name), *image) != PatchFileResult::ok)
-            image.reset();
-    }
+    if (count <= 0)
+        return false;
+    index = index < 0 ? count - 1 : (index >= count ? 0 : index);
+    const auto name = listedBankName(index);
+    auto image = std::make_unique<CProgramBank>();
+    if (readBankFile(plainChildFile(getUserDataFolder().getChildFile("Banks"), name), *image) != PatchFileResult::ok)
+        return false;
     {
         const juce::ScopedLock lock(renderLock);
-        if (image != nullptr)
-            adoptBank(*image, name, index);
-        // A later select waiting behind this one gets the program change that follows it.
-        if (programRequest.bank.load() < 0)
-        {
-            const int program = programRequest.programAfterBank.exchange(-1);
-            if (program >= 0 && program < kNumPrograms)
-                currentProgram = uint8_t(program);
-            programTheHostChose = kNoHostChoice;
-            programRequest.bankLoading = false;
-        }
+        // A program call or state restore made after the select has replaced what it was for.
+        if (supersedeCount.load(std::memory_order_acquire) != requestSupersedeCount)
+            return false;
+        // The program number MIDI or the host chose last stays, in the new bank.
+        adoptBank(*image, name, index);
     }
     requestProgramWaves();
-    reportProgramFromBackground();
+    return true;
 }
 
 void CHalvexa::loadFirstBank()
@@ -281,7 +300,7 @@ void CHalvexa::loadFirstBank()
     if (pw.numBanks > 0)
     {
         sendChangeMessage();
-        updateHostDisplay();
+        tellHost();
     }
 }
 
@@ -300,11 +319,11 @@ void CHalvexa::rescanBanks()
 CHalvexa::LoadedWave CHalvexa::layerWaveChoice(const CProgram& program, int layer)
 {
     LoadedWave choice;
-    const juce::ScopedLock lock(renderLock);
+    const juce::ScopedLock lock(renderLock);  // the names are written under it
     const auto& l = program.layers[layer];
     std::memcpy(choice.bank, l.wave_bank_name, kNameLength);
     std::memcpy(choice.wave, l.wave_name, kNameLength);
-    choice.padMode = l.padmode != 0;
+    choice.padMode = loadRelaxed(l.padmode) != 0;  // MIDI's PAD controller writes it
     choice.loaded = true;
     return choice;
 }
@@ -326,24 +345,19 @@ void CHalvexa::runWaveJob(int layer, bool wait, std::function<void()> job)
 
 void CHalvexa::waitForWaveLoads()
 {
-    // A bank select's program thread asks the loaders for waves: it is waited for first.
-    programQueue->waitUntilIdle();
+    // The program thread asks the loaders for waves: it is waited for first. A queue with nothing
+    // to do is not waited on (this runs before every block of an offline render).
+    if (!programQueue->isIdle())
+        programQueue->waitUntilIdle();
     for (auto& queue : waveQueues)
-        queue->waitUntilIdle();
+        if (!queue->isIdle())
+            queue->waitUntilIdle();
 }
 
 void CHalvexa::waitForWaveLoadsToSettle()
 {
     for (auto& queue : waveQueues)
         queue->waitUntilSettled();
-}
-
-void CHalvexa::loadCurrentLayerWaveHere(int layer)
-{
-    const auto choice = layerWaveChoice(getCurrentProgramRecord(), layer);
-    rememberLoadedWave(layer, choice);
-    waveLoaders[size_t(layer)].loadWave(nameText(choice.bank), nameText(choice.wave), int(getInternalSampleRate()),
-                                        renderLock, choice.padMode);
 }
 
 void CHalvexa::loadLayerWave(int layer, bool wait)
@@ -442,6 +456,48 @@ void CHalvexa::selectLayerWaveBankNow(CProgram& program, int layer, int n)
     selectLayerWaveNow(program, layer, 1);
 }
 
+void CHalvexa::writeLayerWaveName(CProgram& program, int layer, const std::vector<WaveEntry>& waves, int n)
+{
+    if (waves.empty())
+        return;
+    n = wrapIndex(n, int(waves.size()));
+    const auto waveName = utf8Prefix(waves[size_t(n)].name, kNameLength - 1);
+    const juce::ScopedLock lock(renderLock);  // hosts copy the record for their state under it
+    writeFixedName(program.layers[layer].wave_name, waveName, false);
+}
+
+void CHalvexa::chooseLayerWaveFor(int program, int layer, int n)
+{
+    if (program < 0 || program >= kNumPrograms || layer < 0 || layer >= kNumLayers)
+        return;
+    auto& record = bank->programs[program];
+    const auto choice = layerWaveChoice(record, layer);
+    // The list of this program's own wave bank, whatever the loader lists now.
+    writeLayerWaveName(record, layer, waveLoaders[size_t(layer)].listWavesOfBank(nameText(choice.bank)), n);
+    if (program == currentProgram.load())
+        loadLayerWave(layer, false);
+}
+
+void CHalvexa::chooseLayerWaveBankFor(int program, int layer, int n)
+{
+    if (program < 0 || program >= kNumPrograms || layer < 0 || layer >= kNumLayers)
+        return;
+    const int count = getNumWaveBanks();
+    if (count <= 0)
+        return;
+    n = wrapIndex(n, count);
+    const auto bankName = utf8Prefix(getWaveBankName(n), kNameLength - 1);
+    auto& record = bank->programs[program];
+    {
+        const juce::ScopedLock lock(renderLock);
+        writeFixedName(record.layers[layer].wave_bank_name, bankName, false);
+    }
+    // A new bank starts at its first wave (wrapping to "---" when it has none).
+    writeLayerWaveName(record, layer, waveLoaders[size_t(layer)].listWavesOfBank(juce::String::fromUTF8(bankName.data(), int(bankName.size()))), 1);
+    if (program == currentProgram.load())
+        loadLayerWave(layer, false);
+}
+
 bool CHalvexa::toggleLayerPadMode(int layer)
 {
     const juce::ScopedLock lock(renderLock);
@@ -509,6 +565,7 @@ void CHalvexa::setStateInformation(const void* data, int sizeInBytes)
     if (!wholeState)
         return;
     hostEchoGuard->restoreBegins();
+    supersedeMidiBankSelects();
     {
         auto image = std::make_unique<CProgramBank>();
         std::memcpy(image.get(), bytes, sizeof(CProgramBank));
@@ -534,6 +591,7 @@ void CHalvexa::setStateInformation(const void* data, int sizeInBytes)
         }
         processWide().currentBankName = storedName;
     }
+    programToldToHost = kNoHostChoice;
     announceProgramReplaced();
     stateLoaded = true;
     stateLoadTime = millisecondClock();
@@ -560,6 +618,7 @@ void CHalvexa::setCurrentProgramStateInformation(const void* data, int sizeInByt
     if (data == nullptr || sizeInBytes <= 0)
         return;
     hostEchoGuard->restoreBegins();
+    supersedeMidiBankSelects();
     const auto* bytes = static_cast<const uint8_t*>(data);
     const auto size = size_t(sizeInBytes);
     CProgram program;
@@ -578,5 +637,6 @@ void CHalvexa::setCurrentProgramStateInformation(const void* data, int sizeInByt
         if (size > kChunkBankNumber && isListedBankNumber(bytes[kChunkBankNumber]))
             currentBank = bytes[kChunkBankNumber];
     }
+    programToldToHost = kNoHostChoice;
     announceProgramReplaced();
 }

@@ -8,7 +8,8 @@ void CHalvexa::applyUnisonConfig(int r)
     const auto& table = processWide().unisonTable;
     if (r < 0 || r >= table.count)
         return;
-    // Many fields change together; the renderer must not see half of them.
+    // Many fields change together: a host's state capture must not see half of them. The renderer
+    // reads each field whole, old or new, and may see some of the change a block early.
     const juce::ScopedLock lock(renderLock);
     applyUnisonPreset(getCurrentProgramRecord(), table.records[r]);
 }

@@ -2,6 +2,7 @@
 
 #include "processor/CHalvexa.h"
 #include "processor/DataFolder.h"
+#include "core/bank/SharedRecordCopy.h"
 #include "core/util/ChildFile.h"
 #include "core/util/FolderListing.h"
 #include "patches/DefaultSectionPresets.h"
@@ -55,8 +56,14 @@ CProgram& ProcessorPresetTarget::getCurrentProgramRecord()
 
 void ProcessorPresetTarget::accessCurrentProgram(const std::function<void(CProgram&)>& access)
 {
+    // On a copy, taken and put back field by field: the renderer reads the program meanwhile. The
+    // lock keeps a host's state capture from meeting half of a paste.
     const juce::ScopedLock lock(processor.getRenderLock());
-    access(processor.getCurrentProgramRecord());
+    auto& live = processor.getCurrentProgramRecord();
+    CProgram working;
+    copySharedProgram(working, live);
+    access(working);
+    copySharedProgram(live, working);
 }
 
 void ProcessorPresetTarget::loadProgramWaves()

@@ -38,6 +38,8 @@ CWaveLoader::CWaveLoader() : dataFolder(getWaveBankDataFolder()), waves(noWaves(
 
 CWaveLoader::~CWaveLoader()
 {
+    // Nothing renders any more: every set goes now.
+    delete liveSet.exchange(nullptr);
     sampleMemory->replace(heldBytes, 0);
 }
 
@@ -71,44 +73,57 @@ void CWaveLoader::selectBank(int index)
     selectBankNamed(index > 0 && index < list->size() ? (*list)[index] : juce::String(), index);
 }
 
+CWaveLoader::BankListing CWaveLoader::listBankNamed(const juce::String& name, int index) const
+{
+    BankListing listing { noWaves(), BankKind::folder, false };
+    if (index <= 0 || name.isEmpty())
+        return listing;
+    const auto hwb = plainChildFile(wavesFolder(), name + ".hwb");
+    const auto sf2 = plainChildFile(wavesFolder(), name + ".sf2");
+    std::vector<WaveEntry> found;
+    if (hwb.isDirectory())
+    {
+        listing.kind = BankKind::folder;
+        found = listFolderBank(hwb);
+        listing.listed = true;
+    }
+    else if (hwb.existsAsFile())
+    {
+        listing.kind = BankKind::archive;
+        found = listArchiveBank(hwb);
+        listing.listed = true;
+    }
+    else if (sf2.exists())
+    {
+        listing.kind = BankKind::soundFont;
+        found = listSoundFontBank(sf2);
+        listing.listed = true;
+    }
+    listing.waves.insert(listing.waves.end(), found.begin(), found.end());
+    return listing;
+}
+
+std::vector<WaveEntry> CWaveLoader::listWavesOfBank(const juce::String& storedBankName) const
+{
+    const auto list = waveBankSnapshot();
+    for (int i = 1; i < list->size(); ++i)
+        if (storedNamesMatch(storedBankName, (*list)[i]))
+            return listBankNamed((*list)[i], i).waves;
+    return noWaves();
+}
+
 void CWaveLoader::selectBankNamed(const juce::String& name, int index)
 {
-    auto entries = noWaves();
-    auto kind = bankKind;
-    bool listed = false;
-    if (index > 0 && name.isNotEmpty())
-    {
-        const auto hwb = plainChildFile(wavesFolder(), name + ".hwb");
-        const auto sf2 = plainChildFile(wavesFolder(), name + ".sf2");
-        std::vector<WaveEntry> found;
-        if (hwb.isDirectory())
-        {
-            kind = BankKind::folder;
-            found = listFolderBank(hwb);
-            listed = true;
-        }
-        else if (hwb.existsAsFile())
-        {
-            kind = BankKind::archive;
-            found = listArchiveBank(hwb);
-            listed = true;
-        }
-        else if (sf2.exists())
-        {
-            kind = BankKind::soundFont;
-            found = listSoundFontBank(sf2);
-            listed = true;
-        }
-        entries.insert(entries.end(), found.begin(), found.end());
-    }
+    auto listing = listBankNamed(name, index);
     {
         const std::lock_guard<std::mutex> fields(fieldsMutex);
         bankIndex = index > 0 && name.isNotEmpty() ? index : 0;
         bankName = bankIndex > 0 ? name : juce::String();
-        bankKind = kind;
-        waves = std::move(entries);
+        if (listing.listed)
+            bankKind = listing.kind;
+        waves = std::move(listing.waves);
     }
-    if (listed)
+    if (listing.listed)
         rebuildWaveMenu(0);
 }
 
@@ -297,14 +312,46 @@ void CWaveLoader::swapIn(std::unique_ptr<CWaveSet> set, int sampleRate, juce::Cr
     const uint64_t bytes = set != nullptr ? setSampleBytes(*set) : 0;
     sampleMemory->replace(heldBytes, bytes);
     heldBytes = bytes;
+    const juce::ScopedLock lock(renderLock);
+    // The rate may have changed while the set was built.
+    const float rate = outputRate.load();
+    if (set != nullptr && rate > 0.0f && rate != float(sampleRate))
+        set->setSampleRate(rate);
+    publish(std::move(set));
+}
+
+void CWaveLoader::publish(std::unique_ptr<CWaveSet> set)
+{
+    std::unique_ptr<CWaveSet> old(liveSet.exchange(set.release(), std::memory_order_seq_cst));
+    if (old != nullptr)
     {
-        const juce::ScopedLock lock(renderLock);
-        // The rate may have changed while the set was built.
-        if (set != nullptr && outputRate > 0.0f && outputRate != float(sampleRate))
-            set->setSampleRate(outputRate);
-        waveSet.swap(set);
+        const uint64_t mark = audioEpoch != nullptr ? audioEpoch->mark() : 0;
+        const std::lock_guard<std::mutex> lock(retiredMutex);
+        retired.push_back({ std::move(old), mark });
     }
-    set.reset();
+    freeRetiredSets();
+}
+
+bool CWaveLoader::freeRetiredSets()
+{
+    std::vector<RetiredSet> freed;
+    bool waiting = false;
+    {
+        const std::lock_guard<std::mutex> lock(retiredMutex);
+        for (auto it = retired.begin(); it != retired.end();)
+        {
+            if (audioEpoch == nullptr || audioEpoch->hasPassed(it->mark))
+            {
+                freed.push_back(std::move(*it));
+                it = retired.erase(it);
+            }
+            else
+                ++it;
+        }
+        waiting = !retired.empty();
+        retiredWaiting.store(waiting, std::memory_order_release);
+    }
+    return waiting;  // `freed` goes here, outside the lock
 }
 
 void CWaveLoader::loadWave(const juce::String& wantedBank, const juce::String& wantedWave, int sampleRate,
@@ -353,18 +400,15 @@ void CWaveLoader::setWaveSet(std::unique_ptr<CWaveSet> set, juce::CriticalSectio
     const uint64_t bytes = set != nullptr ? setSampleBytes(*set) : 0;
     sampleMemory->replace(heldBytes, bytes);
     heldBytes = bytes;
-    {
-        const juce::ScopedLock lock(renderLock);
-        waveSet.swap(set);
-    }
-    set.reset();
+    const juce::ScopedLock lock(renderLock);
+    publish(std::move(set));
 }
 
 void CWaveLoader::setSampleRate(float internalRate)
 {
     outputRate = internalRate;
-    if (waveSet != nullptr)
-        waveSet->setSampleRate(internalRate);
+    if (auto* live = liveSet.load())
+        live->setSampleRate(internalRate);
 }
 
 int CWaveLoader::getNumWaves() const

@@ -3,11 +3,14 @@
 // new set and swaps it in under the render lock.
 //
 // Threads: loads (selectBank, loadWaveAt, loadWave) are serialised per loader and run on a
-// background thread or the message thread, never on the audio thread. Only the swap of the set
-// holds the render lock; the old set is freed after it is released. The accessors may be called on
-// any thread but the audio thread while a load runs. The audio thread reads getWaveSet() only under
-// the render lock.
+// background thread or the message thread, never on the audio thread. A new set is handed to the
+// audio thread by a pointer exchange (under the render lock, which only the writers take, so that
+// a rate change cannot fall between the set's rate check and its hand-over); the old set is freed
+// on the loader's side once no block that may still read it is running (AudioBlockEpoch). The
+// accessors may be called on any thread but the audio thread while a load runs. The audio thread
+// reads getWaveSet() inside a block that the epoch counts, and never waits.
 
+#include "core/util/AudioBlockEpoch.h"
 #include "waves/CWaveSet.h"
 #include "waves/SampleMemory.h"
 #include "waves/WaveEntry.h"
@@ -31,6 +34,9 @@ public:
 
     // The user data folder whose "Waves" holds the banks; also the one the bank scan lists.
     void setDataFolder(const juce::File& folder);
+    // The epoch of the audio thread that plays this loader's sets; without one a replaced set is
+    // freed at once. Call before the first load.
+    void setAudioEpoch(const AudioBlockEpoch* epoch) { audioEpoch = epoch; }
     // Counts this loader's set in budget (shared by the loaders of one processor) from now on; a
     // load that would take the sets of the loaders sharing it past its cap is refused
     // (overMemoryLimit). A loader alone has a budget of its own. Call before the first load.
@@ -46,6 +52,11 @@ public:
     // an unknown bank selects bank 0, an unknown wave entry 0.
     void loadWave(const juce::String& bankName, const juce::String& waveName, int sampleRate,
                   juce::CriticalSection& renderLock, bool padMode);
+
+    // The waves of the wave bank a layer names (matched on its stored 31 bytes), entry 0 "---" first,
+    // listed afresh without selecting it; only "---" for a bank that is not listed. Any thread but
+    // the audio thread.
+    std::vector<WaveEntry> listWavesOfBank(const juce::String& storedBankName) const;
 
     // The waves of the selected bank; entry 0 is always "---".
     int getNumWaves() const;
@@ -70,16 +81,30 @@ public:
     WaveLoadNote getLoadNote() const noexcept { return loadNote.load(std::memory_order_acquire); }
     juce::String describeLoadNote() const;
 
-    // Installs a built set (null: nothing plays) under renderLock; the old one is freed after the
-    // lock is released, so the audio thread never waits on a release.
+    // Hands a built set (null: nothing plays) to the audio thread; the old one is freed once no
+    // block can still read it, never on the audio thread.
     void setWaveSet(std::unique_ptr<CWaveSet> set, juce::CriticalSection& renderLock);
-    // The set in play; the audio thread reads it under the render lock only.
-    const CWaveSet* getWaveSet() const { return waveSet.get(); }
-    // New increments for the internal rate; the caller holds the render lock. Sets swapped in later
-    // get this rate too, even when they were built for another.
+    // The set in play. The audio thread reads it only inside a block that the epoch counts.
+    const CWaveSet* getWaveSet() const { return liveSet.load(std::memory_order_seq_cst); }
+    // New increments for the internal rate, while the audio thread does not render (a host's
+    // prepare, or processing suspended); the caller holds the render lock. Sets swapped in later get
+    // this rate too, even when they were built for another.
     void setSampleRate(float internalRate);
+    // Frees the replaced sets that no block can read any more. True while some still wait for the
+    // running block to end.
+    bool freeRetiredSets();
+    // Lock-free: some replaced set waits for the running block to end (the audio thread then asks
+    // the loader's thread to free it).
+    bool hasRetiredSets() const noexcept { return retiredWaiting.load(std::memory_order_acquire); }
 
 private:
+    struct BankListing
+    {
+        std::vector<WaveEntry> waves;  // "---" first
+        BankKind kind;
+        bool listed;  // a bank file or folder of that name was found
+    };
+    BankListing listBankNamed(const juce::String& name, int index) const;
     void selectBankNamed(const juce::String& name, int index);
     std::unique_ptr<CWaveSet> buildSet(const WaveEntry& entry, int waveIndex, int sampleRate, bool padMode,
                                        uint64_t byteLimit, WaveLoadError& why);
@@ -87,11 +112,23 @@ private:
     juce::String entrySource(const WaveEntry& entry, int waveIndex) const;
     void setLoadFailure(WaveLoadError error, const juce::String& source, WaveLoadNote note = WaveLoadNote::none);
     void swapIn(std::unique_ptr<CWaveSet> set, int sampleRate, juce::CriticalSection& renderLock);
+    // Exchanges the set the audio thread reads and retires the old one; the render lock is held.
+    void publish(std::unique_ptr<CWaveSet> set);
     juce::File wavesFolder() const;
 
     juce::File dataFolder;
     std::vector<WaveEntry> waves;
-    std::unique_ptr<CWaveSet> waveSet;
+    // Owned: the set in play, and the sets it replaced until no block can read them.
+    std::atomic<CWaveSet*> liveSet { nullptr };
+    struct RetiredSet
+    {
+        std::unique_ptr<CWaveSet> set;
+        uint64_t mark;  // the audio epoch right after the exchange
+    };
+    std::vector<RetiredSet> retired;  // under retiredMutex
+    std::mutex retiredMutex;
+    std::atomic<bool> retiredWaiting { false };
+    const AudioBlockEpoch* audioEpoch = nullptr;
     juce::String bankName;
     int bankIndex = 0;
     int waveIndex = 0;
@@ -99,7 +136,7 @@ private:
     juce::PopupMenu waveMenu;
     // The list the bank was selected from: a rescan since then lists the bank again.
     std::shared_ptr<const juce::StringArray> listedFrom;
-    float outputRate = 0.0f;  // under the render lock; 0 until the processor sets one
+    std::atomic<float> outputRate { 0.0f };  // written under the render lock; 0 until the processor sets one
     std::atomic<WaveLoadError> loadError { WaveLoadError::none };
     std::atomic<WaveLoadNote> loadNote { WaveLoadNote::none };
     juce::String failedSource;  // under fieldsMutex; the file a failure or a note is about

@@ -28,6 +28,8 @@ void WaveLoadQueue::setAudioRequestHandler(std::function<void()> handler)
 
 void WaveLoadQueue::requestFromAudioThread()
 {
+    if (!audioRequestPending.exchange(true, std::memory_order_acq_rel))
+        pendingWork.fetch_add(1, std::memory_order_acq_rel);
     const uint64_t order = nextOrder.fetch_add(1, std::memory_order_acq_rel);
     // The newest request's place is kept: serving it serves every request before it too.
     uint64_t pending = audioRequestOrder.load(std::memory_order_acquire);
@@ -50,6 +52,7 @@ void WaveLoadQueue::queueJob(std::function<void()> job, bool& queued)
         if (stopping)
             return;
         jobs.push_back({ nextOrder.fetch_add(1, std::memory_order_acq_rel), std::move(job) });
+        pendingWork.fetch_add(1, std::memory_order_acq_rel);
         queued = true;
         if (!thread.joinable())
             thread = std::thread([this] { run(); });
@@ -112,6 +115,17 @@ void WaveLoadQueue::currentJobRunsLong()
     queue->settled.notify_all();
 }
 
+void WaveLoadQueue::finishWork()
+{
+    {
+        // Whatever ran, a request's handler as much as a job, no longer runs long.
+        const std::lock_guard<std::mutex> lock(mutex);
+        runningLong = false;
+    }
+    pendingWork.fetch_sub(1, std::memory_order_acq_rel);
+    settled.notify_all();
+}
+
 bool WaveLoadQueue::hasStartedThread() const
 {
     const std::lock_guard<std::mutex> lock(mutex);
@@ -155,7 +169,9 @@ void WaveLoadQueue::run()
                     // A newer request that came meanwhile may belong after the next job: decide again.
                     if (!audioRequestOrder.compare_exchange_strong(request, 0, std::memory_order_acq_rel))
                         continue;
-                    serveRequest = audioRequestHandler != nullptr;
+                    // Requests made from here on are served by another run of the handler.
+                    audioRequestPending.store(false, std::memory_order_release);
+                    serveRequest = true;
                     break;
                 }
                 if (!jobs.empty())
@@ -171,12 +187,15 @@ void WaveLoadQueue::run()
             }
         }
         if (serveRequest)
-            audioRequestHandler();
+        {
+            if (audioRequestHandler != nullptr)
+                audioRequestHandler();
+            finishWork();
+        }
         if (job)
         {
             job();
-            const std::lock_guard<std::mutex> lock(mutex);
-            runningLong = false;
+            finishWork();
         }
     }
 }

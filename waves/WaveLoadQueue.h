@@ -50,6 +50,8 @@ public:
     void waitUntilSettled();
     // Waits until everything posted so far has run, long jobs included (offline rendering, tests).
     void waitUntilIdle();
+    // Lock-free: nothing is queued, running or asked for by the audio thread.
+    bool isIdle() const noexcept { return pendingWork.load(std::memory_order_acquire) == 0; }
     // Takes no more jobs; returns once the thread has run those already queued and ended.
     void stop();
 
@@ -61,6 +63,8 @@ private:
     // True from the first job until stop() has joined the thread.
     bool hasStartedThread() const;
     void run();
+    // After a job or a request's handler has run.
+    void finishWork();
     void queueJob(std::function<void()> job, bool& queued);
     struct Job
     {
@@ -84,6 +88,9 @@ private:
     // The place of the newest audio request not yet served, or 0.
     std::atomic<uint64_t> audioRequestOrder { 0 };
     std::function<void()> audioRequestHandler;
+    // Jobs queued or running, plus one for an audio request not yet served (isIdle).
+    std::atomic<int> pendingWork { 0 };
+    std::atomic<bool> audioRequestPending { false };
     bool stopping = false;
     bool runningLong = false;
 };

@@ -117,20 +117,28 @@ bool CMidiMap::learn(int controller, int controlId) noexcept
     if (controller < 0 || controller > 127 || controlId < 0 || controlId >= kTableSize)
         return false;
     for (auto& cc : tables.controlCC)
-        if (cc == uint32_t(controller))
-            cc = kUnassigned;
-    tables.controlCC[size_t(controlId)] = uint32_t(controller);
+        if (loadRelaxed(cc) == uint32_t(controller))
+            storeRelaxed(cc, kUnassigned);
+    storeRelaxed(tables.controlCC[size_t(controlId)], uint32_t(controller));
     return true;
 }
 
 CMidiMap::Tables CMidiMap::snapshot() const
 {
     const juce::ScopedLock sl(lock);
-    return tables;
+    Tables copy {};
+    for (size_t i = 0; i < copy.controlCC.size(); ++i)
+        copy.controlCC[i] = loadRelaxed(tables.controlCC[i]);
+    for (size_t i = 0; i < copy.buttonCC.size(); ++i)
+        copy.buttonCC[i] = loadRelaxed(tables.buttonCC[i]);
+    return copy;
 }
 
 void CMidiMap::setTables(const Tables& newTables)
 {
     const juce::ScopedLock sl(lock);
-    tables = newTables;
+    for (size_t i = 0; i < newTables.controlCC.size(); ++i)
+        storeRelaxed(tables.controlCC[i], newTables.controlCC[i]);
+    for (size_t i = 0; i < newTables.buttonCC.size(); ++i)
+        storeRelaxed(tables.buttonCC[i], newTables.buttonCC[i]);
 }

@@ -2,11 +2,13 @@
 // The MIDI controller map: for every control and panel button, the controller number that drives
 // it. Maps are stored as XML files in the "MIDI" folder of the user data folder.
 //
-// Threads: the audio thread reads the tables and learns new assignments while it holds the
-// processor's render lock (the lock given to the constructor). A load builds its tables aside and
-// swaps them in under that lock; a save copies them under the lock and writes the copy without it.
+// Threads: the audio thread reads the tables and learns new assignments without a lock; every entry
+// is read and written as a relaxed atomic word, so a reader sees each entry whole, old or new. A load
+// builds its tables aside and writes them in entry by entry; a save copies them and writes the copy.
+// The lock given to the constructor keeps those two from meeting each other.
 
 #include "core/midi/MidiMapNames.h"
+#include "core/util/RelaxedAtomic.h"
 
 #include <juce_core/juce_core.h>
 
@@ -34,7 +36,7 @@ public:
         }
     };
 
-    // tableLock is the lock the readers of the tables hold; it must outlive the map.
+    // tableLock keeps the whole-table copies apart; it must outlive the map.
     explicit CMidiMap(const juce::CriticalSection& tableLock);
 
     // The id (default controller number) of a control name; -1 for a name the map does not know.
@@ -62,17 +64,17 @@ public:
     // Writes the tables as a map file.
     bool saveToFile(const juce::File& file) const;
 
-    // Audio thread, with the table lock held; allocates nothing. Controller now drives control id
-    // controlId alone: entries that held it become kUnassigned. False when either is out of range.
+    // Audio thread, without a lock or an allocation. Controller now drives control id controlId
+    // alone: entries that held it become kUnassigned. False when either is out of range.
     bool learn(int controller, int controlId) noexcept;
 
-    // Readers hold the table lock.
-    uint32_t controlController(int id) const noexcept { return tables.controlCC[size_t(id)]; }
-    uint32_t buttonController(int id) const noexcept { return tables.buttonCC[size_t(id)]; }
+    // Any thread.
+    uint32_t controlController(int id) const noexcept { return loadRelaxed(tables.controlCC[size_t(id)]); }
+    uint32_t buttonController(int id) const noexcept { return loadRelaxed(tables.buttonCC[size_t(id)]); }
 
-    // A copy taken under the table lock.
+    // A copy, entry by entry.
     Tables snapshot() const;
-    // Swaps tables in under the table lock.
+    // Writes tables in, entry by entry.
     void setTables(const Tables& newTables);
 
 private:

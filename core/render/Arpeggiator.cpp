@@ -12,7 +12,7 @@ HeldKeys collectHeldKeys(const CLayer& layer, bool keySplit, const uint8_t* keyD
     {
         if (keyDown[note] == 0 && sustained[note] == 0)
             continue;
-        if (keySplit && (note < layer.Key_Low || note > layer.Key_High))
+        if (keySplit && (note < loadRelaxed(layer.Key_Low) || note > loadRelaxed(layer.Key_High)))
             continue;
         keys.notes[size_t(keys.count++)] = uint8_t(note);
     }
@@ -24,8 +24,9 @@ namespace
 void playStep(CLayer& layer, const HeldKeys& keys, int octaves, ArpeggiatorVoices& voices, RandomSource& random)
 {
     const int total = octaves * keys.count;
-    int32_t& step = layer.lfo2_arpeggio_step;
-    int32_t& stage = layer.lfo2_arpeggio_stage;
+    // Running state in the record, which another thread may copy meanwhile: read and written whole.
+    int32_t step = loadRelaxed(layer.lfo2_arpeggio_step);
+    int32_t stage = loadRelaxed(layer.lfo2_arpeggio_stage);
     if (step >= total)
     {
         step = 0;
@@ -58,6 +59,8 @@ void playStep(CLayer& layer, const HeldKeys& keys, int octaves, ArpeggiatorVoice
         case 4: step += (random.next15() & 1) ? -1 : 1; break;
         default: ++step; break;
     }
+    storeRelaxed(layer.lfo2_arpeggio_step, step);
+    storeRelaxed(layer.lfo2_arpeggio_stage, stage);
 }
 } // namespace
 
@@ -70,13 +73,15 @@ void runArpeggiator(CLayer& layer, const ArpeggiatorSettings& s, const uint8_t* 
         return;
     const int period = std::max(1, int(s.period));
     const int octaves = std::clamp(s.octaves, 1, 5);
-    if (layer.lfo2_counter < 0 || layer.lfo2_counter >= period)
-        layer.lfo2_counter = 0;
+    int32_t counter = loadRelaxed(layer.lfo2_counter);
+    if (counter < 0 || counter >= period)
+        counter = 0;
     for (int i = 0; i < n; ++i)
     {
-        if (layer.lfo2_counter == 0)
+        if (counter == 0)
             playStep(layer, keys, octaves, voices, random);
-        if (++layer.lfo2_counter >= period)
-            layer.lfo2_counter = 0;
+        if (++counter >= period)
+            counter = 0;
     }
+    storeRelaxed(layer.lfo2_counter, counter);
 }

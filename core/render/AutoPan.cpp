@@ -1,6 +1,7 @@
 #include "core/render/AutoPan.h"
 
 #include "core/tables/LookupTables.h"
+#include "core/util/RelaxedAtomic.h"
 
 #include <algorithm>
 #include <cmath>
@@ -22,10 +23,12 @@ uint32_t phaseToAngle(float radians)
 
 void runAutoPan(CLayer& layer, const AutoPanSettings& s, float* left, float* right, int n)
 {
-    uint32_t phase = phaseToAngle(layer.Pan_Phase);
+    // Running state in the record, which another thread may copy meanwhile: read and written whole.
+    uint32_t phase = phaseToAngle(loadRelaxed(layer.Pan_Phase));
     const uint32_t increment = uint32_t(std::clamp(kTwoTo32 / std::max(double(s.period), 1.0), 0.0, kTwoTo32 - 1.0));
     const float follow = 256.0f / s.internalRate;
-    float follower = std::isfinite(layer.pan_follower) ? layer.pan_follower : 1.0f;
+    const float storedFollower = loadRelaxed(layer.pan_follower);
+    float follower = std::isfinite(storedFollower) ? storedFollower : 1.0f;
 
     if (s.amp == 0.0f && n > 0)
     {
@@ -46,8 +49,8 @@ void runAutoPan(CLayer& layer, const AutoPanSettings& s, float* left, float* rig
                         right[i] *= gainR;
             }
             phase += uint32_t(uint64_t(increment) * uint64_t(n));
-            layer.pan_follower = follower;
-            layer.Pan_Phase = float(double(phase) / kTwoTo32 * kTwoPi);
+            storeRelaxed(layer.pan_follower, follower);
+            storeRelaxed(layer.Pan_Phase, float(double(phase) / kTwoTo32 * kTwoPi));
             return;
         }
     }
@@ -63,6 +66,6 @@ void runAutoPan(CLayer& layer, const AutoPanSettings& s, float* left, float* rig
         }
         phase += increment;
     }
-    layer.pan_follower = follower;
-    layer.Pan_Phase = float(double(phase) / kTwoTo32 * kTwoPi);
+    storeRelaxed(layer.pan_follower, follower);
+    storeRelaxed(layer.Pan_Phase, float(double(phase) / kTwoTo32 * kTwoPi));
 }

@@ -1,5 +1,7 @@
 #include "core/render/GateSequencer.h"
 
+#include "core/util/RelaxedAtomic.h"
+
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
@@ -18,11 +20,11 @@ bool isAtRestForEveryStep(const CLayer& layer, const GateSequencerSettings& s, c
     static_assert(kNumModSteps >= kNumGateSteps);
     int closes = 0;
     for (int step = 0; step < kNumGateSteps; ++step)
-        closes |= layer.gate[step];
+        closes |= loadRelaxed(layer.gate[step]);
     int moves = 0;
     for (int step = 0; step < kNumGateSteps; ++step)
     {
-        const float d = std::fabs((s.modLevel * layer.mod_values[step] - state.smoothing) * coef);
+        const float d = std::fabs((s.modLevel * loadRelaxed(layer.mod_values[step]) - state.smoothing) * coef);
         moves |= int(d >= FLT_MIN) & int(d <= FLT_MAX);
     }
     return (closes | moves) == 0;
@@ -65,13 +67,13 @@ int runGateSequencer(const CLayer& layer, const GateSequencerSettings& s, GateSe
         if (++state.counter >= cycle)
             state.counter = 0;
 
-        const float mod = s.modLevel * layer.mod_values[step];
+        const float mod = s.modLevel * loadRelaxed(layer.mod_values[step]);
         const float d = (mod - state.smoothing) * coef;
         if (std::isnormal(d))
             state.smoothing += d;
         modSeq[i] = state.smoothing;
 
-        float level = state.level + (layer.gate[step] != 0 ? -fall : rise);
+        float level = state.level + (loadRelaxed(layer.gate[step]) != 0 ? -fall : rise);
         level = std::min(1.0f, std::max(s.gateFloor, level));
         state.level = level;
         gate[i] = s.bypassed ? 1.0f : level;

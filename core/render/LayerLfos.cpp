@@ -17,14 +17,14 @@ int shapeOf(uint8_t waveform)
 }
 
 // State read from files may be anything: keep it finite and in range before it drives the output.
-void sanitizeLfo1(CLayer& layer, int period)
+void sanitizeLfo1(float& value, float& target, int32_t& counter, int period)
 {
-    if (!std::isfinite(layer.lfo1_value))
-        layer.lfo1_value = 0.0f;
-    if (!std::isfinite(layer.lfo1_target))
-        layer.lfo1_target = 0.0f;
-    if (layer.lfo1_counter < 0 || layer.lfo1_counter > period)
-        layer.lfo1_counter = 0;
+    if (!std::isfinite(value))
+        value = 0.0f;
+    if (!std::isfinite(target))
+        target = 0.0f;
+    if (counter < 0 || counter > period)
+        counter = 0;
 }
 } // namespace
 
@@ -35,11 +35,11 @@ void runLfo1(CLayer& layer, const Lfo1Settings& s, float* out, int n, RandomSour
     const float amp = s.amp;
     const int shape = shapeOf(loadRelaxed(layer.Lfo1_Waveform));
     const float follow = shape == SmoothRandom ? 1.0f / periodF : 256.0f / s.internalRate;
-    sanitizeLfo1(layer, period);
-
-    float value = layer.lfo1_value;
-    float target = layer.lfo1_target;
-    int32_t counter = layer.lfo1_counter;
+    // Running state in the record, which another thread may copy meanwhile: read and written whole.
+    float value = loadRelaxed(layer.lfo1_value);
+    float target = loadRelaxed(layer.lfo1_target);
+    int32_t counter = loadRelaxed(layer.lfo1_counter);
+    sanitizeLfo1(value, target, counter, period);
     for (int i = 0; i < n; ++i)
     {
         out[i] = value;
@@ -82,9 +82,9 @@ void runLfo1(CLayer& layer, const Lfo1Settings& s, float* out, int n, RandomSour
                 break;
         }
     }
-    layer.lfo1_value = value;
-    layer.lfo1_target = target;
-    layer.lfo1_counter = counter;
+    storeRelaxed(layer.lfo1_value, value);
+    storeRelaxed(layer.lfo1_target, target);
+    storeRelaxed(layer.lfo1_counter, counter);
 }
 
 void restartLfo1(CLayer& layer, float amp)
@@ -92,17 +92,19 @@ void restartLfo1(CLayer& layer, float amp)
     const uint8_t waveform = loadRelaxed(layer.Lfo1_Waveform);  // the host may store it meanwhile
     if (waveform < 5 || waveform > 9)
         return;
-    layer.lfo1_counter = 0;
-    if (waveform == 6)
-        layer.lfo1_value = layer.lfo1_target = amp;
-    else if (waveform == 7)
-        layer.lfo1_value = layer.lfo1_target = -amp;
+    storeRelaxed(layer.lfo1_counter, int32_t(0));
+    if (waveform == 6 || waveform == 7)
+    {
+        const float start = waveform == 6 ? amp : -amp;
+        storeRelaxed(layer.lfo1_value, start);
+        storeRelaxed(layer.lfo1_target, start);
+    }
 }
 
 void runLfo2(CLayer& layer, float amp, float period, float* out, int n)
 {
     const float increment = kTwoPi / std::max(period, 1.0f);
-    float phase = layer.lfo2_value;
+    float phase = loadRelaxed(layer.lfo2_value);
     if (!std::isfinite(phase))
         phase = 0.0f;
     else if (phase < 0.0f || phase >= kTwoPi)
@@ -119,5 +121,5 @@ void runLfo2(CLayer& layer, float amp, float period, float* out, int n)
         if (phase >= kTwoPi)
             phase -= kTwoPi;
     }
-    layer.lfo2_value = phase;
+    storeRelaxed(layer.lfo2_value, phase);
 }

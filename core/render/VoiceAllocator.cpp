@@ -28,10 +28,10 @@ VoiceAllocator::VoiceAllocator(VoicePool& pool, LayerEngine& layerEngine) : voic
 
 bool VoiceAllocator::keyInLayerRange(const CProgram& program, int key, int layer) const
 {
-    if (program.layers[0].Key_Split == 0)
+    if (loadRelaxed(program.layers[0].Key_Split) == 0)
         return true;
     const CLayer& l = program.layers[layer];
-    return l.Key_Low <= key && key <= l.Key_High;
+    return loadRelaxed(l.Key_Low) <= key && key <= loadRelaxed(l.Key_High);
 }
 
 bool VoiceAllocator::layerHasKeyDown(const CProgram& program, int layer, int exceptKey) const
@@ -74,7 +74,11 @@ void VoiceAllocator::noteOn(const NoteContext& context, int note, int velocity)
         {
             // The arpeggiator plays the held keys; the first key starts it from the beginning.
             if (!othersHeld)
-                layer.lfo2_counter = layer.lfo2_arpeggio_step = layer.lfo2_arpeggio_stage = 0;
+            {
+                storeRelaxed(layer.lfo2_counter, int32_t(0));
+                storeRelaxed(layer.lfo2_arpeggio_step, int32_t(0));
+                storeRelaxed(layer.lfo2_arpeggio_stage, int32_t(0));
+            }
         }
         else
         {
@@ -88,7 +92,7 @@ void VoiceAllocator::restartLfo1(const NoteContext& context, CLayer& layer, int 
 {
     const float wheel = context.modWheel;
     float a = evaluateMorphPair(layer.Lfo1_Amt, uint8_t(velocity), wheel, layer,
-                                layer.Aftertouch_Sense[lfo1AmountSlot()], context.aftertouch);
+                                loadRelaxed(layer.Aftertouch_Sense[lfo1AmountSlot()]), context.aftertouch);
     if (loadRelaxed(layer.Misc_Wheel_Mode) == 3)
         a += wheel * wheel;
     ::restartLfo1(layer, lfoAmplitude(std::min(a, 1.0f)));

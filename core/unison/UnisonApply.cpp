@@ -26,14 +26,14 @@ void applyUnisonPreset(CProgram& program, const CUnisonPreset& preset)
         if (preset.layerOn[k] != 0)
         {
             copySharedLayer(layer, a);
-            layer.Layer_Active = 1;
+            storeRelaxed(layer.Layer_Active, uint8_t(1));
         }
         else
         {
-            layer.Layer_Active = 0;
+            storeRelaxed(layer.Layer_Active, uint8_t(0));
         }
         setStackValues(layer, preset, k);
     }
-    a.Layer_Active = preset.layerOn[0] != 0 ? 1 : 0;
+    storeRelaxed(a.Layer_Active, uint8_t(preset.layerOn[0] != 0 ? 1 : 0));
     setStackValues(a, preset, 0);
 }

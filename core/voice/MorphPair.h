@@ -52,6 +52,6 @@ inline float evaluateLayerPair(const CLayer& layer, const MorphPair CLayer::*pai
     const MorphPair& p = layer.*pair;
     const auto offset = size_t(reinterpret_cast<const uint8_t*>(&p) - reinterpret_cast<const uint8_t*>(&layer));
     const int8_t slot = layerAftertouchSlots()[offset];
-    const int8_t amount = slot >= 0 ? layer.Aftertouch_Sense[slot] : 0;
+    const int8_t amount = slot >= 0 ? loadRelaxed(layer.Aftertouch_Sense[slot]) : 0;
     return evaluateMorphPair(p, velocity, modWheel, layer, amount, aftertouch);
 }
