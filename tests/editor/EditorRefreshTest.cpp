@@ -316,6 +316,7 @@ TEST(EditorRefresh, DirtyParametersMoveTheEditedLayersControls)
         rig.editLayer(c.editLayer);
         const double before = c.shown(e);
         rig.synth->setParameter(c.index, c.value);
+        rig.synth->deliverPendingNotifications();
         ASSERT_TRUE(e.isDirty(c.index)) << c.what;
         e.refreshDirtyParameters();
         EXPECT_EQ(c.shown(e), c.moves ? double(c.value) : before) << c.what;
@@ -389,6 +390,7 @@ TEST(EditorRefresh, ChangeAnnouncedDuringTheRefreshIsShownAtTheNextTick)
     rig.synth->afterParameterRead = [&](int) { rig.synth->setParameter(40, 0.75f); };
     e.refreshDirtyParameters();
     EXPECT_EQ(e.filterFreqKnob->getValue(), double(0.25f));
+    rig.synth->deliverPendingNotifications();
     EXPECT_TRUE(e.isDirty(40)) << "the later change keeps its flag";
     e.timerCallback();
     EXPECT_EQ(e.filterFreqKnob->getValue(), double(0.75f));

@@ -112,16 +112,18 @@ TEST(EditorWindow, TimerTakesOneQueuedPressPerTickLatestFirst)
 {
     Rig rig;
     auto& e = *rig.editor;
-    {
-        const juce::ScopedLock lock(rig.synth->padQueueLock);
-        rig.synth->padQueue.addArray({ 20, 38, 21 });
-    }
+    for (int button : { 20, 38, 21 })
+        rig.synth->padQueue.push(button);
     e.timerCallback();
-    EXPECT_EQ(rig.synth->padQueue, juce::Array<int>({ 20, 38 }));
+    EXPECT_EQ(rig.synth->padQueue.pending(), std::vector<int>({ 20, 38 }));
+    // A press that arrives meanwhile is the latest: it comes before the older ones.
+    rig.synth->padQueue.push(40);
     e.timerCallback();
-    EXPECT_EQ(rig.synth->padQueue, juce::Array<int>({ 20 }));
+    EXPECT_EQ(rig.synth->padQueue.pending(), std::vector<int>({ 20, 38 }));
     e.timerCallback();
-    EXPECT_TRUE(rig.synth->padQueue.isEmpty());
+    EXPECT_EQ(rig.synth->padQueue.pending(), std::vector<int>({ 20 }));
+    e.timerCallback();
+    EXPECT_TRUE(rig.synth->padQueue.pending().empty());
 }
 
 TEST(EditorWindow, MidiCodesStandForTheirButtons)

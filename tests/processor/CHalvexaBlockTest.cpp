@@ -94,8 +94,9 @@ TEST_F(BlockProcessing, EveryOutputChannelIsWritten)
     }
 }
 
-TEST_F(BlockProcessing, BusyRenderLockDefersTheBlockWithItsEvents)
+TEST_F(BlockProcessing, ABlockRendersWhileAnotherThreadHoldsTheRenderLock)
 {
+    // The lock is the writers' (a state capture, a bank load): the audio thread never takes it.
     std::atomic<bool> held { false }, release { false };
     std::thread other([&] {
         const juce::ScopedLock lock(processor->getRenderLock());
@@ -106,17 +107,17 @@ TEST_F(BlockProcessing, BusyRenderLockDefersTheBlockWithItsEvents)
     while (!held)
         std::this_thread::yield();
     const int64_t before = samplesRendered();
-    processMessages({ { on(60), 100 } });
-    EXPECT_EQ(samplesRendered(), before);
-    EXPECT_EQ(voice(0).ampEnv.stage, 0);
+    const auto out = process([] {
+        juce::MidiBuffer midi;
+        midi.addEvent(juce::MidiMessage::noteOn(1, 60, uint8_t(100)), 100);
+        return midi;
+    }());
     release = true;
     other.join();
-
-    processMessages({ { on(64), 5 } });
+    EXPECT_EQ(samplesRendered(), before + kBlock);
     EXPECT_EQ(voice(0).note, 60);
-    EXPECT_EQ(voiceStartSample(0), before);
-    EXPECT_EQ(voice(1).note, 64);
-    EXPECT_EQ(voiceStartSample(1), before + 5);
+    EXPECT_EQ(voiceStartSample(0), before + 100);
+    EXPECT_GT(out.getMagnitude(0, 100, kBlock - 100), 0.0f) << "the note sounds in the block it was played in";
 }
 
 TEST_F(BlockProcessing, ProgramChangeSwitchesAtItsPositionAndLoadsLater)

@@ -195,10 +195,11 @@ TEST_F(ControllerTable, WaveAndBankSelectionNeedNoMessageThread)
     EXPECT_EQ(Access::loadedWaveName(*processor, 2), nameOf(program.layers[2].wave_name));
 
     // A bank select loads the bank at once, without an editor; with one bank listed, it is that one.
+    // The program number stays the one MIDI chose last.
     writeFixedName(processor->getBank().programs[0].name, "Edited");
     processMessages({ { cc(0, 4), 0 } });
     processor->waitForWaveLoads();
-    EXPECT_EQ(processor->getCurrentProgram(), 0);
+    EXPECT_EQ(processor->getCurrentProgram(), 9);
     EXPECT_NE(nameOf(processor->getBank().programs[0].name), "Edited");
 }
 
@@ -245,7 +246,7 @@ TEST_F(ControllerTable, ButtonModeControllersOnlyPressButtons)
     const float rate = layer(0).Lfo1_Rate.value;
     controller(19, 100);   // button 19; without an editor the press is lost
     EXPECT_EQ(layer(0).Lfo1_Rate.value, rate);
-    EXPECT_TRUE(processor->padQueue.isEmpty());
+    EXPECT_TRUE(processor->padQueue.pending().empty());
     controller(50, 2);     // not a button
     EXPECT_EQ(layer(0).Misc_Unison, 2);
 }

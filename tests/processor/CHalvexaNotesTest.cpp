@@ -94,7 +94,7 @@ TEST_F(NoteHandling, UnisonSetsByPlayMode)
     for (const auto& c : cases)
     {
         SCOPED_TRACE(testing::Message() << "playmode " << int(c.playmode) << " unison " << int(c.unison));
-        processor->allSoundOff();
+        controller(120, 0);  // all sound off, on the audio thread
         layer(0).Misc_Playmode = c.playmode;
         layer(0).Misc_Unison = c.unison;
         processor->noteOn(60, 100);

@@ -25,6 +25,8 @@ struct CHalvexaTestAccess
     static void addListener(CHalvexa& p, CHalvexa::Listener* l) { p.listeners.add(l); }
     static void removeListener(CHalvexa& p, CHalvexa::Listener* l) { p.listeners.removeAllInstancesOf(l); }
     static bool loadedPadMode(CHalvexa& p, int layer) { return p.loadedWaves[size_t(layer)].padMode; }
+    // The thread that serves the audio thread's requests, in order.
+    static WaveLoadQueue& programQueue(CHalvexa& p) { return *p.programQueue; }
     // The wave name the layer's loader was last asked for.
     static juce::String loadedWaveName(CHalvexa& p, int layer)
     {
@@ -70,6 +72,8 @@ protected:
             juce::FloatVectorOperations::fill(buffer.getWritePointer(ch), 0.5f, samples);
         lastMidi = events;
         processor->processBlock(buffer, lastMidi);
+        // What the audio thread marked reaches the listeners on the editor's next timer tick.
+        processor->deliverPendingNotifications();
         return buffer;
     }
     void processMessages(std::initializer_list<std::pair<juce::MidiMessage, int>> messages, int samples = kBlock)

@@ -192,8 +192,12 @@ TEST_F(HostParameters, ListenersInRegistrationOrderWithoutDuplicates)
     synth.addListener(&second);
     synth.addListener(&first);  // already there
     synth.setParameter(3, 0.5f);
+    EXPECT_TRUE(log.empty()) << "a host's parameter call (maybe on its audio thread) only marks the change";
+    synth.deliverPendingNotifications();
     synth.notifyListeners(&CHalvexa::Listener::padModeChanged);
     EXPECT_EQ(log, (std::vector<std::string> { "1:param 3 0.5", "2:param 3 0.5", "1:pad", "2:pad" }));
+    synth.deliverPendingNotifications();
+    EXPECT_EQ(log.size(), 4u) << "delivered once";
 
     log.clear();
     synth.removeListener(&first);
@@ -202,6 +206,7 @@ TEST_F(HostParameters, ListenersInRegistrationOrderWithoutDuplicates)
     synth.removeListener(&second);
     synth.removeListener(&second);  // not there any more: nothing happens
     synth.setParameter(3, 0.1f);
+    synth.deliverPendingNotifications();
     EXPECT_EQ(log.size(), 1u);
 }
 

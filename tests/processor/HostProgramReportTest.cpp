@@ -146,3 +146,90 @@ TEST(HostProgramReport, TheHostIsToldTheProgramNumberOnlyWhenItDidNotChooseThePr
         EXPECT_EQ(notices.count > 0, c.told) << c.name;
     }
 }
+
+namespace
+{
+// Records what the host hears, and whether any of it came off the message thread: a wrapper holds
+// such a value for a later process call and hands it to the host then, whatever the host has
+// chosen meanwhile.
+struct ThreadAwareSpy final : juce::AudioProcessorListener
+{
+    std::map<int, float> lastHeard;
+    int offMessageThread = 0;
+
+    void audioProcessorParameterChanged(juce::AudioProcessor*, int index, float value) override
+    {
+        if (!juce::MessageManager::existsAndIsCurrentThread())
+            ++offMessageThread;
+        if (index < kNumHostParameters)
+            lastHeard[index] = value;
+    }
+    void audioProcessorChanged(juce::AudioProcessor*, const ChangeDetails&) override {}
+};
+} // namespace
+
+TEST(HostProgramReport, AReportNeverCarriesTheValuesOfAProgramReplacedSince)
+{
+    ScopedTestHome home;
+    CHalvexa synth(juce::AudioProcessor::wrapperType_VST3, juce::PluginHostType::UnknownHost);
+    synth.setRateAndBufferSizeDetails(44100.0, 64);
+    synth.prepareToPlay(44100.0, 64);
+    runMessageThread(synth);
+    ThreadAwareSpy spy;
+    synth.addListener(&spy);
+
+    // MIDI chooses program 8; before the message thread runs, the host chooses program 4.
+    juce::AudioBuffer<float> buffer(2, 64);
+    juce::MidiBuffer midi;
+    midi.addEvent(juce::MidiMessage::programChange(1, 8), 0);
+    synth.processBlock(buffer, midi);
+    synth.waitForWaveLoads();
+    synth.setCurrentProgram(4);
+    runMessageThread(synth);
+    synth.removeListener(&spy);
+
+    EXPECT_EQ(spy.offMessageThread, 0) << "values reported where a wrapper would hand them over late";
+    const auto now = hostValues(synth);
+    for (const auto& [index, value] : spy.lastHeard)
+        EXPECT_EQ(value, now[size_t(index)]) << synth.getParameterName(index);
+}
+
+TEST(HostProgramReport, AHostHandingBackAReportThatAMidiChangeOvertookChangesNothing)
+{
+    // JUCE's hosts flush their copy of the program parameter back to the controller on a timer: a
+    // report of program 8 can come back as a program call after MIDI has chosen program 3.
+    ScopedTestHome home;
+    CHalvexa synth(juce::AudioProcessor::wrapperType_VST3, juce::PluginHostType::UnknownHost);
+    synth.setRateAndBufferSizeDetails(44100.0, 64);
+    synth.prepareToPlay(44100.0, 64);
+    const auto programChange = [&](int program, bool withNote) {
+        juce::AudioBuffer<float> buffer(2, 64);
+        juce::MidiBuffer midi;
+        midi.addEvent(juce::MidiMessage::programChange(1, program), 0);
+        if (withNote)
+            midi.addEvent(juce::MidiMessage::noteOn(1, 60, uint8_t(100)), 1);
+        synth.processBlock(buffer, midi);
+        synth.waitForWaveLoads();
+    };
+    const auto blockLevel = [&] {
+        juce::AudioBuffer<float> buffer(2, 64);
+        juce::MidiBuffer none;
+        synth.processBlock(buffer, none);
+        return buffer.getMagnitude(0, 0, 64);
+    };
+
+    programChange(8, false);
+    runMessageThread(synth);  // the host is told program 8
+    programChange(3, true);   // MIDI moves on, a note sounds
+    ASSERT_GT(blockLevel(), 0.0f);
+
+    synth.setCurrentProgram(8);  // the host hands back what it was told
+    EXPECT_EQ(synth.getCurrentProgram(), 3);
+    EXPECT_GT(blockLevel(), 0.0f) << "nothing silenced the held note";
+
+    runMessageThread(synth);  // the host is told program 3 ...
+    synth.setCurrentProgram(8);  // ... and now program 8 is the host's own choice
+    EXPECT_EQ(synth.getCurrentProgram(), 8);
+    synth.setCurrentProgram(2);
+    EXPECT_EQ(synth.getCurrentProgram(), 2) << "a choice of the host's";
+}

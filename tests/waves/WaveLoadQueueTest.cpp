@@ -9,6 +9,7 @@
 #include <array>
 #include <atomic>
 #include <memory>
+#include <thread>
 
 namespace
 {
@@ -61,4 +62,58 @@ TEST(WaveLoadQueue, StopRunsWhatWasQueuedAndEndsTheThread)
     queue.waitUntilIdle();
     EXPECT_EQ(ran.load(), 3);
     EXPECT_EQ(queueThreads(), 0);
+}
+
+TEST(WaveLoadQueue, AJobAfterALongAudioRequestIsWaitedFor)
+{
+    // The audio thread's request starts a long render and ends; a job asked for with runAndWait
+    // afterwards is waited for like any other (it does not run long).
+    WaveLoadQueue queue(kQueueName);
+    std::atomic<bool> requestDone { false };
+    queue.setAudioRequestHandler([&] {
+        WaveLoadQueue::currentJobRunsLong();
+        requestDone = true;
+    });
+    queue.post([] {});  // the thread starts with the first job
+    queue.requestFromAudioThread();
+    queue.waitUntilIdle();
+    ASSERT_TRUE(requestDone.load());
+    ASSERT_TRUE(queue.isIdle());
+
+    // The job holds until another thread has seen it start, so it cannot have ended by the time a
+    // runAndWait that does not wait returns.
+    std::atomic<bool> started { false }, open { false }, ran { false };
+    std::thread opener([&] {
+        while (!started.load())
+            std::this_thread::yield();
+        open = true;
+    });
+    queue.runAndWait([&] {
+        started = true;
+        while (!open.load())
+            std::this_thread::yield();
+        ran = true;
+    });
+    const bool ranWhenReturned = ran.load();
+    started = true;  // lets the opener end whatever happened
+    opener.join();
+    queue.waitUntilIdle();
+    EXPECT_TRUE(ranWhenReturned) << "runAndWait returned before its job had run";
+}
+
+TEST(WaveLoadQueue, IsIdleOnlyOnceEveryJobAndRequestHasRun)
+{
+    WaveLoadQueue queue(kQueueName);
+    std::atomic<bool> release { false };
+    queue.setAudioRequestHandler([] {});
+    EXPECT_TRUE(queue.isIdle());
+    queue.post([&] {
+        while (!release.load())
+            juce::Thread::yield();
+    });
+    EXPECT_FALSE(queue.isIdle()) << "a job is queued or running";
+    queue.requestFromAudioThread();
+    release = true;
+    queue.waitUntilIdle();
+    EXPECT_TRUE(queue.isIdle());
 }
