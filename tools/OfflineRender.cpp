@@ -2,7 +2,9 @@
 
 #include "processor/HostRate.h"
 #include "processor/ProcessWide.h"
+#include "tools/InOrderMidiBuffer.h"
 
+#include <algorithm>
 #include <cmath>
 
 void addNote(juce::MidiMessageSequence& midi, int note, int velocity, double start, double length, int channel)
@@ -43,6 +45,7 @@ RenderResult renderOffline(CHalvexa& processor, const RenderRequest& request)
 
     const int channels = processor.getTotalNumOutputChannels();
     const int total = int(std::ceil(request.seconds * request.sampleRate));
+    processor.setNonRealtime(true);
     processor.setRateAndBufferSizeDetails(request.sampleRate, request.blockSize);
     processor.prepareToPlay(request.sampleRate, request.blockSize);
     result.audio.setSize(channels, total);
@@ -50,13 +53,14 @@ RenderResult renderOffline(CHalvexa& processor, const RenderRequest& request)
 
     juce::AudioBuffer<float> block(channels, request.blockSize);
     juce::MidiBuffer midi;
+    InOrderMidiBuffer blockEvents(midi);
     int nextEvent = 0;
     for (int start = 0; start < total; start += request.blockSize)
     {
         const int n = std::min(request.blockSize, total - start);
         block.setSize(channels, n, false, false, true);
         block.clear();
-        midi.clear();
+        blockEvents.clear();
         for (; nextEvent < request.midi.getNumEvents(); ++nextEvent)
         {
             const auto& message = request.midi.getEventPointer(nextEvent)->message;
@@ -64,7 +68,7 @@ RenderResult renderOffline(CHalvexa& processor, const RenderRequest& request)
             const double position = std::round(message.getTimeStamp() * request.sampleRate);
             if (!(position < double(start + n)))
                 break;
-            midi.addEvent(message, std::max(0, int(position) - start));
+            blockEvents.add(message, std::max(0, int(position) - start));
         }
         processor.processBlock(block, midi);
         for (int ch = 0; ch < channels; ++ch)
