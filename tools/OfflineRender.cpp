@@ -1,5 +1,6 @@
 #include "tools/OfflineRender.h"
 
+#include "core/util/Random15.h"
 #include "processor/HostRate.h"
 #include "processor/ProcessWide.h"
 #include "tools/InOrderMidiBuffer.h"
@@ -50,6 +51,8 @@ RenderResult renderOffline(CHalvexa& processor, const RenderRequest& request)
     processor.prepareToPlay(request.sampleRate, request.blockSize);
     result.audio.setSize(channels, total);
     result.audio.clear();
+    if (request.randomSeed)
+        processRandom().seed(*request.randomSeed);
 
     juce::AudioBuffer<float> block(channels, request.blockSize);
     juce::MidiBuffer midi;

@@ -5,6 +5,8 @@
 
 #include <juce_audio_basics/juce_audio_basics.h>
 
+#include <cstdint>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -22,6 +24,10 @@ struct RenderRequest
     double seconds = 1.0;
     juce::MidiMessageSequence midi; // time stamps in seconds
     std::vector<std::pair<int, float>> parameters; // host index, value 0..1
+    // The process's random numbers (the voices' dither and noise, the block seeds that place wave
+    // starts, random LFO and arpeggiator steps, the phasers' offsets) start from this seed at the
+    // first block: the same request to a processor in the same state renders the same samples.
+    std::optional<uint32_t> randomSeed;
 };
 
 struct RenderResult

@@ -13,6 +13,7 @@
 #include "tools/MidiFileInput.h"
 #include "tools/OfflineRender.h"
 #include "tools/RenderToolOptions.h"
+#include "waves/pad/PadGenerator.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
 #include <juce_events/juce_events.h>
@@ -167,6 +168,8 @@ int main(int argc, char** argv)
     if (!options.secondsGiven)
         request.seconds = length;
 
+    request.randomSeed = kRenderToolRandomSeed;
+    setPadPhaseSeed(kRenderToolRandomSeed);
     CHalvexa processor;
     why = loadPrograms(options, processor);
     if (why.isNotEmpty())

@@ -5,6 +5,8 @@
 #include "tools/CommandLinePath.h"
 #include "tools/OfflineRender.h"
 
+#include <cstdint>
+
 // The tool's exit statuses, as its help lists them.
 enum RenderToolExit : int
 {
@@ -13,6 +15,10 @@ enum RenderToolExit : int
     kBadCommandLine = 2,
     kRenderedWithoutWave = 3, // the WAV file was written, but a layer's wave was not loaded
 };
+
+// Every render starts the process's random numbers and the phases of PAD sets rendered on the way
+// from this seed, so that one command line renders the same bytes each time.
+constexpr uint32_t kRenderToolRandomSeed = 1;
 
 struct RenderToolOptions
 {
