@@ -8,6 +8,11 @@
 #include <algorithm>
 #include <cmath>
 
+double longestRenderSeconds(double sampleRate)
+{
+    return std::min(kMaxRenderSeconds, kMaxRenderFrames / sampleRate);
+}
+
 void addNote(juce::MidiMessageSequence& midi, int note, int velocity, double start, double length, int channel)
 {
     midi.addEvent(juce::MidiMessage::noteOn(channel, note, uint8_t(velocity)), start);
@@ -24,7 +29,7 @@ RenderResult renderOffline(CHalvexa& processor, const RenderRequest& request)
         result.error = "bad rate, block size or length";
         return result;
     }
-    if (request.seconds > kMaxRenderSeconds || request.seconds * request.sampleRate > kMaxRenderFrames)
+    if (request.seconds > longestRenderSeconds(request.sampleRate))
     {
         result.error = "the render would last " + juce::String(request.seconds, 1) + " s; at most "
                        + juce::String(int(kMaxRenderSeconds)) + " s and " + juce::String(int64_t(kMaxRenderFrames))
@@ -44,6 +49,9 @@ RenderResult renderOffline(CHalvexa& processor, const RenderRequest& request)
         parameters[index]->setValue(value);
     }
 
+    // The layer buses start inactive; enabled before preparing, as a host routes them.
+    if (request.allOutputs)
+        processor.enableAllBuses();
     const int channels = processor.getTotalNumOutputChannels();
     const int total = int(std::ceil(request.seconds * request.sampleRate));
     processor.setNonRealtime(true);

@@ -24,6 +24,7 @@ struct RenderRequest
     double seconds = 1.0;
     juce::MidiMessageSequence midi; // time stamps in seconds
     std::vector<std::pair<int, float>> parameters; // host index, value 0..1
+    bool allOutputs = false;        // the four layer pairs after the master pair as well
     // The process's random numbers (the voices' dither and noise, the block seeds that place wave
     // starts, random LFO and arpeggiator steps, the phasers' offsets) start from this seed at the
     // first block: the same request to a processor in the same state renders the same samples.
@@ -35,6 +36,9 @@ struct RenderResult
     juce::AudioBuffer<float> audio; // every output channel of the processor
     juce::String error;             // empty on success
 };
+
+// The longest render at a rate: kMaxRenderSeconds, or fewer when kMaxRenderFrames ends it first.
+double longestRenderSeconds(double sampleRate);
 
 // A note from start for length seconds.
 void addNote(juce::MidiMessageSequence& midi, int note, int velocity, double start, double length, int channel = 1);

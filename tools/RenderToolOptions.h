@@ -28,10 +28,10 @@ struct RenderToolOptions
     bool toStandardOutput = false;  // --out -
     CommandLinePath midi, bank, program, sysex;
     int programIndex = 0;
+    bool programIndexGiven = false;
     int note = 69, velocity = 100;
     double noteLength = 1.0;
     bool secondsGiven = false;
-    bool allOutputs = false;
     bool allowMissingWaves = false;
     RenderRequest request;
 };
@@ -41,3 +41,7 @@ juce::String renderToolUsage();
 // Reads the arguments after the program name. False, with why naming the option and what it takes,
 // for a command line that cannot be used.
 bool parseRenderToolOptions(int argc, const char* const* argv, RenderToolOptions& options, juce::String& why);
+
+// False, with why, when --out names one of the input files (by any path or link to it): the WAV
+// file would replace it.
+bool outputSparesInputs(const RenderToolOptions& options, juce::String& why);
