@@ -3,6 +3,7 @@
 
 #include "tools/MidiFileInput.h"
 #include "tools/OfflineRender.h"
+#include "support/MidiFileBytes.h"
 #include "support/TestHome.h"
 
 #include <gtest/gtest.h>
@@ -67,15 +68,11 @@ TEST(MidiFileInput, EventsAreTakenAsTheFileHoldsThem)
     track.addEvent(juce::MidiMessage::noteOn(1, 60, uint8_t(100)), 0.0);
     track.addEvent(juce::MidiMessage::noteOn(1, 60, uint8_t(90)), 480.0);
     track.addEvent(juce::MidiMessage::noteOff(1, 60), 960.0);
-    juce::MidiFile file;
-    file.setTicksPerQuarterNote(960);
-    file.addTrack(track);
-    juce::MemoryOutputStream out;
-    ASSERT_TRUE(file.writeTo(out));
+    const auto bytes = midiFileOf(track);
 
     juce::MidiMessageSequence sequence;
     double seconds = 0.0;
-    ASSERT_EQ(readMidiFileBytes(out.getData(), out.getDataSize(), sequence, seconds), MidiFileStatus::ok);
+    ASSERT_EQ(readMidiFileBytes(bytes.getData(), bytes.getSize(), sequence, seconds), MidiFileStatus::ok);
     std::vector<std::pair<double, int>> notes;  // time, velocity (0 for a note-off)
     for (const auto* event : sequence)
         if (event->message.isNoteOnOrOff())

@@ -10,6 +10,7 @@
 #include "editor/Version.h"
 #include "patches/ProgramFiles.h"
 #include "patches/StarterContent.h"
+#include "support/MidiFileBytes.h"
 #include "support/NordLead2Files.h"
 #include "support/TestHome.h"
 
@@ -148,12 +149,8 @@ std::string oneNoteMidiFile(int quarters = 1)
     juce::MidiMessageSequence track;
     track.addEvent(juce::MidiMessage::noteOn(1, 60, uint8_t(100)), 0.0);
     track.addEvent(juce::MidiMessage::noteOff(1, 60), 960.0 * quarters);
-    juce::MidiFile file;
-    file.setTicksPerQuarterNote(960);
-    file.addTrack(track);
-    juce::MemoryOutputStream out;
-    file.writeTo(out);
-    return { static_cast<const char*>(out.getData()), out.getDataSize() };
+    const auto bytes = midiFileOf(track);
+    return { static_cast<const char*>(bytes.getData()), bytes.getSize() };
 }
 
 // One file of each kind the tool reads, and the length of a render of the note or the file.

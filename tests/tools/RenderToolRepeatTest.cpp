@@ -4,6 +4,7 @@
 
 #include "processor/CHalvexa.h"
 #include "patches/StarterContent.h"
+#include "support/MidiFileBytes.h"
 #include "support/RenderToolRun.h"
 #include "support/TestHome.h"
 #include "tools/MidiFileInput.h"
@@ -29,12 +30,7 @@ juce::MemoryBlock songFile()
     }
     track.addEvent(juce::MidiMessage::noteOn(1, 72, uint8_t(110)), 480.0);
     track.addEvent(juce::MidiMessage::noteOff(1, 72), 2880.0);
-    juce::MidiFile file;
-    file.setTicksPerQuarterNote(960);
-    file.addTrack(track);
-    juce::MemoryOutputStream out;
-    file.writeTo(out);
-    return out.getMemoryBlock();
+    return midiFileOf(track);
 }
 
 juce::MemoryBlock bytesOf(const juce::File& file)
@@ -72,8 +68,9 @@ struct RenderToolRepeat : ::testing::Test
 
 TEST_F(RenderToolRepeat, OneSongRendersToTheSameBytesFromTheFixedSeed)
 {
+    const auto bytes = songFile();
     const auto song = at("song.mid");
-    ASSERT_TRUE(song.replaceWithData(songFile().getData(), songFile().getSize()));
+    ASSERT_TRUE(song.replaceWithData(bytes.getData(), bytes.getSize()));
     const juce::StringArray options { "--midi", song.getFullPathName(), "--bank", starterBank().getFullPathName(),
                                       "--program-index", juce::String(kTwoLayerProgram) };
     const auto first = runRenderTool(options, at("first.wav"));
@@ -87,7 +84,6 @@ TEST_F(RenderToolRepeat, OneSongRendersToTheSameBytesFromTheFixedSeed)
     // seed they differ, so the song does draw random numbers.
     RenderRequest request;
     double played = 0.0;
-    const auto bytes = songFile();
     ASSERT_EQ(readMidiFileBytes(bytes.getData(), bytes.getSize(), request.midi, played), MidiFileStatus::ok);
     request.seconds = played + 1.0;
     for (const uint32_t seed : { kRenderToolRandomSeed, kRenderToolRandomSeed + 1 })
