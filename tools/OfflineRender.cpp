@@ -54,6 +54,7 @@ RenderResult renderOffline(CHalvexa& processor, const RenderRequest& request)
         processor.enableAllBuses();
     const int channels = processor.getTotalNumOutputChannels();
     const int total = int(std::ceil(request.seconds * request.sampleRate));
+    const bool wasNonRealtime = processor.isNonRealtime();
     processor.setNonRealtime(true);
     processor.setRateAndBufferSizeDetails(request.sampleRate, request.blockSize);
     processor.prepareToPlay(request.sampleRate, request.blockSize);
@@ -86,5 +87,6 @@ RenderResult renderOffline(CHalvexa& processor, const RenderRequest& request)
             result.audio.copyFrom(ch, start, block, ch, 0, n);
     }
     processor.releaseResources();
+    processor.setNonRealtime(wasNonRealtime);
     return result;
 }

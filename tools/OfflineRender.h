@@ -43,7 +43,8 @@ double longestRenderSeconds(double sampleRate);
 // A note from start for length seconds.
 void addNote(juce::MidiMessageSequence& midi, int note, int velocity, double start, double length, int channel = 1);
 
-// Renders as a host's export does: the processor is told the processing is not real time.
+// Renders as a host's export does: the processor is told the processing is not real time until the
+// render is done.
 // Refuses (with an error text) a rate the processor does not support, a block size outside
 // 1..kMaxRenderBlockSize and a length that is negative, not finite or beyond kMaxRenderSeconds or
 // kMaxRenderFrames.

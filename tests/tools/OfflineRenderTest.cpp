@@ -107,4 +107,5 @@ TEST(OfflineRender, RendersAsNonRealtimeProcessing)
     ASSERT_TRUE(result.error.isEmpty()) << result.error;
     EXPECT_GT(processor.blocks, 0);
     EXPECT_TRUE(processor.allNonRealtime);
+    EXPECT_FALSE(processor.isNonRealtime()) << "real time again afterwards, as it was";
 }
