@@ -14,7 +14,9 @@ MidiFileStatus readMidiFileBytes(const void* data, size_t size, juce::MidiMessag
         return MidiFileStatus::unreadable;
     juce::MemoryInputStream in(data, size, false);
     juce::MidiFile midiFile;
-    if (!midiFile.readFrom(in))
+    // Without made-up note-offs: the framework would insert one before every key struck again
+    // while held, changing what plays, in time that grows with the square of the events.
+    if (!midiFile.readFrom(in, false))
         return MidiFileStatus::unreadable;
     midiFile.convertTimestampTicksToSeconds();
     for (int t = 0; t < midiFile.getNumTracks(); ++t)

@@ -14,7 +14,8 @@ enum class MidiFileStatus
     tooLong,      // plays longer than kMaxRenderSeconds (or its times are not finite)
 };
 
-// All tracks merged into out, time stamps in seconds; lengthSeconds is the last event's time.
+// All tracks merged into out, time stamps in seconds, each event as the file holds it (a key struck
+// again while held gets no note-off of its own); lengthSeconds is the last event's time.
 MidiFileStatus readMidiFileBytes(const void* data, size_t size, juce::MidiMessageSequence& out,
                                  double& lengthSeconds);
 MidiFileStatus readMidiFileForRender(const juce::File& file, juce::MidiMessageSequence& out,

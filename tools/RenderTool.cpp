@@ -13,10 +13,13 @@
 #include "tools/MidiFileInput.h"
 #include "tools/OfflineRender.h"
 #include "tools/RenderToolOptions.h"
+#include "tools/StandardStreams.h"
+#include "waves/pad/PadGenerator.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
 #include <juce_events/juce_events.h>
 
+#include <algorithm>
 #include <cstring>
 #include <iostream>
 #include <memory>
@@ -82,6 +85,8 @@ juce::String loadPrograms(const RenderToolOptions& options, CHalvexa& processor)
         std::memcpy(&processor.getBank(), bank.get(), sizeof(CProgramBank));
         processor.setCurrentProgram(options.programIndex);
     }
+    else if (!options.sysex.given() && options.programIndexGiven)
+        processor.setCurrentProgram(options.programIndex);  // of the starter bank
     if (options.sysex.given())
     {
         const auto bytes = readInput("", options.sysex, kMaxPatchFileBytes, why);
@@ -131,10 +136,12 @@ bool encodeWav(const juce::AudioBuffer<float>& audio, int channels, double sampl
 
 int main(int argc, char** argv)
 {
+    // Before the framework opens anything that could take a closed descriptor.
+    const auto streams = takeStandardStreams();
     juce::ScopedJuceInitialiser_GUI juce;
     RenderToolOptions options;
     juce::String why;
-    if (!parseRenderToolOptions(argc, argv, options, why))
+    if (!parseRenderToolOptions(argc, argv, options, why) || !outputSparesInputs(options, why))
         return fail(why, kBadCommandLine);
     if (options.action == RenderToolOptions::Action::help)
     {
@@ -146,27 +153,31 @@ int main(int argc, char** argv)
         std::cout << "halvexa_render_tool " << getVersionText() << "\n";
         return kRendered;
     }
+    if (options.toStandardOutput && !streams.outputOpen)
+        return fail("cannot write to standard output: it is closed");
 
     auto& request = options.request;
-    double length = options.noteLength + 1.0;
+    double played = options.noteLength;
     if (options.midi.given())
     {
         const auto bytes = readInput("MIDI file ", options.midi, kMaxMidiFileBytes, why);
         if (!bytes)
             return fail(why);
-        const auto status = readMidiFileBytes(bytes->data(), bytes->size(), request.midi, length);
+        const auto status = readMidiFileBytes(bytes->data(), bytes->size(), request.midi, played);
         if (status == MidiFileStatus::tooLong)
             return fail("MIDI file " + options.midi.shown() + " plays longer than "
                         + juce::String(int(kMaxRenderSeconds)) + " s (the longest render)");
         if (status != MidiFileStatus::ok)
             return fail("cannot read MIDI file " + options.midi.shown());
-        length += 1.0;
     }
     else
         addNote(request.midi, options.note, options.velocity, 0.0, options.noteLength);
+    // A second more for the release, but never past the longest render for what plays within it.
     if (!options.secondsGiven)
-        request.seconds = length;
+        request.seconds = std::min(played + 1.0, std::max(played, longestRenderSeconds(request.sampleRate)));
 
+    request.randomSeed = kRenderToolRandomSeed;
+    setPadPhaseSeed(kRenderToolRandomSeed);
     CHalvexa processor;
     why = loadPrograms(options, processor);
     if (why.isNotEmpty())
@@ -179,10 +190,8 @@ int main(int argc, char** argv)
         return fail(result.error);
     const int wavesMissing = reportWavesNotLoaded(processor);
 
-    const int channels = options.allOutputs ? result.audio.getNumChannels()
-                                            : std::min(2, result.audio.getNumChannels());
     juce::MemoryBlock wavBytes;
-    if (!encodeWav(result.audio, channels, request.sampleRate, wavBytes))
+    if (!encodeWav(result.audio, result.audio.getNumChannels(), request.sampleRate, wavBytes))
         return fail("cannot make a WAV file with these settings");
     const juce::String target = options.toStandardOutput ? juce::String("standard output") : options.out.shown();
     if (options.toStandardOutput)

@@ -7,6 +7,9 @@
 #include "tools/CommandLineNumbers.h"
 
 #include <string_view>
+#include <utility>
+
+#include <sys/stat.h>
 
 namespace
 {
@@ -34,6 +37,14 @@ bool takeParameter(std::string_view text, RenderRequest& request, juce::String& 
     request.parameters.emplace_back(index, float(value));
     return true;
 }
+
+// Both name the same regular file, by whatever path.
+bool sameRegularFile(const CommandLinePath& a, const CommandLinePath& b)
+{
+    struct stat first {}, second {};
+    return a.given() && b.given() && ::stat(a.bytes.c_str(), &first) == 0 && ::stat(b.bytes.c_str(), &second) == 0
+           && S_ISREG(first.st_mode) && first.st_dev == second.st_dev && first.st_ino == second.st_ino;
+}
 } // namespace
 
 juce::String renderToolUsage()
@@ -41,9 +52,9 @@ juce::String renderToolUsage()
     return juce::String(
                "usage: halvexa_render_tool --out out.wav [--midi song.mid | --note 69 --velocity 100 --length 1]\n"
                "                           [--seconds 2] [--rate 44100] [--block 512] [--quality 0|1|2]\n"
-               "                           [--bank bank.fxb [--program-index N] | --program program.fxp\n"
-               "                            | --sysex dump.syx [--program-index N]]\n"
-               "                           [--param INDEX=VALUE ...] [--all-outputs] [--allow-missing-waves]\n"
+               "                           [--bank bank.fxb | --sysex dump.syx] [--program-index N]\n"
+               "                           [--program program.fxp] [--param INDEX=VALUE ...] [--all-outputs]\n"
+               "                           [--allow-missing-waves]\n"
                "       halvexa_render_tool -h | --help | --version\n"
                "  --note 0..127, --velocity 1..127, --program-index 0..127, --quality 0, 1 or 2 and\n"
                "  --block 1..")
@@ -52,8 +63,13 @@ juce::String renderToolUsage()
            + juce::String(int(kMinHostRate)) + ".." + juce::String(int(kMaxHostRate))
            + " (Hz), --param INDEX 0.." + juce::String(kNumHostParameters - 1) + " and VALUE 0..1.\n"
            "  --sysex imports the Nord Lead 2 programs of a .syx, .ngf or .mid file into programs 0, 1, ...\n"
-           "  and plays program --program-index (0 when not given).\n"
-           "  --out - writes the WAV file to standard output.\n"
+           "  --program-index plays that program of the --bank file, of the imported programs or, without\n"
+           "  either, of the starter bank (program 0 when not given); --program plays the program file's\n"
+           "  own program and takes no --program-index.\n"
+           "  Without --seconds the render lasts as long as the note or the MIDI file and one second more,\n"
+           "  or up to the longest render when that is less.\n"
+           "  --out - writes the WAV file to standard output; --out may not name an input file.\n"
+           "  --all-outputs writes ten channels: the master pair, then the pairs of layers A to D.\n"
            "  --allow-missing-waves: a layer whose wave cannot be loaded plays nothing; the WAV file is\n"
            "  written either way, and without this option the exit status then is 3.\n"
            "renders last at most 600 s (and 28,800,000 frames)\n"
@@ -78,7 +94,7 @@ bool parseRenderToolOptions(int argc, const char* const* argv, RenderToolOptions
         }
         if (arg == "--all-outputs")
         {
-            options.allOutputs = true;
+            request.allOutputs = true;
             continue;
         }
         if (arg == "--allow-missing-waves")
@@ -121,7 +137,8 @@ bool parseRenderToolOptions(int argc, const char* const* argv, RenderToolOptions
         else if (arg == "--sysex")
             ok = (options.sysex = commandLinePath(value)).given();
         else if (arg == "--program-index")
-            ok = takeWholeNumber(arg, value, 0, kNumPrograms - 1, options.programIndex, why);
+            ok = options.programIndexGiven
+                = takeWholeNumber(arg, value, 0, kNumPrograms - 1, options.programIndex, why);
         else if (arg == "--note")
             ok = takeWholeNumber(arg, value, 0, kMaxNote, options.note, why);
         else if (arg == "--velocity")
@@ -150,5 +167,26 @@ bool parseRenderToolOptions(int argc, const char* const* argv, RenderToolOptions
         why = "--out is required";
         return false;
     }
+    if (options.programIndexGiven && options.program.given())
+    {
+        why = "--program-index cannot go with --program: the program file's own program plays";
+        return false;
+    }
+    return true;
+}
+
+bool outputSparesInputs(const RenderToolOptions& options, juce::String& why)
+{
+    const std::pair<const char*, const CommandLinePath*> inputs[] = {
+        { "--midi", &options.midi }, { "--bank", &options.bank }, { "--program", &options.program },
+        { "--sysex", &options.sysex },
+    };
+    for (const auto& [name, path] : inputs)
+        if (!options.toStandardOutput && sameRegularFile(options.out, *path))
+        {
+            why = "--out names the file given to " + juce::String(name) + " (" + path->shown()
+                  + "): the WAV file would replace it";
+            return false;
+        }
     return true;
 }

@@ -5,6 +5,8 @@
 #include "tools/CommandLinePath.h"
 #include "tools/OfflineRender.h"
 
+#include <cstdint>
+
 // The tool's exit statuses, as its help lists them.
 enum RenderToolExit : int
 {
@@ -14,6 +16,10 @@ enum RenderToolExit : int
     kRenderedWithoutWave = 3, // the WAV file was written, but a layer's wave was not loaded
 };
 
+// Every render starts the process's random numbers and the phases of PAD sets rendered on the way
+// from this seed, so that one command line renders the same bytes each time.
+constexpr uint32_t kRenderToolRandomSeed = 1;
+
 struct RenderToolOptions
 {
     enum class Action { render, help, version };
@@ -22,10 +28,10 @@ struct RenderToolOptions
     bool toStandardOutput = false;  // --out -
     CommandLinePath midi, bank, program, sysex;
     int programIndex = 0;
+    bool programIndexGiven = false;
     int note = 69, velocity = 100;
     double noteLength = 1.0;
     bool secondsGiven = false;
-    bool allOutputs = false;
     bool allowMissingWaves = false;
     RenderRequest request;
 };
@@ -35,3 +41,7 @@ juce::String renderToolUsage();
 // Reads the arguments after the program name. False, with why naming the option and what it takes,
 // for a command line that cannot be used.
 bool parseRenderToolOptions(int argc, const char* const* argv, RenderToolOptions& options, juce::String& why);
+
+// False, with why, when --out names one of the input files (by any path or link to it): the WAV
+// file would replace it.
+bool outputSparesInputs(const RenderToolOptions& options, juce::String& why);

@@ -3,11 +3,13 @@
 
 #include "tools/MidiFileInput.h"
 #include "tools/OfflineRender.h"
+#include "support/MidiFileBytes.h"
 #include "support/TestHome.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <utility>
 #include <vector>
 
 namespace
@@ -57,6 +59,28 @@ TEST(MidiFileInput, LengthIsBoundedAndSaidSo)
         }
     }
     EXPECT_LE(midiFile(0xFFFFFF, { 0xFF, 0xFF, 0xFF, 0x7F }).size(), 44u);
+}
+
+TEST(MidiFileInput, EventsAreTakenAsTheFileHoldsThem)
+{
+    // A key struck twice and let go once: no note-off is made up for the second stroke.
+    juce::MidiMessageSequence track;
+    track.addEvent(juce::MidiMessage::noteOn(1, 60, uint8_t(100)), 0.0);
+    track.addEvent(juce::MidiMessage::noteOn(1, 60, uint8_t(90)), 480.0);
+    track.addEvent(juce::MidiMessage::noteOff(1, 60), 960.0);
+    const auto bytes = midiFileOf(track);
+
+    juce::MidiMessageSequence sequence;
+    double seconds = 0.0;
+    ASSERT_EQ(readMidiFileBytes(bytes.getData(), bytes.getSize(), sequence, seconds), MidiFileStatus::ok);
+    std::vector<std::pair<double, int>> notes;  // time, velocity (0 for a note-off)
+    for (const auto* event : sequence)
+        if (event->message.isNoteOnOrOff())
+            notes.emplace_back(event->message.getTimeStamp(),
+                               event->message.isNoteOn() ? int(event->message.getVelocity()) : 0);
+    const std::vector<std::pair<double, int>> expected { { 0.0, 100 }, { 0.25, 90 }, { 0.5, 0 } };
+    EXPECT_EQ(notes, expected);
+    EXPECT_DOUBLE_EQ(seconds, 0.5);
 }
 
 TEST(MidiFileInput, OnlyRegularFilesAreRead)

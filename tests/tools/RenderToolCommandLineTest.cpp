@@ -1,18 +1,23 @@
 // The tools' command lines as a batch script meets them: every number whole and in range or refused
-// with exit status 2 and a message naming the option and what it takes; -h and --version; a render
-// with a layer's wave missing still written, but not reported as a good one; files named in bytes
-// that are not UTF-8 opened by those bytes; and a missing file said to be one.
+// with exit status 2 and a message naming the option and what it takes; the longest lengths the help
+// states rendering; --program-index choosing from the starter bank; --all-outputs writing the layer
+// pairs; -h and --version; a render with a layer's wave missing still written, but not reported as a
+// good one; standard output closed; files named in bytes that are not UTF-8 opened by those bytes;
+// and a missing file said to be one.
 
 #include "processor/CHalvexa.h"
 #include "core/util/FixedName.h"
 #include "editor/Version.h"
 #include "patches/ProgramFiles.h"
+#include "patches/StarterContent.h"
+#include "support/MidiFileBytes.h"
 #include "support/NordLead2Files.h"
 #include "support/TestHome.h"
 
 #include <gtest/gtest.h>
 #include <juce_audio_formats/juce_audio_formats.h>
 
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -36,8 +41,8 @@ struct Finished
 };
 
 // Runs a tool with arguments passed as they are, bytes that are not UTF-8 included (the framework's
-// child process takes UTF-8 text only).
-Finished run(const char* tool, const std::vector<std::string>& args)
+// child process takes UTF-8 text only). With outputClosed the tool starts with descriptor 1 closed.
+Finished run(const char* tool, const std::vector<std::string>& args, bool outputClosed = false)
 {
     Finished f;
     std::vector<char*> argv { const_cast<char*>(tool) };
@@ -49,7 +54,10 @@ Finished run(const char* tool, const std::vector<std::string>& args)
         return f;
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, out[1], 1);
+    if (outputClosed)
+        posix_spawn_file_actions_addclose(&actions, 1);
+    else
+        posix_spawn_file_actions_adddup2(&actions, out[1], 1);
     posix_spawn_file_actions_adddup2(&actions, err[1], 2);
     pid_t pid = -1;
     const bool started = ::posix_spawn(&pid, tool, &actions, nullptr, argv.data(), environ) == 0;
@@ -88,9 +96,9 @@ Finished run(const char* tool, const std::vector<std::string>& args)
     return f;
 }
 
-Finished render(const std::vector<std::string>& args)
+Finished render(const std::vector<std::string>& args, bool outputClosed = false)
 {
-    return run(HALVEXA_RENDER_TOOL, args);
+    return run(HALVEXA_RENDER_TOOL, args, outputClosed);
 }
 
 bool writeBytes(const std::string& path, const void* data, size_t size)
@@ -111,9 +119,11 @@ struct WavShape
     int channels = 0;
     juce::int64 frames = 0;
     float peak = 0.0f;
+    juce::AudioBuffer<float> audio;
 };
 
-// The WAV file at path (by its bytes): its channel count, length and peak; 0 channels when it is none.
+// The WAV file at path (by its bytes): its channel count, length, peak and samples; 0 channels when
+// it is none.
 WavShape wavAt(const std::string& path)
 {
     const auto bytes = readBytes(path);
@@ -124,7 +134,8 @@ WavShape wavAt(const std::string& path)
         return {};
     juce::AudioBuffer<float> audio(int(reader->numChannels), int(reader->lengthInSamples));
     reader->read(&audio, 0, audio.getNumSamples(), 0, true, true);
-    return { int(reader->numChannels), reader->lengthInSamples, audio.getMagnitude(0, audio.getNumSamples()) };
+    const float peak = audio.getMagnitude(0, audio.getNumSamples());
+    return { int(reader->numChannels), reader->lengthInSamples, peak, std::move(audio) };
 }
 
 bool exists(const std::string& path)
@@ -132,18 +143,42 @@ bool exists(const std::string& path)
     return ::access(path.c_str(), F_OK) == 0;
 }
 
-// A Standard MIDI File of one note, 0.5 s long at 120 bpm.
-std::string oneNoteMidiFile()
+// A Standard MIDI File of one note, 0.5 s long at 120 bpm (or as many quarter notes as asked).
+std::string oneNoteMidiFile(int quarters = 1)
 {
     juce::MidiMessageSequence track;
     track.addEvent(juce::MidiMessage::noteOn(1, 60, uint8_t(100)), 0.0);
-    track.addEvent(juce::MidiMessage::noteOff(1, 60), 960.0);
-    juce::MidiFile file;
-    file.setTicksPerQuarterNote(960);
-    file.addTrack(track);
-    juce::MemoryOutputStream out;
-    file.writeTo(out);
-    return { static_cast<const char*>(out.getData()), out.getDataSize() };
+    track.addEvent(juce::MidiMessage::noteOff(1, 60), 960.0 * quarters);
+    const auto bytes = midiFileOf(track);
+    return { static_cast<const char*>(bytes.getData()), bytes.getSize() };
+}
+
+// One file of each kind the tool reads, and the length of a render of the note or the file.
+struct InputFile
+{
+    const char* option;
+    std::string bytes;
+    const char* extension;
+    juce::int64 frames;
+};
+
+std::vector<InputFile> inputFiles()
+{
+    std::string bank, programFile;
+    {
+        CHalvexa processor;
+        const auto bankImage = encodeBankFile(processor.getBank());
+        bank.assign(static_cast<const char*>(bankImage.getData()), bankImage.getSize());
+        const auto programImage = encodeProgramFile(processor.getCurrentProgramRecord());
+        programFile.assign(static_cast<const char*>(programImage.getData()), programImage.getSize());
+    }
+    const auto dump = nl2_files::singleDump(nl2_files::hardwareValues(1));
+    return {
+        { "--bank", bank, ".fxb", 88200 },
+        { "--program", programFile, ".fxp", 88200 },
+        { "--sysex", std::string(dump.begin(), dump.end()), ".syx", 88200 },
+        { "--midi", oneNoteMidiFile(), ".mid", 66150 },  // its 0.5 s and one more
+    };
 }
 
 struct RenderToolCommandLine : ::testing::Test
@@ -180,6 +215,7 @@ TEST_F(RenderToolCommandLine, EveryNumberIsTakenWholeAndInRange)
         { { "--param", "456=0.5" }, "--param INDEX takes a whole number from 0 to 455, not \"456\"" },
         { { "--param", "x=0.5" }, "--param INDEX takes a whole number from 0 to 455" },
         { { "--param", "0.5" }, "--param takes INDEX=VALUE" },
+        { { "--program", "p.fxp", "--program-index", "3" }, "--program-index cannot go with --program" },
         { { "--note" }, "--note needs a value" },
         { { "--notes", "60" }, "unknown option \"--notes\"" },
     };
@@ -201,6 +237,104 @@ TEST_F(RenderToolCommandLine, EveryNumberIsTakenWholeAndInRange)
                                "0.5", "--rate", "48000", "--block", "100", "--quality", "2", "--param", "0=1" });
     EXPECT_EQ(good.exitCode, 0) << good.err;
     EXPECT_EQ(wavAt(out).frames, 24000);
+}
+
+TEST_F(RenderToolCommandLine, TheLongestLengthsTheHelpStatesRender)
+{
+    // Without --seconds the render lasts a second longer than what plays, up to the longest render.
+    // At 1 kHz the ten minutes are small.
+    ASSERT_TRUE(writeBytes(at("long.mid"), oneNoteMidiFile(1199).data(), oneNoteMidiFile(1199).size()));  // 599.5 s
+    struct Case { std::vector<std::string> options; int exitCode; juce::int64 frames; const char* said; };
+    const Case cases[] = {
+        { { "--length", "600" }, 0, 600000, "" },
+        { { "--length", "599.5" }, 0, 600000, "" },
+        { { "--length", "2" }, 0, 3000, "" },
+        { { "--midi", at("long.mid") }, 0, 600000, "" },
+        { { "--length", "600", "--seconds", "10" }, 0, 10000, "" },
+        // The frames bound it at 96 kHz: five minutes.
+        { { "--length", "400", "--rate", "96000" }, 1, 0, "the render would last 400.0 s" },
+    };
+    const auto out = at("out.wav");
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.options.front() + " " + c.options[1]);
+        std::vector<std::string> args { "--out", out, "--rate", "1000" };
+        args.insert(args.end(), c.options.begin(), c.options.end());
+        const auto finished = render(args);
+        EXPECT_EQ(finished.exitCode, c.exitCode) << finished.err;
+        EXPECT_NE(finished.err.find(c.said), std::string::npos) << finished.err;
+        EXPECT_EQ(wavAt(out).frames, c.frames);
+        ::unlink(out.c_str());
+    }
+}
+
+TEST_F(RenderToolCommandLine, ProgramIndexChoosesFromTheStarterBankWithoutABank)
+{
+    { CHalvexa first; }  // lays out the data folder with the starter bank
+    const auto bank = home.dataFolder().getChildFile("Banks").getChildFile(kStarterBankFileName);
+    ASSERT_TRUE(bank.existsAsFile());
+    const std::vector<std::string> note { "--note", "60", "--length", "0.3", "--seconds", "0.4" };
+    auto renderWith = [&](std::vector<std::string> options, const std::string& name) {
+        options.insert(options.begin(), { "--out", at(name) });
+        options.insert(options.end(), note.begin(), note.end());
+        const auto finished = render(options);
+        EXPECT_EQ(finished.exitCode, 0) << finished.err;
+        return readBytes(at(name));
+    };
+    const auto fromStarter = renderWith({ "--program-index", "8" }, "starter.wav");
+    const auto fromBankFile = renderWith({ "--bank", bank.getFullPathName().toStdString(), "--program-index", "8" },
+                                         "bank.wav");
+    const auto programZero = renderWith({}, "zero.wav");
+    EXPECT_GT(wavAt(at("starter.wav")).peak, 0.05f);
+    EXPECT_EQ(fromStarter, fromBankFile) << "program 8 of the starter bank";
+    EXPECT_NE(fromStarter, programZero);
+}
+
+TEST_F(RenderToolCommandLine, AllOutputsWritesTheLayerPairs)
+{
+    constexpr int kLayersAAndB = 7;  // a starter program that plays layers A and B
+    const std::vector<std::string> common { "--program-index", std::to_string(kLayersAAndB), "--length", "0.3",
+                                            "--seconds", "0.4" };
+    std::vector<std::string> args { "--out", at("master.wav") };
+    args.insert(args.end(), common.begin(), common.end());
+    ASSERT_EQ(render(args).exitCode, 0);
+    args[1] = at("all.wav");
+    args.push_back("--all-outputs");
+    const auto finished = render(args);
+    ASSERT_EQ(finished.exitCode, 0) << finished.err;
+
+    const auto master = wavAt(at("master.wav"));
+    const auto all = wavAt(at("all.wav"));
+    ASSERT_EQ(master.channels, 2);
+    ASSERT_EQ(all.channels, 10);
+    ASSERT_EQ(all.frames, master.frames);
+    const int n = int(all.frames);
+    for (int ch = 0; ch < 2; ++ch)
+        EXPECT_EQ(std::memcmp(all.audio.getReadPointer(ch), master.audio.getReadPointer(ch), sizeof(float) * size_t(n)),
+                  0)
+            << "the master pair comes first and is the same, channel " << ch;
+    const float expected[] = { 0.05f, 0.05f, 0.0f, 0.0f };  // layers A and B sound, C and D are off
+    for (int layer = 0; layer < 4; ++layer)
+        for (int ch = 2 + 2 * layer; ch < 4 + 2 * layer; ++ch)
+        {
+            SCOPED_TRACE(ch);
+            if (expected[layer] > 0.0f)
+                EXPECT_GT(all.audio.getMagnitude(ch, 0, n), expected[layer]);
+            else
+                EXPECT_EQ(all.audio.getMagnitude(ch, 0, n), 0.0f);
+        }
+}
+
+TEST_F(RenderToolCommandLine, ClosedStandardOutputIsAFailure)
+{
+    const auto closed = render({ "--out", "-", "--seconds", "0.1" }, true);
+    EXPECT_EQ(closed.exitCode, 1) << closed.err;
+    EXPECT_NE(closed.err.find("cannot write to standard output: it is closed"), std::string::npos) << closed.err;
+
+    // A file still renders with standard output closed.
+    const auto file = render({ "--out", at("out.wav"), "--seconds", "0.1" }, true);
+    EXPECT_EQ(file.exitCode, 0) << file.err;
+    EXPECT_EQ(wavAt(at("out.wav")).frames, 4410);
 }
 
 TEST_F(RenderToolCommandLine, HelpAndVersion)
@@ -277,22 +411,7 @@ TEST_F(RenderToolCommandLine, AFileThatCannotBeOpenedIsSaidToBeOne)
 
 TEST_F(RenderToolCommandLine, PathsThatAreNotUtf8AreOpenedByTheirBytes)
 {
-    std::string bank, programFile;
-    {
-        CHalvexa processor;
-        const auto bankImage = encodeBankFile(processor.getBank());
-        bank.assign(static_cast<const char*>(bankImage.getData()), bankImage.getSize());
-        const auto programImage = encodeProgramFile(processor.getCurrentProgramRecord());
-        programFile.assign(static_cast<const char*>(programImage.getData()), programImage.getSize());
-    }
-    const auto dump = nl2_files::singleDump(nl2_files::hardwareValues(1));
-    struct Case { const char* option; std::string bytes; const char* extension; juce::int64 frames; };
-    const Case cases[] = {
-        { "--bank", bank, ".fxb", 88200 },
-        { "--program", programFile, ".fxp", 88200 },
-        { "--sysex", std::string(dump.begin(), dump.end()), ".syx", 88200 },
-        { "--midi", oneNoteMidiFile(), ".mid", 66150 },  // its 0.5 s and one more
-    };
+    const auto cases = inputFiles();
     // Latin-1 bytes, an overlong "/" and a lone continuation byte: none of them UTF-8.
     const std::string folderName = "Kl\xe4nge \xc0\xaf";
     ASSERT_EQ(::mkdir(at(folderName).c_str(), 0700), 0);
@@ -316,6 +435,36 @@ TEST_F(RenderToolCommandLine, PathsThatAreNotUtf8AreOpenedByTheirBytes)
                                            std::string("caf\xe9 \x80.fxb") });
     EXPECT_EQ(relative.exitCode, 0) << relative.err;
     EXPECT_EQ(wavAt(at(folderName + "/\xff.wav")).frames, 4410);
+}
+
+TEST_F(RenderToolCommandLine, OutNamingAnInputIsRefused)
+{
+    // By its own path, through a link and as a second name of the same file.
+    enum class Way { samePath, link, hardLink };
+    for (const auto& c : inputFiles())
+        for (const auto way : { Way::samePath, Way::link, Way::hardLink })
+        {
+            SCOPED_TRACE(std::string(c.option) + " way " + std::to_string(int(way)));
+            const auto input = at(std::string("input") + c.extension);
+            const auto out = way == Way::samePath ? input : at("out.wav");
+            ASSERT_TRUE(writeBytes(input, c.bytes.data(), c.bytes.size()));
+            if (way == Way::link)
+            {
+                ASSERT_EQ(::symlink(input.c_str(), out.c_str()), 0);
+            }
+            if (way == Way::hardLink)
+            {
+                ASSERT_EQ(::link(input.c_str(), out.c_str()), 0);
+            }
+            const auto finished = render({ "--out", out, c.option, input });
+            EXPECT_EQ(finished.exitCode, 2) << finished.err;
+            EXPECT_NE(finished.err.find(std::string("--out names the file given to ") + c.option + " (" + input + ")"),
+                      std::string::npos)
+                << finished.err;
+            EXPECT_EQ(readBytes(input), c.bytes) << "the input is kept";
+            ::unlink(out.c_str());
+            ::unlink(input.c_str());
+        }
 }
 
 TEST_F(RenderToolCommandLine, TheSnapshotToolSaysWhichValuesItTakes)

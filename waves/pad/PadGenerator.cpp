@@ -14,6 +14,18 @@
 namespace
 {
 std::atomic<int> generationsStarted { 0 };
+// The fixed phase seed in the low 32 bits, kSeedFixed set when there is one.
+constexpr uint64_t kSeedFixed = uint64_t(1) << 32;
+std::atomic<uint64_t> fixedPhaseSeed { 0 };
+
+uint32_t phaseSeedForNewSet()
+{
+    const uint64_t fixed = fixedPhaseSeed.load();
+    if ((fixed & kSeedFixed) != 0)
+        return uint32_t(fixed);
+    // A generator of its own: the shared system one is not safe on several loader threads.
+    return uint32_t(juce::Random().nextInt());
+}
 
 class ProcessFileThreadPoolJob final : public juce::ThreadPoolJob
 {
@@ -103,8 +115,7 @@ bool generatePadWaves(const juce::File& folder, const Wave& source, bool eco)
         g.zones = makePadZones(&source, eco);
         g.params.folder = folder;
         g.harmonics = analysePadSource(source);
-        // A generator of its own: the shared system one is not safe on several loader threads.
-        g.baseSeed = uint32_t(juce::Random().nextInt());
+        g.baseSeed = phaseSeedForNewSet();
         g.remaining = int(g.zones.size());
         g.succeeded = run(g, generation);
         g.progress = 1.0;
@@ -116,6 +127,11 @@ bool generatePadWaves(const juce::File& folder, const Wave& source, bool eco)
     }
     generation->finished.wait(-1);
     return generation->succeeded;
+}
+
+void setPadPhaseSeed(std::optional<uint32_t> seed)
+{
+    fixedPhaseSeed = seed ? (kSeedFixed | *seed) : 0;
 }
 
 std::optional<double> padGenerationProgress()

@@ -9,6 +9,7 @@
 
 #include <juce_core/juce_core.h>
 
+#include <cstdint>
 #include <optional>
 
 class Wave;
@@ -19,6 +20,11 @@ bool generatePadWaves(const juce::File& folder, const Wave& source, bool eco);
 // While any generation of this process runs: its progress 0..1 (the least advanced when several
 // run). Empty when none runs. Any thread.
 std::optional<double> padGenerationProgress();
+
+// From now on every set takes its phases from seed (each zone its own, as padZoneSeed gives them)
+// instead of from a fresh random seed per set, so that renders from an empty cache repeat. Empty
+// restores fresh seeds. Any thread; a generation already running keeps its seed.
+void setPadPhaseSeed(std::optional<uint32_t> seed);
 
 // Generations started so far in this process (for tests that check a load renders nothing).
 int padGenerationCount();
