@@ -211,25 +211,59 @@ void importValue(CLayer& layer, const Entry& e, uint8_t b)
     }
 }
 
-bool isHeaderAt(const uint8_t* data, size_t size, size_t at)
+// Real-time bytes may come anywhere in a MIDI stream, inside a SysEx message too; they belong to
+// no message.
+bool isRealTime(uint8_t b) { return b >= 0xF8; }
+
+// Header, type, program and the value nibbles: the data bytes a program message needs.
+constexpr size_t kMessageDataBytes = kHeaderSize - 1 + 2 * kNumValues;
+
+// The data bytes of a SysEx message from `from` on, real-time bytes left out: the first
+// kMessageDataBytes of them, how many there were, and where the status byte that ends them lies
+// (the size when the data ends first).
+struct MessageData
 {
-    return at + 3 <= size && data[at] == kManufacturer && data[at + 2] == kModel;
+    std::array<uint8_t, kMessageDataBytes> bytes {};
+    size_t count = 0;
+    size_t end = 0;
+
+    bool isProgramMessage() const
+    {
+        return count >= 3 && bytes[0] == kManufacturer && bytes[2] == kModel;
+    }
+};
+
+MessageData gatherData(const uint8_t* data, size_t size, size_t from)
+{
+    MessageData m;
+    size_t p = from;
+    for (; p < size && (data[p] < 0x80 || isRealTime(data[p])); ++p)
+    {
+        if (isRealTime(data[p]))
+            continue;
+        if (m.count < m.bytes.size())
+            m.bytes[m.count] = data[p];
+        ++m.count;
+    }
+    m.end = p;
+    return m;
 }
 
-// Where the manufacturer byte of a message starting with the F0 at `start` lies, or 0 when the F0
-// starts no program message. In a MIDI file a variable-length count (at most four bytes) comes
-// between the F0 and the manufacturer.
-size_t headerAfter(const uint8_t* data, size_t size, size_t start)
+// The data of the program message that the F0 at `start` begins, or of none (isProgramMessage
+// false). In a MIDI file a variable-length count (at most four bytes) comes between the F0 and the
+// manufacturer.
+MessageData messageAfter(const uint8_t* data, size_t size, size_t start)
 {
     const size_t body = start + 1;
-    if (isHeaderAt(data, size, body))
-        return body;
+    auto m = gatherData(data, size, body);
+    if (m.isProgramMessage())
+        return m;
     size_t p = body;
     while (p < size && p - body < 3 && (data[p] & 0x80) != 0)
         ++p;
-    if (p < size && (data[p] & 0x80) == 0 && isHeaderAt(data, size, p + 1))
-        return p + 1;
-    return 0;
+    if (p < size && (data[p] & 0x80) == 0)
+        return gatherData(data, size, p + 1);
+    return m;
 }
 } // namespace
 
@@ -312,35 +346,24 @@ std::vector<Message> findMessages(const uint8_t* data, size_t size)
             ++i;
             continue;
         }
-        const size_t header = headerAfter(data, size, i);
-        if (header == 0)
+        const auto m = messageAfter(data, size, i);
+        if (!m.isProgramMessage())
         {
             ++i;  // not a program message: it uses no program, and the next F0 may start one
             continue;
         }
         // The message's data ends at the first status byte: its F7, the F0 of the next message, or
-        // any other byte with the high bit set, which no SysEx data byte has.
-        size_t end = header + 3;
-        while (end < size && (data[end] & 0x80) == 0)
-            ++end;
-        const size_t body = header + 3;
-        const bool complete = end - body >= size_t(2 + 2 * kNumValues);
-        i = end;
-        // A damaged message that ends early is no program; only the end of the data may cut one short.
-        if (!complete && end < size)
+        // any other status but a real-time one. Every value must be there and the end reached: a
+        // message cut short, by a status byte or by the end of the data, is damaged and no program.
+        i = m.end;
+        if (m.count < kMessageDataBytes || m.end == size)
             continue;
-        Message m;
-        size_t p = body;
-        if (p < end)
-            m.type = data[p++];
-        if (p < end)
-            m.program = data[p++];
-        while (m.count < kNumValues && p + 1 < end)
-        {
-            m.values[size_t(m.count++)] = uint8_t((data[p + 1] << 4) + data[p]);
-            p += 2;
-        }
-        messages.push_back(m);
+        Message message;
+        message.type = m.bytes[3];
+        message.program = m.bytes[4];
+        for (size_t v = 0; v < size_t(kNumValues); ++v)
+            message.values[v] = uint8_t((m.bytes[6 + 2 * v] << 4) + m.bytes[5 + 2 * v]);
+        messages.push_back(message);
     }
     return messages;
 }
@@ -356,7 +379,7 @@ void importProgram(CProgram& program, int layer, const Message& message, const s
     for (auto& l : program.layers)
         initLayer(l);  // keeps Layer_Active
     CLayer& target = program.layers[layer & 3];
-    importValues(target, message.values.data(), message.count);
+    importValues(target, message.values.data(), kNumValues);
     applyImportSettings(target);
 }
 

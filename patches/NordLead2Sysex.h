@@ -47,21 +47,20 @@ std::vector<uint8_t> encodeProgram(const CLayer& layer);
 // A bank dump: message i (type 2, program i) holds layer `layer` of program (first + i) & 127.
 std::vector<uint8_t> encodeBank(const CProgramBank& bank, int first, int layer);
 
-// A program message found in outside data. count is below kNumValues when the data ended inside it.
+// A whole program message found in outside data.
 struct Message
 {
     uint8_t type = 0;
     uint8_t program = 0;
     Values values {};
-    int count = 0;
 };
 
-// Every program message in the data, in order: raw SysEx (".syx") or SysEx events of a Standard
-// MIDI File, where a length follows the F0. Only an F0 followed by 33 <device> 04 starts a message;
-// any other F0 is passed over. A message's data ends at its first status byte (0x80 or more): its
-// F7, the next F0 or any other. One that ends there before its 66 values is damaged and left out,
-// so it takes no program and the next message is read whole. Only the end of the data may cut
-// the last message short (count below 66). Nibble bytes from 16 to 127 are tolerated.
+// Every whole program message in the data, in order: raw SysEx (".syx") or SysEx events of a
+// Standard MIDI File, where a length follows the F0. Only an F0 followed by 33 <device> 04 starts a
+// message; any other F0 is passed over. Real-time bytes (F8..FF) inside a message are left out. A
+// message's data ends at its first other status byte: its F7, the next F0 or any other. One that
+// ends before its 66 values, or that the end of the data cuts short, is damaged and left out, so it
+// takes no program and the next message is read whole. Nibble bytes from 16 to 127 are tolerated.
 std::vector<Message> findMessages(const uint8_t* data, size_t size);
 
 // The name programs imported from a file get: the file name up to its first dot, at most 16 bytes,

@@ -7,6 +7,7 @@
 #include "patches/ProgramFiles.h"
 #include "waves/HalvexaWaveBank.h"
 
+#include <cstring>
 #include <initializer_list>
 #include <memory>
 
@@ -113,7 +114,9 @@ void installStarterContent(const juce::File& dataFolder)
     const auto defaultProgram = presets.getChildFile("Default.fxp");
     if (presets.isDirectory() && !defaultProgram.exists())
     {
+        // initProgram leaves padding and renderer state as it is; the file gets zeros there.
         CProgram program;
+        std::memset(&program, 0, sizeof program);
         initProgram(program);
         writeFixedName(program.name, "Default");
         writeProgramFile(defaultProgram, program);

@@ -273,7 +273,8 @@ public:
     // False when learnTarget names no control.
     bool assignLearnedController(int controller);
     // After a learn, writes "Custom.xml" and makes it the map in use. True when a learned map was
-    // waiting. Called on the program thread after a learn and at destruction.
+    // waiting. A map that cannot be written stays waiting, and the user is told once. Called on
+    // the program thread after a learn and at destruction.
     bool saveLearnedMidiMap();
 
     // Applies record r of the process-wide unison table to the current program; an index outside
@@ -531,6 +532,7 @@ private:
     LockedString ccMapPath;  // written by the program thread's learn save as well
     uint8_t notNordLeadMap = 1;
     std::atomic<bool> learnedMapUnsaved { false };
+    bool learnedMapSaveFailed = false;  // the last save failed and the user was told; program thread
 
     // What each layer's loader was last asked to load, so that the state getters (which hosts call
     // often) reload only what changed.

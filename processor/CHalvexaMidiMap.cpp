@@ -107,10 +107,30 @@ bool CHalvexa::saveLearnedMidiMap()
     if (!learnedMapUnsaved.exchange(false, std::memory_order_acq_rel))
         return false;
     const auto folder = midiFolder();
-    if (folder == juce::File())
+    const auto custom = folder == juce::File() ? juce::File() : folder.getChildFile("Custom.xml");
+    if (custom != juce::File() && midiMap.saveToFile(custom))
+    {
+        ccMapPath = custom.getFullPathName();
+        learnedMapSaveFailed = false;
         return true;
-    const auto custom = folder.getChildFile("Custom.xml");
-    midiMap.saveToFile(custom);
-    ccMapPath = custom.getFullPathName();
+    }
+    // The learned map stays in use and waiting: the next save (after another learn or program
+    // request, or when the processor goes) tries again. The user hears of it once, on the message
+    // thread, while the processor is there to show it.
+    learnedMapUnsaved.store(true, std::memory_order_release);
+    if (!learnedMapSaveFailed)
+    {
+        learnedMapSaveFailed = true;
+        std::weak_ptr<bool> alive = aliveToken;
+        juce::MessageManager::callAsync([this, alive] {
+            if (alive.expired())
+                return;
+            halvexa::MessageRequest box;
+            box.icon = halvexa::DialogIcon::warning;
+            box.title = "Error";
+            box.text = "The learned MIDI map could not be saved to MIDI > Custom.xml";
+            getDialogRunner().showMessage(box);
+        });
+    }
     return true;
 }

@@ -1,5 +1,7 @@
 #include "processor/UserManual.h"
 
+#include "core/util/StdFile.h"
+
 #include <cstddef>
 
 // Generated at build time from resources/manual (see cmake/HalvexaLibrary.cmake).
@@ -23,7 +25,7 @@ bool installUserManual(const juce::File& dataFolder)
         return true;
     if (!file.getParentDirectory().isDirectory() && !file.getParentDirectory().createDirectory())
         return false;
-    // Written through a temporary file: an interrupted start-up leaves no half manual that a later
-    // start would keep.
-    return file.replaceWithData(halvexaUserManualPdf, halvexaUserManualPdfSize);
+    // Written as every user file is: an interrupted start-up or a power cut leaves no half manual
+    // that a later start would keep.
+    return replaceFileAtomically(file, halvexaUserManualPdf, halvexaUserManualPdfSize);
 }

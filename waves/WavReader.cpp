@@ -107,17 +107,18 @@ bool parseFormat(CInputStream& s, uint32_t chunkSize, WavFormat& f, WavReadState
     return true;
 }
 
-// The first format governs the file: a later chunk that says the same changes nothing, one that
-// differs leaves no way to tell how the data was meant to be read.
+// Every format chunk before the data is read into the fields, so the last of them governs. Once the
+// data has been read by one, a later chunk that reads differently leaves no way to tell how the data
+// was meant; one that says the same changes nothing.
 bool readFormat(Wave& w, CInputStream& s, uint32_t chunkSize, WavReadState& state)
 {
     WavFormat f;
     if (!parseFormat(s, chunkSize, f, state))
         return false;
-    if (state.haveFormat)
+    if (state.haveData)
     {
-        const WavFormat first { state.isFloat, w.numChannels, w.sampleRate, w.byteRate, w.blockAlign, w.bitsPerSample };
-        if (!f.readsLike(first))
+        const WavFormat used { state.isFloat, w.numChannels, w.sampleRate, w.byteRate, w.blockAlign, w.bitsPerSample };
+        if (!f.readsLike(used))
         {
             state.error = WaveLoadError::conflictingFormat;
             return false;
@@ -143,6 +144,12 @@ bool readData(Wave& w, CInputStream& s, uint32_t chunkSize, WavReadState& state)
     const uint64_t present = uint64_t(std::min<int64_t>(s.bytesRemaining(), chunkSize));
     const uint64_t claimed = chunkSize / frameBytes;
     const uint64_t frames = std::min<uint64_t>(claimed, (present + frameBytes - 1) / frameBytes);
+    // A data chunk without a whole frame holds no sample, whatever follows it.
+    if (frames == 0)
+    {
+        state.error = WaveLoadError::noData;
+        return false;
+    }
     // Data longer than a wave may hold is refused whole, with the reason, rather than cut short.
     if (frames > std::min(w.frameLimit, wavelayout::kMaxFrames))
     {

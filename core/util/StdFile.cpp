@@ -3,6 +3,7 @@
 #include "core/util/RegularFile.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include <fcntl.h>
+#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -103,23 +105,64 @@ bool writeInPlace(const std::string& path, const std::vector<ConstBytes>& pieces
     return ok;
 }
 
-// A temporary beside path, created new (never an existing file) with the mode a new file gets.
-int createTemporaryBeside(const std::string& path, std::string& temp)
+// Six name characters that no other writer is likely to pick at the same moment; the exclusive
+// create settles a clash. From the kernel's random source, which any thread may use.
+std::string randomSuffix()
+{
+    static constexpr char kChars[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    static std::atomic<uint64_t> fallback { 0 };
+    uint64_t bits = 0;
+    if (::getrandom(&bits, sizeof bits, GRND_NONBLOCK) != ssize_t(sizeof bits))
+        bits = (uint64_t(::getpid()) << 32) ^ (++fallback * 0x9E3779B97F4A7C15ull);
+    std::string suffix(6, 'X');
+    for (auto& c : suffix)
+    {
+        c = kChars[bits % (sizeof kChars - 1)];
+        bits /= sizeof kChars - 1;
+    }
+    return suffix;
+}
+
+// "." + name + "_temp" + six characters: the name is cut (never inside a UTF-8 character) so that
+// the temporary fits wherever the name itself does.
+std::string temporaryName(const std::string& folder, const std::string& name)
+{
+    const long limit = ::pathconf(folder.empty() ? "." : folder.c_str(), _PC_NAME_MAX);
+    const size_t maxName = limit > 0 ? size_t(limit) : size_t(NAME_MAX);
+    constexpr size_t added = 12;
+    size_t keep = name.size();
+    if (keep + added > maxName)
+    {
+        keep = maxName > added ? maxName - added : 0;
+        while (keep > 0 && (uint8_t(name[keep]) & 0xC0) == 0x80)
+            --keep;
+    }
+    return "." + name.substr(0, keep) + "_temp" + randomSuffix();
+}
+
+// A temporary beside path, created new (never an existing file). It gets what the file it replaces
+// has: the mode, and the owner where this process may set it. Without one it gets what any new file
+// there gets (0666 less the umask, or the folder's default access list).
+int createTemporaryBeside(const std::string& path, const struct stat* replaced, std::string& temp)
 {
     const auto slash = path.find_last_of('/');
     const std::string folder = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
     const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
-    // mkostemp picks the name and creates the file exclusively; any thread may call it.
-    std::vector<char> pattern(folder.begin(), folder.end());
-    const std::string rest = "." + name + "_tempXXXXXX";
-    pattern.insert(pattern.end(), rest.begin(), rest.end());
-    pattern.push_back('\0');
-    const int fd = ::mkostemp(pattern.data(), O_CLOEXEC);
-    if (fd < 0)
-        return -1;
-    temp.assign(pattern.data());
-    // mkostemp makes the file private; a replaced file gets the mode of a new one.
-    if (::fchmod(fd, 0644) != 0)
+    int fd = -1;
+    for (int attempt = 0; attempt < 100 && fd < 0; ++attempt)
+    {
+        temp = folder + temporaryName(folder, name);
+        fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        if (fd < 0 && errno != EEXIST)
+            return -1;
+    }
+    if (fd < 0 || replaced == nullptr)
+        return fd;
+    // Owner first: a change of owner clears the set-id bits that the mode then restores. Where the
+    // process may not give the file away, it keeps at least the group when it may, else stays ours.
+    [[maybe_unused]] const bool ownerKept = ::fchown(fd, replaced->st_uid, replaced->st_gid) == 0
+                                            || ::fchown(fd, uid_t(-1), replaced->st_gid) == 0;
+    if (::fchmod(fd, replaced->st_mode & 07777) != 0)
     {
         const int error = errno;
         ::close(fd);
@@ -145,8 +188,8 @@ bool syncFolder(const std::string& folder, juce::String* whyNot)
 
 // path names a regular file or nothing. The temporary is renamed over it: at every moment the path
 // holds either the old file or the new one. Done on the path's bytes, which need not be UTF-8.
-bool replaceRegularFile(const std::string& path, const std::vector<ConstBytes>& pieces, Durability durability,
-                        juce::String* whyNot)
+bool replaceRegularFile(const std::string& path, const struct stat* replaced, const std::vector<ConstBytes>& pieces,
+                        Durability durability, juce::String* whyNot)
 {
     const auto slash = path.find_last_of('/');
     const std::string folder = slash == std::string::npos ? std::string(".") : path.substr(0, slash + 1);
@@ -154,7 +197,7 @@ bool replaceRegularFile(const std::string& path, const std::vector<ConstBytes>& 
     if (::stat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode))
         return failWith(whyNot, "its folder does not exist");
     std::string temp;
-    const int fd = createTemporaryBeside(path, temp);
+    const int fd = createTemporaryBeside(path, replaced, temp);
     if (fd < 0)
         return failWith(whyNot, std::strerror(errno));
     FILE* out = ::fdopen(fd, "wb");
@@ -210,7 +253,8 @@ bool replacePath(const std::string& target, const std::vector<ConstBytes>& piece
     if (path.empty())
         return failWith(whyNot, "its symbolic links do not end in a file");
     struct stat info {};
-    if (::stat(path.c_str(), &info) != 0)
+    const bool exists = ::stat(path.c_str(), &info) == 0;
+    if (!exists)
     {
         if (errno != ENOENT)
             return failWith(whyNot, std::strerror(errno));
@@ -221,7 +265,7 @@ bool replacePath(const std::string& target, const std::vector<ConstBytes>& piece
         return failWith(whyNot, "it is a folder");
     else if (!S_ISREG(info.st_mode))
         return failWith(whyNot, "it is neither a file, a character device nor a FIFO");
-    return replaceRegularFile(path, pieces, durability, whyNot);
+    return replaceRegularFile(path, exists ? &info : nullptr, pieces, durability, whyNot);
 }
 } // namespace
 

@@ -24,7 +24,9 @@ using StdFilePtr = std::unique_ptr<FILE, StdFileCloser>;
 // - a regular file, or nothing: the bytes go to a temporary beside it, renamed over it at the end.
 //   The temporary's data reaches the disk before the rename and the folder's new entry after it:
 //   after a power cut the path holds the old file or the whole new one (never an empty file), and
-//   once this returns, the new one;
+//   once this returns, the new one. A replaced file keeps its mode (and its owner where this
+//   process may set it); a new one gets 0666 less the umask. Any name the folder takes will do,
+//   however long;
 // - a symbolic link: the file it names (through any chain of links) is written as above, and the
 //   link stays;
 // - a character device or a FIFO: written in place, with nothing to sync. A FIFO that no program

@@ -1,5 +1,5 @@
-// WAV files from anywhere: any bytes end in a refusal with a reason or a wave the voice can play
-// safely; a loop the reader drops is said and not played.
+// WAV files from anywhere: any bytes end in a refusal with a reason or a wave of at least one frame
+// that the voice can play safely; a loop the reader drops is said and not played.
 #include "WaveCheck.h"
 #include "waves/CInputStream.h"
 
@@ -25,10 +25,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         set.setSampleRate(44100.0f);
         checkPlayableSet(set, 3.7f);
 
-        // One frame less room than the data needs: refused before it is read, saying why.
+        // A file without a whole frame of data is refused, not played as silence.
         const uint32_t frames = wave.numFrames / 2;
         if (frames == 0)
-            continue;
+            __builtin_trap();
+        // One frame less room than the data needs: refused before it is read, saying why.
         CMemoryInputStream again(data, size);
         Wave cramped;
         cramped.loopWhole = loopWhole;

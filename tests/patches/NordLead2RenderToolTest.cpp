@@ -92,3 +92,32 @@ TEST(NordLead2RenderTool, SaysHowManyProgramsItTookAndSkipsADamagedMessage)
     const double expected = 220.0 * std::pow(2.0, (3.0 + (64.0 / 127.0 - 0.5)) / 12.0);
     EXPECT_NEAR(measureFrequency(samples, reader->sampleRate), expected, 0.3);
 }
+
+TEST(NordLead2RenderTool, AFileOfOneMessageCutShortHoldsNoProgram)
+{
+    ScopedTestHome home;
+    const auto good = nl2_files::singleDump(triangleThreeSemitonesUp());
+    const struct
+    {
+        const char* file;
+        std::vector<uint8_t> bytes;
+    } cases[] = {
+        { "Header.syx", { 0xF0, 0x33, 0x0F, 0x04 } },
+        { "Cut at 70.syx", std::vector<uint8_t>(good.begin(), good.begin() + 70) },
+    };
+    for (const auto& c : cases)
+    {
+        const auto dump = home.home().getChildFile(c.file);
+        ASSERT_TRUE(dump.replaceWithData(c.bytes.data(), c.bytes.size()));
+        const auto wav = home.home().getChildFile("out.wav");
+        juce::ChildProcess tool;
+        ASSERT_TRUE(tool.start({ HALVEXA_RENDER_TOOL, "--out", wav.getFullPathName(), "--sysex", dump.getFullPathName(),
+                                 "--seconds", "0.2" },
+                               juce::ChildProcess::wantStdErr));
+        const auto said = tool.readAllProcessOutput();
+        ASSERT_TRUE(tool.waitForProcessToFinish(60000));
+        EXPECT_NE(tool.getExitCode(), 0u) << c.file << ": " << said;
+        EXPECT_TRUE(said.contains("no Nord Lead 2 program in " + dump.getFullPathName())) << said;
+        EXPECT_FALSE(wav.exists()) << c.file;
+    }
+}

@@ -80,7 +80,7 @@ TEST(NordLead2Sysex, MessageLayoutAndNibbleOrder)
         const auto found = nl2::findMessages(msg.data(), msg.size());
         ASSERT_EQ(found.size(), 1u);
         CLayer r = defaultLayer();
-        nl2::importValues(r, found[0].values.data(), found[0].count);
+        nl2::importValues(r, found[0].values.data(), nl2::kNumValues);
         EXPECT_FLOAT_EQ(r.Fil_Freq.value, float(c.value) / 127.0f) << int(c.low) << " " << int(c.high);
     }
 }
@@ -302,7 +302,6 @@ TEST(NordLead2Sysex, ImportReinitialisesFourLayersAndKeepsTheirOnBytes)
 
     nl2::Message m;
     m.values = v;
-    m.count = nl2::kNumValues;
     nl2::importProgram(program, 2, m, "Brass");
     EXPECT_TRUE(sameBytes(&program, &expected, sizeof program));
     for (int i = 0; i < 4; ++i)
@@ -367,30 +366,91 @@ TEST(NordLead2Sysex, ProgramNamesComeFromTheFileName)
             << c.file;
 }
 
-TEST(NordLead2Sysex, ATruncatedMessageKeepsWhatWasRead)
+TEST(NordLead2Sysex, AMessageCutShortByTheEndOfTheDataImportsNothing)
 {
-    const Values v = nl2_files::hardwareValues(9);
-    const auto full = nl2_files::singleDump(v);
-    // Cut inside the pair of value 11: values 1..10 are complete.
-    const std::vector<uint8_t> cut(full.begin(), full.begin() + 6 + 2 * 10 + 1);
-    const auto found = nl2::findMessages(cut.data(), cut.size());
-    ASSERT_EQ(found.size(), 1u);
-    EXPECT_EQ(found[0].count, 10);
+    const Values a = nl2_files::hardwareValues(9), b = nl2_files::hardwareValues(10);
+    const auto good = nl2_files::singleDump(a);
+    const auto cut = [&good](size_t keep) { return std::vector<uint8_t>(good.begin(), good.begin() + std::ptrdiff_t(keep)); };
+    const auto after = [](std::vector<uint8_t> first, const std::vector<uint8_t>& second) {
+        first.insert(first.end(), second.begin(), second.end());
+        return first;
+    };
+    const struct
+    {
+        const char* what;
+        std::vector<uint8_t> bytes;
+        std::vector<Values> programs;
+    } cases[] = {
+        { "the header alone", cut(4), {} },
+        { "the header, type and program", cut(6), {} },
+        { "cut inside a value pair", cut(6 + 2 * 10 + 1), {} },
+        { "cut at 70 bytes", cut(70), {} },
+        { "every value but no F7", cut(138), {} },
+        { "a good message, then one cut short", after(nl2_files::singleDump(b), cut(70)), { b } },
+        { "a good message, then one without its F7", after(nl2_files::singleDump(b), cut(138)), { b } },
+        { "a whole message", good, { a } },
+    };
+    for (const auto& c : cases)
+    {
+        const auto found = nl2::findMessages(c.bytes.data(), c.bytes.size());
+        ASSERT_EQ(found.size(), c.programs.size()) << c.what;
+        for (size_t i = 0; i < found.size(); ++i)
+            EXPECT_EQ(found[i].values, c.programs[i]) << c.what;
 
-    CLayer expected = defaultLayer();
-    expected.Layer_Active = 1;
-    nl2::importValues(expected, v.data(), 10);
-    nl2::applyImportSettings(expected);
-    auto bank = std::make_unique<CProgramBank>();
-    initBank(*bank);
-    EXPECT_EQ(nl2::importData(*bank, 0, cut.data(), cut.size(), 3, "cut"), 1);
-    EXPECT_TRUE(sameBytes(&bank->programs[3].layers[0], &expected, sizeof expected));
-    EXPECT_EQ(bank->programs[3].layers[0].Fil_Resonance.value, float(v[4]) / 127.0f);
-    EXPECT_EQ(bank->programs[3].layers[0].Fil_Sustain.value, defaultLayer().Fil_Sustain.value);
+        // Nothing but the whole messages reaches the bank.
+        auto bank = std::make_unique<CProgramBank>();
+        initBank(*bank);
+        auto expected = std::make_unique<CProgramBank>();
+        initBank(*expected);
+        for (size_t i = 0; i < c.programs.size(); ++i)
+        {
+            auto& program = expected->programs[3 + i];
+            std::strcpy(program.name, "cut");
+            program.layers[0] = imported(c.programs[i], program.layers[0].Layer_Active);
+        }
+        EXPECT_EQ(nl2::importData(*bank, 0, c.bytes.data(), c.bytes.size(), 3, "cut"), int(c.programs.size()))
+            << c.what;
+        EXPECT_TRUE(sameBytes(bank.get(), expected.get(), sizeof(CProgramBank))) << c.what;
+    }
+}
 
-    // Cut before the header is complete: no program.
-    const std::vector<uint8_t> stub { 0xF0, 0x33, 0x0F };
-    EXPECT_TRUE(nl2::findMessages(stub.data(), stub.size()).empty());
+TEST(NordLead2Sysex, RealTimeBytesInsideAMessageAreLeftOut)
+{
+    const Values a = nl2_files::hardwareValues(41), b = nl2_files::hardwareValues(42);
+    const auto good = nl2_files::singleDump(a);
+    // The message with real-time bytes put before the bytes at the given places.
+    const auto with = [&good](std::initializer_list<std::pair<size_t, uint8_t>> inserts) {
+        std::vector<uint8_t> out;
+        for (size_t i = 0; i < good.size(); ++i)
+        {
+            for (const auto& [at, byte] : inserts)
+                if (at == i)
+                    out.push_back(byte);
+            out.push_back(good[i]);
+        }
+        return out;
+    };
+    const struct
+    {
+        const char* what;
+        std::vector<uint8_t> bytes;
+    } cases[] = {
+        { "a clock between two nibbles", with({ { 41, 0xF8 } }) },
+        { "an active sensing before the F7", with({ { 138, 0xFE } }) },
+        { "a start and a stop in the header", with({ { 2, 0xFA }, { 4, 0xFC } }) },
+        { "a reset after the F0", with({ { 1, 0xFF } }) },
+        { "every real-time byte", with({ { 6, 0xF8 }, { 7, 0xF9 }, { 8, 0xFA }, { 9, 0xFB }, { 10, 0xFC },
+                                         { 11, 0xFD }, { 12, 0xFE }, { 13, 0xFF } }) },
+    };
+    for (const auto& c : cases)
+    {
+        auto bytes = c.bytes;
+        nl2_files::appendMessage(bytes, 0, 0, b);
+        const auto found = nl2::findMessages(bytes.data(), bytes.size());
+        ASSERT_EQ(found.size(), 2u) << c.what;
+        EXPECT_EQ(found[0].values, a) << c.what;
+        EXPECT_EQ(found[1].values, b) << c.what;
+    }
 }
 
 TEST(NordLead2Sysex, EveryKindOfFileImportsTheSamePrograms)
@@ -431,7 +491,6 @@ TEST(NordLead2Sysex, EveryKindOfFileImportsTheSamePrograms)
         ASSERT_EQ(found.size(), programs.size()) << what;
         for (size_t i = 0; i < programs.size(); ++i)
         {
-            EXPECT_EQ(found[i].count, nl2::kNumValues) << what;
             EXPECT_EQ(found[i].values, programs[i]) << what << " " << i;
             EXPECT_EQ(found[i].program, i) << what;
         }
@@ -496,11 +555,13 @@ TEST(NordLead2Sysex, AMessageEndsAtItsF7OrTheNextF0OrAnyStatusByte)
         { "a header closed at once", join({ closed(cut(good, 6)), next }), { b } },
         { "a good one, a damaged one, a good one", join({ good, closed(cut(good, 100)), next }), { a, b } },
         { "the last value pair closed early", join({ closed(cut(good, 137)), next, good }), { b, a } },
-        // A byte with the high bit set ends the data: the message is damaged and takes no program.
+        // A status byte ends the data: the message is damaged and takes no program.
         { "a single dump with 0x80 in a value", withByte(good, 40, 0x80), {} },
-        { "a single dump with 0xF8 in its last value", withByte(good, 137, 0xF8), {} },
+        { "a single dump with 0xF6 in its last value", withByte(good, 137, 0xF6), {} },
         { "a single dump with 0x90 as its type", withByte(good, 4, 0x90), {} },
-        { "a single dump with 0xFF as its first value", withByte(good, 6, 0xFF), {} },
+        { "a single dump with 0xF1 as its first value", withByte(good, 6, 0xF1), {} },
+        // A real-time byte in the place of a value byte ends nothing: the message is one byte short.
+        { "a single dump with 0xF8 in its last value, then a good one", join({ withByte(good, 137, 0xF8), next }), { b } },
         { "a bank dump with 0xC3 in its second message", withByte(bankBytes, 139 + 70, 0xC3), { a, third } },
         { "a bank dump with 0x80 in its last message", withByte(bankBytes, 2 * 139 + 100, 0x80), { a, b } },
         { "a MIDI file with 0xA0 in its first message",
@@ -517,7 +578,6 @@ TEST(NordLead2Sysex, AMessageEndsAtItsF7OrTheNextF0OrAnyStatusByte)
         ASSERT_EQ(found.size(), c.programs.size()) << c.what;
         for (size_t i = 0; i < found.size(); ++i)
         {
-            EXPECT_EQ(found[i].count, nl2::kNumValues) << c.what;
             EXPECT_EQ(found[i].values, c.programs[i]) << c.what << " " << i;
         }
 

@@ -4,6 +4,7 @@
 #include "core/midi/CMidiMap.h"
 #include "core/tables/WavetableCacheStamp.h"
 #include "patches/ProgramFiles.h"
+#include "processor/UserManual.h"
 #include "support/FileSyncRecorder.h"
 #include "support/TestHome.h"
 #include "waves/CWaveSet.h"
@@ -42,6 +43,9 @@ TEST(SavedFileSync, UserDataIsSyncedAroundItsRenameAndCachesAreNot)
           syncedReplacement("Bank.fxb") },
         { "MIDI controller map", [&] { return CMidiMap::writeMapFile(folder.getChildFile("Custom.xml"), CMidiMap::Tables::identity()); },
           syncedReplacement("Custom.xml") },
+        { "user manual", [&] { return folder.getChildFile("Help").createDirectory() && installUserManual(folder); },
+          { std::string("fsync ~Help/") + kUserManualFileName,
+            std::string("rename ~Help/") + kUserManualFileName + " -> Help/" + kUserManualFileName, "fsync Help/" } },
         { "built-in wave bank", [&] { return installHalvexaWaveBank(folder); },
           syncedReplacement(std::string(kHalvexaWaveBankName) + ".hwb") },
         { "PAD sample map (cache)", [&] { return writePadSfz({}, folder); }, { "rename ~ps.sfz -> ps.sfz" } },

@@ -62,3 +62,44 @@ TEST(StarterContent, EverySoundIsWithinItsFieldRanges)
                 EXPECT_TRUE(v >= 0.0f && v <= 1.0f);
         }
 }
+
+namespace
+{
+// Leaves a pattern on the stack below the caller, so that a record a later call leaves partly
+// unwritten shows it instead of the zeros a fresh stack happens to hold.
+[[gnu::noinline]] void soilStack()
+{
+    volatile uint8_t junk[256 * 1024];
+    for (auto& b : junk)
+        b = 0xA5;
+}
+} // namespace
+
+TEST(StarterContent, TheStarterFilesHoldNoByteLeftUnwritten)
+{
+    ScopedTestHome home;
+    const auto data = home.dataFolder();
+    ASSERT_TRUE(data.getChildFile("Banks").createDirectory() && data.getChildFile("Presets").createDirectory());
+    soilStack();
+    installStarterContent(data);
+
+    CProgram program;
+    std::memset(&program, 0, sizeof program);
+    initProgram(program);
+    std::strcpy(program.name, "Default");
+    const auto expectedProgram = encodeProgramFile(program);
+    juce::MemoryBlock written;
+    ASSERT_TRUE(data.getChildFile("Presets").getChildFile("Default.fxp").loadFileAsData(written));
+    ASSERT_EQ(written.getSize(), expectedProgram.getSize());
+    for (size_t i = 0; i < written.getSize(); ++i)
+        ASSERT_EQ(int(written[i]), int(expectedProgram[i])) << "Default.fxp byte " << i;
+
+    auto bank = std::make_unique<CProgramBank>();
+    makeStarterBank(*bank);
+    const auto expectedBank = encodeBankFile(*bank);
+    written.reset();
+    ASSERT_TRUE(data.getChildFile("Banks").getChildFile(kStarterBankFileName).loadFileAsData(written));
+    ASSERT_EQ(written.getSize(), expectedBank.getSize());
+    for (size_t i = 0; i < written.getSize(); ++i)
+        ASSERT_EQ(int(written[i]), int(expectedBank[i])) << kStarterBankFileName << " byte " << i;
+}

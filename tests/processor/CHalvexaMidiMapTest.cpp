@@ -1,10 +1,13 @@
 #include "processor/CHalvexa.h"
+#include "support/ScriptedDialogs.h"
 #include "support/TestHome.h"
 
 #include "support/Fixtures.h"
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <memory>
 #include <optional>
 
 #include <sys/stat.h>
@@ -177,4 +180,52 @@ TEST_F(CHalvexaMidiMapTest, LearnWithoutATargetControlChangesNothing)
     EXPECT_EQ(p->learnArmed, 0);
     EXPECT_TRUE(p->getMidiMap().snapshot() == CMidiMap::Tables::identity());
     EXPECT_FALSE(p->saveLearnedMidiMap());
+}
+
+TEST_F(CHalvexaMidiMapTest, ALearnedMapThatCannotBeSavedStaysWaitingAndTheUserIsToldOnce)
+{
+    ScriptedDialogs dialogs;
+    auto p = makeProcessor();
+    p->setDialogRunner(&dialogs);
+    // Messages posted before the marker are served before it: once it has run, every warning
+    // posted so far has been shown.
+    const auto serveMessagesPostedSoFar = [] {
+        auto served = std::make_shared<std::atomic<bool>>(false);
+        juce::MessageManager::callAsync([served] { *served = true; });
+        const auto deadline = juce::Time::getMillisecondCounter() + 20000;  // only against a hang
+        while (!*served && juce::Time::getMillisecondCounter() < deadline)
+            juce::MessageManager::getInstance()->runDispatchLoopUntil(10);
+        return served->load();
+    };
+
+    // A file where the "MIDI" folder was: nothing can be saved there.
+    ASSERT_TRUE(midi.deleteRecursively());
+    ASSERT_TRUE(midi.replaceWithText("in the way"));
+    p->learnTarget = 19;
+    {
+        const juce::ScopedLock sl(p->getRenderLock());
+        EXPECT_TRUE(p->assignLearnedController(21));
+    }
+    p->waitForWaveLoads();  // the program thread tried to save it
+    ASSERT_TRUE(serveMessagesPostedSoFar());
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_EQ(dialogs.messages[0].title, "Error");
+    EXPECT_TRUE(dialogs.messages[0].text.contains("Custom.xml")) << dialogs.messages[0].text;
+    EXPECT_EQ(p->getMidiMap().controlController(19), 21u) << "the learned map stays in use";
+    EXPECT_FALSE(p->getMidiMapPath().endsWith("Custom.xml"));
+
+    // Still waiting; a second failure says nothing more.
+    EXPECT_TRUE(p->saveLearnedMidiMap());
+    ASSERT_TRUE(serveMessagesPostedSoFar());
+    EXPECT_EQ(dialogs.messages.size(), 1u);
+
+    // Once the folder is back, the waiting map is saved.
+    ASSERT_TRUE(midi.deleteFile() && midi.createDirectory());
+    EXPECT_TRUE(p->saveLearnedMidiMap());
+    EXPECT_TRUE(p->getMidiMapPath().endsWith("Custom.xml"));
+    EXPECT_FALSE(p->saveLearnedMidiMap()) << "saved once";
+    const auto xml = juce::parseXML(midi.getChildFile("Custom.xml"));
+    ASSERT_NE(xml, nullptr);
+    EXPECT_EQ(xml->getIntAttribute("lfo1_rate"), 21);
+    p->setDialogRunner(nullptr);
 }

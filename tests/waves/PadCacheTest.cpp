@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstring>
 #include <thread>
 
 using namespace padkit;
@@ -123,82 +125,64 @@ TEST(PadCache, BrokenMapIsRenderedAgainOnce)
     EXPECT_FALSE(failing.waveFolder(true).getChildFile("ps.sfz").exists());
 }
 
-TEST(PadCache, SetsCachedBeforeTheAnalysisFollowedTheRootKeyAreKeptOnlyForWholeCycles)
+TEST(PadCache, ASetOnDiskIsPlayedAsItIsWhoeverRenderedIt)
 {
-    // A second of middle C: its set was once analysed as if its first 2,048 samples were one
-    // period, six times too high; a single cycle's set is what it was.
+    // Sets as an earlier version left them (zone files and map, with or without its marks) or as a
+    // bank brings them: each plays as it stands and stays until the user deletes it.
     std::vector<int16_t> tone(44100);
     for (size_t i = 0; i < tone.size(); ++i)
         tone[i] = int16_t(std::lround(16000.0 * std::sin(2.0 * M_PI * 261.6256 * double(i) / 44100.0)));
-    const struct { const char* what; std::vector<int16_t> frames; int renders; } rows[] = {
-        { "single cycle", sawCycle(), 0 },
-        { "a second of a tone", tone, 1 },
-    };
-    for (const auto& row : rows)
-    {
-        PadCache cache;
-        // A set in the cache as an earlier version left it: zone files and map, nothing more.
-        const auto folder = cache.waveFolder(true);
-        ASSERT_TRUE(folder.createDirectory());
-        auto source = sourceFrom(row.frames);
-        ASSERT_TRUE(renderPadSet(folder, *source, true, 7));
-        ASSERT_EQ(folder.getNumberOfChildFiles(juce::File::findFiles), 2);
-        folder.getChildFile("60.wav").setLastModificationTime(juce::Time(2020, 0, 1, 0, 0));
-
-        expectPadWaves(*cache.load(true, row.frames), 1);
-        EXPECT_EQ(cache.renders, row.renders) << row.what;
-        EXPECT_EQ(folder.getChildFile("60.wav").getLastModificationTime() != juce::Time(2020, 0, 1, 0, 0),
-                  row.renders == 1) << row.what;
-        // Once rendered (or kept), later loads read the cache.
-        cache.load(true, row.frames);
-        EXPECT_EQ(cache.renders, row.renders) << row.what;
-    }
-}
-
-TEST(PadCache, SetsOfShortSourcesWithoutAPeriodAreRenderedAgainOnlyWhereTheAnalysisChanged)
-{
-    // A short source with no "smpl" chunk is now one period whole. Its set from the analysis by the
-    // default root key (which cut 600 frames into three periods) is rendered again; a set from the
-    // first analysis, which took it whole too, is kept, and so are the sets of sources that name
-    // their period (a "smpl" chunk, or more than 2,048 frames).
-    std::vector<int16_t> long3000 = sawCycle(3000);
     const struct
     {
         const char* what;
-        std::vector<int16_t> frames;
-        bool bare;
-        bool stamped;  // rendered by the root-key analysis, and marked so
-        int renders;
+        std::vector<int16_t> frames;        // the source the layer loads
+        bool bare;                          // without a "smpl" chunk
+        std::vector<int16_t> renderedFrom;  // the source the set on disk was rendered from
+        const char* mark;                   // a file an earlier version left beside the map, or null
     } rows[] = {
-        { "600 bare frames cut by the root key", sawCycle(600), true, true, 1 },
-        { "600 bare frames from the first analysis", sawCycle(600), true, false, 0 },
-        { "600 frames with smpl", sawCycle(600), false, true, 0 },
-        { "3,000 bare frames", long3000, true, true, 0 },
+        { "a single cycle", sawCycle(), false, sawCycle(), nullptr },
+        { "a second of a tone", tone, false, tone, nullptr },
+        { "a second of a tone, marked", tone, false, tone, "analysis-2" },
+        { "600 bare frames, marked", sawCycle(600), true, sawCycle(600), "analysis-2" },
+        { "600 bare frames", sawCycle(600), true, sawCycle(600), nullptr },
+        { "3,000 bare frames", sawCycle(3000), true, sawCycle(3000), "analysis-whole" },
+        { "a set a bank brought for another wave", tone, false, sineCycle(1024, 3), nullptr },
     };
     for (const auto& row : rows)
     {
         PadCache cache;
         const auto folder = cache.waveFolder(true);
         ASSERT_TRUE(folder.createDirectory());
-        auto source = row.bare ? bareSourceFrom(row.frames) : sourceFrom(row.frames);
-        ASSERT_NE(source, nullptr);
-        // As the earlier analysis saw it: by the root key when stamped, else whole.
-        source->rootKeyFromFile = row.stamped;
-        ASSERT_TRUE(renderPadSet(folder, *source, true, 7));
-        if (row.stamped)
+        const auto made = row.bare ? bareSourceFrom(row.renderedFrom) : sourceFrom(row.renderedFrom);
+        ASSERT_NE(made, nullptr) << row.what;
+        ASSERT_TRUE(renderPadSet(folder, *made, true, 7)) << row.what;
+        if (row.mark != nullptr)
         {
-            ASSERT_TRUE(folder.getChildFile("analysis-2").create());
+            ASSERT_TRUE(folder.getChildFile(row.mark).create()) << row.what;
         }
-        folder.getChildFile("60.wav").setLastModificationTime(juce::Time(2020, 0, 1, 0, 0));
+        juce::MemoryBlock zoneFile;
+        ASSERT_TRUE(folder.getChildFile("60.wav").loadFileAsData(zoneFile)) << row.what;
+        CWaveSet onDisk;
+        auto map = CStdFileInputStream::open(folder.getChildFile("ps.sfz").getFullPathName());
+        ASSERT_NE(map, nullptr);
+        ASSERT_TRUE(onDisk.loadSfz(*map, folder.getFullPathName() + juce::File::getSeparatorString())) << row.what;
+        ASSERT_EQ(onDisk.waves.size(), 1u) << row.what;
 
-        auto again = row.bare ? bareSourceFrom(row.frames) : sourceFrom(row.frames);
-        expectPadWaves(*loadPadWaves(std::move(again), cache.bankFolder(true), "Pad", true, cache.generator()), 1);
-        EXPECT_EQ(cache.renders, row.renders) << row.what;
-        EXPECT_EQ(folder.getChildFile("60.wav").getLastModificationTime() != juce::Time(2020, 0, 1, 0, 0),
-                  row.renders == 1) << row.what;
-        again = row.bare ? bareSourceFrom(row.frames) : sourceFrom(row.frames);
-        loadPadWaves(std::move(again), cache.bankFolder(true), "Pad", true, cache.generator());
-        EXPECT_EQ(cache.renders, row.renders) << row.what << ": read from the cache later";
+        for (int load = 0; load < 2; ++load)
+        {
+            auto source = row.bare ? bareSourceFrom(row.frames) : sourceFrom(row.frames);
+            const auto set = loadPadWaves(std::move(source), cache.bankFolder(true), "Pad", true, cache.generator());
+            expectPadWaves(*set, 1);
+            EXPECT_EQ(cache.renders, 0) << row.what;
+            const auto& played = *set->waves[0];
+            const auto& kept = *onDisk.waves[0];
+            ASSERT_EQ(played.numFrames, kept.numFrames) << row.what;
+            EXPECT_EQ(std::memcmp(played.samples.get(), kept.samples.get(), kept.numFrames * sizeof(int16_t)), 0)
+                << row.what << ": the set played is the one on disk";
+        }
+        juce::MemoryBlock after;
+        ASSERT_TRUE(folder.getChildFile("60.wav").loadFileAsData(after)) << row.what;
+        EXPECT_TRUE(after == zoneFile) << row.what << ": the zone file is left as it was";
     }
 }
 

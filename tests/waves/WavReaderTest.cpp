@@ -145,14 +145,22 @@ TEST(WavReader, RefusesWhatItCannotPlayAndSaysWhy)
         { "rate 0", withFmt(fmt(1, 0, 16)), E::unsupportedLayout },
         { "float rate 0", withFmt(fmt(1, 0, 32, 3)), E::unsupportedLayout },
         { "no data", file("WAVE", fmt(1, 44100, 16)), E::noData },
+        // An empty data chunk holds no sample, whether or not another chunk follows it.
+        { "empty data", file("WAVE", [&] { Bytes c = fmt(1, 44100, 16); append(c, chunk("data", {})); return c; }()), E::noData },
+        { "empty data, then a chunk", file("WAVE", [&] { Bytes c = fmt(1, 44100, 16); append(c, chunk("data", {}));
+              append(c, chunk("JUNK", Bytes(10, 0))); return c; }()), E::noData },
+        { "empty data, then smpl", file("WAVE", [&] { Bytes c = fmt(1, 44100, 16); append(c, chunk("data", {}));
+              append(c, smpl(60, 0, {})); return c; }()), E::noData },
+        { "data of less than a frame, then a chunk", file("WAVE", [&] { Bytes c = fmt(2, 44100, 16); append(c, chunk("data", Bytes(3, 1)));
+              append(c, chunk("JUNK", Bytes(10, 0))); return c; }()), E::noData },
         { "data before fmt", file("WAVE", [&] { Bytes c = data; append(c, fmt(1, 44100, 16)); return c; }()), E::damaged },
-        // The first format governs: a later one that differs leaves the data's meaning unknown.
+        // A format after the data that differs from the one it was read by leaves its meaning unknown.
         { "fmt after data at another rate", file("WAVE", [&] { Bytes c = fmt(1, 44100, 16); append(c, data); append(c, fmt(1, 22050, 16)); return c; }()), E::conflictingFormat },
         { "fmt after data in stereo", file("WAVE", [&] { Bytes c = fmt(1, 44100, 16); append(c, data); append(c, fmt(2, 44100, 16)); return c; }()), E::conflictingFormat },
         { "fmt after data in 24 bits", file("WAVE", [&] { Bytes c = fmt(1, 44100, 16); append(c, data); append(c, fmt(1, 44100, 24)); return c; }()), E::conflictingFormat },
         { "fmt after data as float", file("WAVE", [&] { Bytes c = fmt(1, 44100, 32); append(c, data); append(c, fmt(1, 44100, 32, 3)); return c; }()), E::conflictingFormat },
         { "fmt after data not readable", file("WAVE", [&] { Bytes c = fmt(1, 44100, 16); append(c, data); append(c, fmt(1, 44100, 16, 6)); return c; }()), E::unsupportedEncoding },
-        { "two fmt chunks that differ before data", file("WAVE", [&] { Bytes c = fmt(1, 44100, 16); append(c, fmt(1, 48000, 16)); append(c, data); return c; }()), E::conflictingFormat },
+        { "fmt before data not readable", file("WAVE", [&] { Bytes c = fmt(1, 44100, 16, 6); append(c, fmt(1, 44100, 16)); append(c, data); return c; }()), E::unsupportedEncoding },
         { "short smpl", file("WAVE", [&] { Bytes c = fmt(1, 44100, 16); append(c, data); append(c, chunk("smpl", Bytes(20, 0))); return c; }()), E::damaged },
         { "smpl without its loop", file("WAVE", [&] { Bytes c = fmt(1, 44100, 16); append(c, data);
               append(c, chunk("smpl", [] { Bytes s = smpl(60, 0, {}); s.resize(8 + 36); s[4] = 36; s[36] = 1; return Bytes(s.begin() + 8, s.end()); }())); return c; }()), E::damaged },
@@ -262,6 +270,52 @@ TEST(WavReader, JunkBeforeFmtAndOnlyTheFirstDataChunk)
     EXPECT_GT(w->samples[100], 0);
 }
 
+TEST(WavReader, OfSeveralFormatChunksBeforeTheDataTheLastGoverns)
+{
+    const auto mono = ramp(300, 41);
+    std::vector<int16_t> stereo;
+    for (const auto v : mono)
+        stereo.insert(stereo.end(), { v, int16_t(-v / 3) });
+    Bytes wide;
+    for (const auto v : mono)
+    {
+        const int32_t v24 = int32_t(std::lround(v / 32767.0 * 8388607.0));
+        for (int k = 0; k < 3; ++k)
+            wide.push_back(uint8_t(uint32_t(v24) >> (8 * k)));
+    }
+    const struct
+    {
+        const char* what;
+        Bytes formats;  // the format chunks before the data
+        Bytes data;
+        Bytes alone;    // the same data with only the last format
+    } rows[] = {
+        { "another rate, then 48 kHz", [] { Bytes c = fmt(1, 22050, 16); append(c, fmt(1, 48000, 16)); return c; }(),
+          pcm16(mono), wav16(mono, 1, 48000) },
+        { "mono, then stereo", [] { Bytes c = fmt(1, 44100, 16); append(c, fmt(2, 44100, 16)); return c; }(),
+          pcm16(stereo), wav16(stereo, 2) },
+        { "stereo 24 bits, then mono", [] { Bytes c = fmt(2, 44100, 24); append(c, fmt(1, 44100, 16)); return c; }(),
+          pcm16(mono), wav16(mono) },
+        { "three, the last in 24 bits", [] { Bytes c = fmt(1, 8000, 8); append(c, fmt(2, 96000, 32, 3)); append(c, fmt(1, 44100, 24)); return c; }(),
+          wide, wavRaw(1, 24, wide) },
+    };
+    for (const auto& row : rows)
+    {
+        Bytes c = row.formats;
+        append(c, chunk("data", row.data));
+        const auto w = load(file("WAVE", c));
+        const auto alone = load(row.alone);
+        ASSERT_NE(w, nullptr) << row.what;
+        ASSERT_NE(alone, nullptr) << row.what;
+        EXPECT_EQ(w->sampleRate, alone->sampleRate) << row.what;
+        EXPECT_EQ(w->numChannels, alone->numChannels) << row.what;
+        EXPECT_EQ(w->bitsPerSample, alone->bitsPerSample) << row.what;
+        EXPECT_EQ(w->byteRate, alone->byteRate) << row.what;
+        ASSERT_EQ(w->numFrames, alone->numFrames) << row.what;
+        EXPECT_EQ(std::memcmp(w->samples.get(), alone->samples.get(), alone->numFrames * sizeof(int16_t)), 0) << row.what;
+    }
+}
+
 TEST(WavReader, ALaterFormatChunkThatSaysTheSameChangesNothing)
 {
     const auto values = ramp(300, 41);
@@ -282,7 +336,9 @@ TEST(WavReader, ALaterFormatChunkThatSaysTheSameChangesNothing)
             const auto w = load(file("WAVE", c));
             ASSERT_NE(w, nullptr) << row.what << (afterData ? " after data" : " before data");
             EXPECT_EQ(w->sampleRate, 22050u) << row.what;
-            EXPECT_EQ(w->byteRate, plain->byteRate) << row.what;  // the first chunk's fields stay
+            // After the data the first chunk's fields stay; before it the later chunk's are read.
+            EXPECT_EQ(w->byteRate, afterData ? plain->byteRate : uint32_t(row.later[16] | row.later[17] << 8 | row.later[18] << 16 | row.later[19] << 24))
+                << row.what;
             ASSERT_EQ(w->numFrames, plain->numFrames) << row.what;
             EXPECT_EQ(std::memcmp(w->samples.get(), plain->samples.get(), plain->numFrames * sizeof(int16_t)), 0) << row.what;
         }

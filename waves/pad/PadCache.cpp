@@ -3,7 +3,6 @@
 #include "core/util/ChildFile.h"
 #include "waves/CInputStream.h"
 #include "waves/pad/PadGenerator.h"
-#include "waves/pad/PadHarmonics.h"
 
 #include <algorithm>
 #include <atomic>
@@ -15,15 +14,6 @@ constexpr const char* kCacheFolder = "Cache";
 constexpr const char* kNormalRoot = "PADCache";
 constexpr const char* kEcoRoot = "PADCacheEco";
 constexpr const char* kMapName = "ps.sfz";
-// Marks a wave's folder as rendered with the analysis that follows the source's root key. A map
-// without it was rendered when the first samples were always taken as one period; that set is the
-// same only when the whole source is one period.
-constexpr const char* kAnalysisStamp = "analysis-2";
-// Marks a wave's folder as rendered from a short source that names no period (no loop, no "smpl"
-// chunk, at most 2,048 frames), taken whole as one period. Only such sources look for it: their
-// maps stamped "analysis-2" cut the source into periods of the default root key, and are rendered
-// again where that made a different set; every other cached set is kept.
-constexpr const char* kWholeSourceStamp = "analysis-whole";
 
 bool isCacheRoot(const juce::File& folder)
 {
@@ -132,19 +122,10 @@ std::unique_ptr<CWaveSet> loadPadWaves(std::unique_ptr<Wave> source, const juce:
     const auto folder = padWaveFolder(bankCacheFolder, waveName);
     if (folder == juce::File() || source == nullptr || !folder.createDirectory())
         return set;
+    // A set on disk is played as it is, whoever made it (this version, an older one, or the bank it
+    // came with): it stays until the user deletes it. Its map is written last, so a map means a
+    // whole set; one that does not load is no set, and is rendered again.
     const auto map = folder.getChildFile(kMapName);
-    const bool hasPeriod = padSourceHasPeriod(*source);
-    const auto stamp = hasPeriod ? folder.getChildFile(kAnalysisStamp) : folder.getChildFile(kWholeSourceStamp);
-    if (!stamp.existsAsFile())
-    {
-        // Stamped before rendering, so that a second load meanwhile does not take the new map for
-        // an old one; a render that fails leaves no map, and the next load renders again.
-        const bool byRootKey = !hasPeriod && folder.getChildFile(kAnalysisStamp).existsAsFile();
-        const bool same = byRootKey ? padRootKeyWindowIsWholeSource(*source) : padAnalysisIsWholeSource(*source);
-        if (map.existsAsFile() && !same)
-            map.deleteFile();
-        stamp.create();
-    }
     const bool eco = isEcoPadCache(bankCacheFolder);
     for (int attempt = 0; attempt < 2; ++attempt)
     {

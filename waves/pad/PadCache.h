@@ -1,7 +1,7 @@
 #pragma once
 // The PAD cache: "Cache/PADCache/<bank>/<wave>/" (or "Cache/PADCacheEco/..." in eco mode) holds a
 // wave's rendered zones and the map "ps.sfz" that lists them. A wave is rendered once per mode;
-// later loads read the cache.
+// later loads read the cache, until the user deletes it.
 
 #include "waves/CWaveSet.h"
 
@@ -29,11 +29,9 @@ juce::File padWaveFolder(const juce::File& bankCacheFolder, const juce::String& 
 bool isEcoPadCache(const juce::File& bankCacheFolder);
 
 // The set a layer plays for a freshly read WAV. Without padMode: just the wave. In PAD mode: the
-// zones from the wave's cache folder, rendered by generate first when its map is missing; a map that
-// fails to load is rendered again once, and so is a map from before the analysis followed the
-// source's root key, unless the source is one whole cycle (its set has not changed), and a map of a
-// short source without a period of its own that was cut by its default root key, unless that made
-// the same set. The source is released. Failures give an empty set.
+// zones from the wave's cache folder, rendered by generate first when its map is missing. A set in
+// the cache is played as it is, whoever rendered it; only a map that fails to load is rendered
+// again, once. The source is released. Failures give an empty set.
 std::unique_ptr<CWaveSet> loadPadWaves(std::unique_ptr<Wave> source, const juce::File& bankCacheFolder,
                                        const juce::String& waveName, bool padMode, const PadGenerateFn& generate);
 

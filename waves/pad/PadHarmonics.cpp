@@ -91,25 +91,6 @@ PadAnalysisWindow padRootKeyWindow(const Wave& source)
     return window;
 }
 
-namespace
-{
-bool isWholeSource(const PadAnalysisWindow& window, const Wave& source)
-{
-    return window.periods == 1 && window.binScale == 1.0f && uint32_t(window.length) == source.numFrames;
-}
-} // namespace
-
-bool padAnalysisIsWholeSource(const Wave& source)
-{
-    // The first analysis took at most 2,048 samples.
-    return isWholeSource(padAnalysisWindow(source), source) && source.numFrames <= 2048;
-}
-
-bool padRootKeyWindowIsWholeSource(const Wave& source)
-{
-    return isWholeSource(padRootKeyWindow(source), source);
-}
-
 std::vector<float> analysePadSource(const Wave& source)
 {
     const int n = padAnalysisWindow(source).length;

@@ -40,11 +40,5 @@ PadAnalysisWindow padRootKeyWindow(const Wave& source);
 // chunk is one period as it stands (its root key is only the default).
 bool padSourceHasPeriod(const Wave& source);
 
-// True when the window is the whole source taken as one period (binScale 1, at most 2,048
-// samples): sets rendered before the window followed the root key are the same for such sources.
-bool padAnalysisIsWholeSource(const Wave& source);
-// The same for the window by the root key alone.
-bool padRootKeyWindowIsWholeSource(const Wave& source);
-
 // The normalised harmonics of the source's analysis window. An empty source gives {0}.
 std::vector<float> analysePadSource(const Wave& source);

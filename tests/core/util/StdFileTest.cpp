@@ -1,6 +1,7 @@
 // Writing a file the user named: a regular file is replaced whole, a link is followed and stays,
 // a character device or FIFO is written in place, and nothing but a regular file is ever removed.
 // A replaced file survives a power cut: its data is synced before the rename, its folder after.
+// It keeps its mode and owner; a new file gets the umask's mode; any name the folder takes works.
 
 #include "core/util/StdFile.h"
 
@@ -241,4 +242,97 @@ TEST_F(StdFileWrite, AFolderThatCannotBeSyncedLeavesTheNewFileInPlace)
         EXPECT_EQ(at("bank.fxb").loadFileAsString(), juce::String(text)) << c.error;
         EXPECT_EQ(recorder.steps().back(), "fsync ./") << c.error;
     }
+}
+
+TEST_F(StdFileWrite, ANewFileGetsTheUmaskAndAReplacedOneKeepsItsModeAndOwner)
+{
+    ASSERT_TRUE(at("real").createDirectory());
+    const auto modeOf = [](const juce::File& f) {
+        struct stat info {};
+        return ::stat(f.getFullPathName().toRawUTF8(), &info) == 0 ? int(info.st_mode & 07777) : -1;
+    };
+    struct Case
+    {
+        const char* path;
+        const char* lands;  // the file that exists before (with mode `before`) and is read back
+        mode_t umask;
+        int before;         // -1: nothing there
+        int after;
+    };
+    const Case cases[] = {
+        { "private.fxp", "private.fxp", 077, -1, 0600 },
+        { "shared.fxp", "shared.fxp", 022, -1, 0644 },
+        { "group.fxp", "group.fxp", 002, -1, 0664 },
+        { "open.fxp", "open.fxp", 0, -1, 0666 },
+        { "kept-private.fxb", "kept-private.fxb", 022, 0600, 0600 },
+        { "kept-group.fxb", "kept-group.fxb", 077, 0640, 0640 },
+        { "kept-wide.fxb", "kept-wide.fxb", 077, 0666, 0666 },
+        { "kept-executable.sh", "kept-executable.sh", 022, 0755, 0755 },
+        { "link.syx", "real/target.syx", 022, 0600, 0600 },
+    };
+    ASSERT_TRUE(makeLink(at("link.syx"), "real/target.syx"));
+    for (const auto& c : cases)
+    {
+        if (c.before >= 0)
+        {
+            ASSERT_TRUE(at(c.lands).replaceWithText("old")) << c.path;
+            ASSERT_EQ(::chmod(at(c.lands).getFullPathName().toRawUTF8(), mode_t(c.before)), 0) << c.path;
+        }
+        const mode_t previous = ::umask(c.umask);
+        const bool written = write(at(c.path), "new");
+        ::umask(previous);
+        ASSERT_TRUE(written) << c.path;
+        EXPECT_EQ(at(c.lands).loadFileAsString(), "new") << c.path;
+        EXPECT_EQ(modeOf(at(c.lands)), c.after) << c.path << std::oct << " got " << modeOf(at(c.lands));
+    }
+
+    // Another user's file stays theirs where this process may give the file away (only a
+    // privileged one may).
+    if (::geteuid() == 0)
+    {
+        const auto theirs = at("theirs.fxp");
+        ASSERT_TRUE(theirs.replaceWithText("old"));
+        ASSERT_EQ(::chown(theirs.getFullPathName().toRawUTF8(), 4242, 4343), 0) << std::strerror(errno);
+        ASSERT_EQ(::chmod(theirs.getFullPathName().toRawUTF8(), 0640), 0);
+        ASSERT_TRUE(write(theirs, "new"));
+        struct stat info {};
+        ASSERT_EQ(::stat(theirs.getFullPathName().toRawUTF8(), &info), 0);
+        EXPECT_EQ(info.st_uid, uid_t(4242));
+        EXPECT_EQ(info.st_gid, gid_t(4343));
+        EXPECT_EQ(info.st_mode & 07777, mode_t(0640));
+    }
+}
+
+TEST_F(StdFileWrite, AnyNameTheFolderTakesCanBeWritten)
+{
+    const long nameMax = ::pathconf(folder.getFullPathName().toRawUTF8(), _PC_NAME_MAX);
+    ASSERT_GE(nameMax, 255);
+    std::string twoByteName;  // é is two bytes: the temporary's name must not be cut inside one
+    while (twoByteName.size() + 2 <= size_t(nameMax))
+        twoByteName += "\xC3\xA9";
+    const std::string names[] = {
+        std::string(size_t(nameMax) - 12, 'a'),  // the longest name whose temporary always fitted
+        std::string(size_t(nameMax) - 11, 'b'),
+        std::string(size_t(nameMax) - 5, 'c'),
+        std::string(size_t(nameMax), 'd'),
+        twoByteName,
+    };
+    for (const auto& name : names)
+    {
+        const juce::File target(folder.getFullPathName() + "/" + juce::String::fromUTF8(name.data(), int(name.size())));
+        juce::String whyNot;
+        ASSERT_TRUE(write(target, "bytes " + name, &whyNot)) << name.size() << " bytes: " << whyNot;
+        EXPECT_EQ(target.loadFileAsString(), juce::String::fromUTF8(("bytes " + name).c_str())) << name.size();
+        ASSERT_TRUE(write(target, "again")) << name.size() << " bytes, replaced";
+        EXPECT_EQ(target.loadFileAsString(), "again") << name.size();
+        EXPECT_EQ(entriesIn(folder), 1) << name.size() << ": no temporary is left";
+        ASSERT_TRUE(target.deleteFile());
+    }
+
+    // A name the folder does not take fails, and leaves nothing behind.
+    const juce::File tooLong(folder.getFullPathName() + "/" + juce::String::repeatedString("e", int(nameMax) + 1));
+    juce::String whyNot;
+    EXPECT_FALSE(write(tooLong, "bytes", &whyNot));
+    EXPECT_TRUE(whyNot.contains(std::strerror(ENAMETOOLONG))) << whyNot;
+    EXPECT_EQ(entriesIn(folder), 0);
 }
