@@ -2,6 +2,7 @@
 
 #include "core/engine/EngineData.h"
 #include "core/util/ChildFile.h"
+#include "waves/ArchiveFile.h"
 #include "waves/CInputStream.h"
 #include "waves/PadWaveProvider.h"
 #include "waves/WaveBankList.h"
@@ -76,6 +77,7 @@ void CWaveLoader::selectBankNamed(const juce::String& name, int index)
     auto entries = noWaves();
     auto kind = bankKind;
     bool listed = false;
+    bool opens = true;
     if (index > 0 && name.isNotEmpty())
     {
         const auto hwb = plainChildFile(wavesFolder(), name + ".hwb");
@@ -90,13 +92,19 @@ void CWaveLoader::selectBankNamed(const juce::String& name, int index)
         else if (hwb.existsAsFile())
         {
             kind = BankKind::archive;
-            found = listArchiveBank(hwb);
+            const auto archive = openArchiveFile(hwb);
+            opens = archive != nullptr;
+            if (archive != nullptr)
+                found = listArchiveBank(*archive);
             listed = true;
         }
         else if (sf2.exists())
         {
             kind = BankKind::soundFont;
-            found = listSoundFontBank(sf2);
+            const auto stream = CStdFileInputStream::open(sf2.getFullPathName());
+            opens = stream != nullptr;
+            if (stream != nullptr)
+                found = listSoundFontBank(*stream);
             listed = true;
         }
         entries.insert(entries.end(), found.begin(), found.end());
@@ -106,6 +114,7 @@ void CWaveLoader::selectBankNamed(const juce::String& name, int index)
         bankIndex = index > 0 && name.isNotEmpty() ? index : 0;
         bankName = bankIndex > 0 ? name : juce::String();
         bankKind = kind;
+        bankOpens = opens;
         waves = std::move(entries);
     }
     if (listed)
@@ -184,20 +193,17 @@ juce::String CWaveLoader::describeLoadFailure() const
     return failedSource + ": " + describeWaveLoadError(error);
 }
 
-juce::String CWaveLoader::entrySource(const WaveEntry& entry, int index) const
+juce::File CWaveLoader::bankFile() const
 {
     const auto name = getBankName();
-    switch (getBankKind())
-    {
-        case BankKind::soundFont:
-            return plainChildFile(wavesFolder(), name + ".sf2").getFullPathName() + " instrument " + juce::String(index)
-                   + " (" + entry.name + ")";
-        case BankKind::archive:
-        case BankKind::folder:
-            break;
-    }
-    return plainChildFile(wavesFolder(), name + ".hwb").getFullPathName() + juce::File::getSeparatorString()
-           + entry.storedName;
+    return plainChildFile(wavesFolder(), name + (getBankKind() == BankKind::soundFont ? ".sf2" : ".hwb"));
+}
+
+juce::String CWaveLoader::entrySource(const WaveEntry& entry, int index) const
+{
+    if (getBankKind() == BankKind::soundFont)
+        return bankFile().getFullPathName() + " instrument " + juce::String(index) + " (" + entry.name + ")";
+    return bankFile().getFullPathName() + juce::File::getSeparatorString() + entry.storedName;
 }
 
 std::unique_ptr<CWaveSet> CWaveLoader::buildSet(const WaveEntry& entry, int index, int sampleRate, bool padMode,
@@ -233,13 +239,15 @@ std::unique_ptr<CWaveSet> CWaveLoader::buildSet(const WaveEntry& entry, int inde
     }
     else
     {
-        juce::ZipFile archive(plainChildFile(wavesFolder(), name + ".hwb"));
+        // Only a regular file: a FIFO in the archive's place fails at once (fileMissing below).
+        const auto archive = openArchiveFile(plainChildFile(wavesFolder(), name + ".hwb"));
         // The entry is held whole while its waves are read: an entry declaring more than the
         // layers may still take is refused before it is inflated.
-        stream = readArchiveEntry(archive, entry.storedName,
-                                  int64_t(std::min<uint64_t>(uint64_t(kMaxArchiveEntryBytes), byteLimit)));
-        if (stream == nullptr)
-            why = archiveEntryError(archive, entry.storedName, byteLimit);
+        if (archive != nullptr)
+            stream = readArchiveEntry(*archive, entry.storedName,
+                                      int64_t(std::min<uint64_t>(uint64_t(kMaxArchiveEntryBytes), byteLimit)));
+        if (archive != nullptr && stream == nullptr)
+            why = archiveEntryError(*archive, entry.storedName, byteLimit);
     }
     if (stream == nullptr)
     {
@@ -342,8 +350,19 @@ void CWaveLoader::loadWave(const juce::String& wantedBank, const juce::String& w
     }
     loadWaveAt(wave, sampleRate, renderLock, padMode);
     if (wave == 0 && found > 0 && !namesNoWave(wantedWave))
-        setLoadFailure(WaveLoadError::waveMissing, plainChildFile(wavesFolder(), (*list)[found]).getFullPathName() + ": \""
-                                                       + wantedWave + "\"");
+    {
+        bool opens = true;
+        {
+            const std::lock_guard<std::mutex> fields(fieldsMutex);
+            opens = bankOpens;
+        }
+        // A bank file that does not open (a FIFO, say) lists no wave: that is the reason to give.
+        if (!opens)
+            setLoadFailure(WaveLoadError::fileMissing, bankFile().getFullPathName());
+        else
+            setLoadFailure(WaveLoadError::waveMissing, plainChildFile(wavesFolder(), (*list)[found]).getFullPathName()
+                                                           + ": \"" + wantedWave + "\"");
+    }
 }
 
 void CWaveLoader::setWaveSet(std::unique_ptr<CWaveSet> set, juce::CriticalSection& renderLock)

@@ -83,6 +83,8 @@ private:
     void selectBankNamed(const juce::String& name, int index);
     std::unique_ptr<CWaveSet> buildSet(const WaveEntry& entry, int waveIndex, int sampleRate, bool padMode,
                                        uint64_t byteLimit, WaveLoadError& why);
+    // The selected bank's folder, archive or SoundFont file.
+    juce::File bankFile() const;
     // Where the entry is read from, as the failure text names it.
     juce::String entrySource(const WaveEntry& entry, int waveIndex) const;
     void setLoadFailure(WaveLoadError error, const juce::String& source, WaveLoadNote note = WaveLoadNote::none);
@@ -96,6 +98,7 @@ private:
     int bankIndex = 0;
     int waveIndex = 0;
     BankKind bankKind = BankKind::folder;
+    bool bankOpens = true;  // false when the selected bank's archive or SoundFont file does not open
     juce::PopupMenu waveMenu;
     // The list the bank was selected from: a rescan since then lists the bank again.
     std::shared_ptr<const juce::StringArray> listedFrom;

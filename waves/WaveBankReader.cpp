@@ -99,12 +99,6 @@ std::vector<WaveEntry> listArchiveBank(juce::ZipFile& archive)
     return entries;
 }
 
-std::vector<WaveEntry> listArchiveBank(const juce::File& file)
-{
-    juce::ZipFile archive(file);
-    return listArchiveBank(archive);
-}
-
 std::vector<WaveEntry> listSoundFontBank(CInputStream& stream)
 {
     std::vector<WaveEntry> entries;

@@ -20,7 +20,6 @@ std::vector<WaveEntry> listFolderBank(const juce::File& folder);
 // The playable entries of an archive, in archive order: WAV files and SoundFont files. Folders,
 // other files and entries whose last path component is not a usable name are left out.
 std::vector<WaveEntry> listArchiveBank(juce::ZipFile& archive);
-std::vector<WaveEntry> listArchiveBank(const juce::File& file);
 
 // One entry per instrument of a SoundFont file, named by the instrument (control characters and
 // separators replaced; an empty name becomes its number).
