@@ -2,9 +2,11 @@
 
 #include "core/engine/EngineData.h"
 #include "core/util/ChildFile.h"
+#include "waves/ArchiveEntryStream.h"
 #include "waves/ArchiveFile.h"
 #include "waves/CInputStream.h"
 #include "waves/PadWaveProvider.h"
+#include "waves/SoundFont.h"
 #include "waves/WaveBankList.h"
 #include "waves/WaveBankReader.h"
 
@@ -21,17 +23,63 @@ bool namesNoWave(const juce::String& name)
     return name.isEmpty() || name == "---";
 }
 
-// Why an archive gave no stream for an entry.
-WaveLoadError archiveEntryError(juce::ZipFile& archive, const juce::String& storedName, uint64_t byteLimit)
+// What an archive entry declares it holds; why says when it cannot be read at all.
+int64_t archiveEntrySize(juce::ZipFile& archive, const juce::String& storedName, WaveLoadError& why)
 {
-    const int index = archive.getIndexOfFileName(storedName);
+    const int index = archive.getIndexOfFileName(storedName, false);
     const auto* entry = index >= 0 ? archive.getEntry(index) : nullptr;
     if (entry == nullptr)
-        return WaveLoadError::fileMissing;
-    if (entry->uncompressedSize > kMaxArchiveEntryBytes)
-        return WaveLoadError::tooLarge;
-    return uint64_t(std::max<int64_t>(entry->uncompressedSize, 0)) > byteLimit ? WaveLoadError::overMemoryLimit
-                                                                               : WaveLoadError::damaged;
+        why = WaveLoadError::fileMissing;
+    else if (entry->uncompressedSize < 0 || entry->uncompressedSize > kMaxArchiveEntryBytes)
+        why = WaveLoadError::tooLarge;
+    return why == WaveLoadError::none ? entry->uncompressedSize : 0;
+}
+
+// A WAV file read from the stream's start. What its headers say the data takes is reserved for the
+// set first, and the data is read only when that fits.
+std::unique_ptr<Wave> readWav(CInputStream& stream, SampleMemoryReservation& memory, WaveLoadError& why)
+{
+    const uint64_t frames = wavDataFrames(stream, why);
+    if (why != WaveLoadError::none)
+        return nullptr;
+    if (!memory.reserveForSet(countedWaveBytes(frames)))
+    {
+        why = WaveLoadError::overMemoryLimit;
+        return nullptr;
+    }
+    auto wave = std::make_unique<Wave>();
+    wave->frameLimit = uint32_t(frames);  // within kMaxFrames: longer data stopped at its headers
+    if (!stream.seek(0, true))
+        why = WaveLoadError::damaged;
+    else if (wave->loadWav(stream, why))
+        return wave;
+    return nullptr;
+}
+
+// A set that fill reads from a SoundFont or a sample map that declares it needs bytes: they are
+// reserved first. When they cannot be, the reader may take nothing and refuses the data with its
+// reason, before reading it.
+template <typename Fill>
+std::unique_ptr<CWaveSet> setWithin(uint64_t bytes, SampleMemoryReservation& memory, Fill fill)
+{
+    auto set = std::make_unique<CWaveSet>();
+    set->sampleByteLimit = memory.reserveForSet(bytes) ? bytes : 0;
+    return fill(*set) ? std::move(set) : nullptr;
+}
+
+// Instrument instrument of the SoundFont file the stream holds. A set without waves says why.
+std::unique_ptr<CWaveSet> readInstrument(CInputStream& stream, int instrument, SampleMemoryReservation& memory,
+                                         WaveLoadError& why)
+{
+    SoundFontFile font;
+    if (!font.read(stream))
+    {
+        why = WaveLoadError::notSoundFont;
+        return nullptr;
+    }
+    return setWithin(font.instrumentSampleBytes(instrument), memory, [&](CWaveSet& set) {
+        return set.loadSoundFontInstrument(font, stream, instrument, &why);
+    });
 }
 } // namespace
 
@@ -147,12 +195,12 @@ void CWaveLoader::loadWaveAt(int index, int sampleRate, juce::CriticalSection& r
         return;
     }
     WaveLoadError why = WaveLoadError::none;
-    // What this load may take: the cap, less what the other layers' sets hold.
-    const uint64_t byteLimit = sampleMemory->available(heldBytes);
-    auto set = buildSet(entry, index, sampleRate, padMode, byteLimit, why);
-    // The readers refuse long data before reading it; what a set came to hold (a PAD set, for one)
-    // is checked here.
-    if (set != nullptr && setSampleBytes(*set) > byteLimit)
+    // What the files declare this load takes is reserved, before their data is read, in the budget
+    // the layers share: loads on other layers running meanwhile count it.
+    SampleMemoryReservation memory(sampleMemory, heldBytes);
+    auto set = buildSet(entry, index, sampleRate, padMode, memory, why);
+    // What a set made from the data (a PAD set, for one) holds is known only now.
+    if (set != nullptr && !memory.coverSet(setSampleBytes(*set)))
     {
         set.reset();
         why = WaveLoadError::overMemoryLimit;
@@ -160,7 +208,7 @@ void CWaveLoader::loadWaveAt(int index, int sampleRate, juce::CriticalSection& r
     if (set == nullptr && why == WaveLoadError::none)
         why = WaveLoadError::fileMissing;
     const auto note = set != nullptr ? set->loadNote() : WaveLoadNote::none;
-    swapIn(std::move(set), sampleRate, renderLock);
+    swapIn(std::move(set), sampleRate, renderLock, memory);
     const bool named = why != WaveLoadError::none || note != WaveLoadNote::none;
     setLoadFailure(why, named ? entrySource(entry, index) : juce::String(), note);
 }
@@ -207,7 +255,7 @@ juce::String CWaveLoader::entrySource(const WaveEntry& entry, int index) const
 }
 
 std::unique_ptr<CWaveSet> CWaveLoader::buildSet(const WaveEntry& entry, int index, int sampleRate, bool padMode,
-                                                uint64_t byteLimit, WaveLoadError& why)
+                                                SampleMemoryReservation& memory, WaveLoadError& why)
 {
     juce::String name;
     BankKind kind;
@@ -218,93 +266,91 @@ std::unique_ptr<CWaveSet> CWaveLoader::buildSet(const WaveEntry& entry, int inde
     }
     if (name.isEmpty())
         return nullptr;
-    const auto base = plainChildFile(wavesFolder(), name);
 
+    std::unique_ptr<CWaveSet> set;
+    std::unique_ptr<Wave> wave;
     if (kind == BankKind::soundFont)
     {
         // The reader names the reason, also when the instrument gave no wave.
-        auto set = std::make_unique<CWaveSet>();
-        set->sampleByteLimit = byteLimit;
-        if (!set->loadSoundFontFile(base.getFullPathName() + ".sf2", index - 1, &why))
-            return nullptr;
-        set->setSampleRate(float(sampleRate));
-        return set;
+        auto stream = CStdFileInputStream::open(plainChildFile(wavesFolder(), name + ".sf2").getFullPathName());
+        if (stream == nullptr)
+            why = WaveLoadError::fileMissing;
+        else
+            set = readInstrument(*stream, index - 1, memory, why);
     }
-
-    std::unique_ptr<CInputStream> stream;
-    if (kind == BankKind::folder)
+    else if (kind == BankKind::folder)
     {
         const auto file = plainChildFile(plainChildFile(wavesFolder(), name + ".hwb"), entry.storedName);
-        stream = CStdFileInputStream::open(file.getFullPathName());
+        auto stream = CStdFileInputStream::open(file.getFullPathName());
+        if (stream == nullptr)
+            why = WaveLoadError::fileMissing;
+        else if (entry.type == WaveEntryType::wav)
+            wave = readWav(*stream, memory, why);
+        else if (entry.type == WaveEntryType::sampleMap)
+        {
+            // The samples of a folder bank's maps lie in a folder of the bank's name without ".hwb".
+            const auto folder = plainChildFile(wavesFolder(), name).getFullPathName() + juce::File::getSeparatorString();
+            const uint64_t bytes = sampleMapBytes(*stream, folder);
+            if (!stream->seek(0, true))
+                why = WaveLoadError::damaged;
+            else
+                set = setWithin(bytes, memory, [&](CWaveSet& s) { return s.loadSfz(*stream, folder, &why); });
+        }
     }
+    else if (const auto archive = openArchiveFile(plainChildFile(wavesFolder(), name + ".hwb")); archive == nullptr)
+        why = WaveLoadError::fileMissing;
     else
     {
-        // Only a regular file: a FIFO in the archive's place fails at once (fileMissing below).
-        const auto archive = openArchiveFile(plainChildFile(wavesFolder(), name + ".hwb"));
-        // The entry is held whole while its waves are read: an entry declaring more than the
-        // layers may still take is refused before it is inflated.
-        if (archive != nullptr)
-            stream = readArchiveEntry(*archive, entry.storedName,
-                                      int64_t(std::min<uint64_t>(uint64_t(kMaxArchiveEntryBytes), byteLimit)));
-        if (archive != nullptr && stream == nullptr)
-            why = archiveEntryError(*archive, entry.storedName, byteLimit);
-    }
-    if (stream == nullptr)
-    {
-        if (why == WaveLoadError::none)
-            why = WaveLoadError::fileMissing;
-        return nullptr;
+        const int64_t size = archiveEntrySize(*archive, entry.storedName, why);
+        if (why != WaveLoadError::none)
+            return nullptr;
+        if (entry.type == WaveEntryType::wav)
+        {
+            // Read as it is inflated: never held whole, and refused from its headers alone.
+            auto stream = ArchiveEntryStream::open(*archive, entry.storedName, kMaxArchiveEntryBytes);
+            wave = stream != nullptr ? readWav(*stream, memory, why) : nullptr;
+            if (stream == nullptr || (wave != nullptr && !stream->holdsItsDeclaredBytes()))
+            {
+                wave.reset();
+                why = WaveLoadError::damaged;
+            }
+        }
+        else if (entry.type == WaveEntryType::archivedSoundFont)
+        {
+            // The reader seeks about the file, so the entry is held whole while it is read: that is
+            // counted too, and refused before it is inflated.
+            if (!memory.reserveWhileLoading(uint64_t(size)))
+                why = WaveLoadError::overMemoryLimit;
+            else if (auto stream = readArchiveEntry(*archive, entry.storedName); stream == nullptr)
+                why = WaveLoadError::damaged;
+            else
+                set = readInstrument(*stream, 0, memory, why);
+            memory.releaseWhileLoading(uint64_t(size));
+        }
     }
 
-    std::unique_ptr<CWaveSet> set;
-    switch (entry.type)
+    if (wave != nullptr)
     {
-        case WaveEntryType::wav:
-        {
-            auto wave = std::make_unique<Wave>();
-            wave->frameLimit = framesWithin(byteLimit);
-            if (!wave->loadWav(*stream, why))
-                return nullptr;
-            const auto cacheRoot = plainChildFile(dataFolder.getChildFile("Cache"),
-                                                  engineData().settings.padEcoMode != 0 ? "PADCacheEco" : "PADCache");
-            if (padMode)
-                cacheRoot.createDirectory();
-            // entry.name passed isAcceptableWaveName (archives) or is a file's own name (folders).
-            set = padWaveProvider().loadPadWaves(std::move(wave), plainChildFile(cacheRoot, name), entry.name, padMode);
-            if (set == nullptr || set->waves.empty())
-                why = WaveLoadError::padFailed;
-            break;
-        }
-        case WaveEntryType::archivedSoundFont:
-            set = std::make_unique<CWaveSet>();
-            set->sampleByteLimit = byteLimit;
-            if (!set->loadSoundFont(*stream, 0, &why))
-                return nullptr;
-            break;
-        case WaveEntryType::sampleMap:
-            set = std::make_unique<CWaveSet>();
-            set->sampleByteLimit = byteLimit;
-            // The samples of a folder bank's maps lie in a folder of the bank's name without ".hwb".
-            if (!set->loadSfz(*stream, plainChildFile(wavesFolder(), name).getFullPathName()
-                                           + juce::File::getSeparatorString(), &why))
-                return nullptr;
-            break;
-        case WaveEntryType::none:
-        case WaveEntryType::soundFontInstrument:
-            return nullptr;
+        const auto cacheRoot = plainChildFile(dataFolder.getChildFile("Cache"),
+                                              engineData().settings.padEcoMode != 0 ? "PADCacheEco" : "PADCache");
+        if (padMode)
+            cacheRoot.createDirectory();
+        // entry.name passed isAcceptableWaveName (archives) or is a file's own name (folders).
+        set = padWaveProvider().loadPadWaves(std::move(wave), plainChildFile(cacheRoot, name), entry.name, padMode);
+        if (set == nullptr || set->waves.empty())
+            why = WaveLoadError::padFailed;
     }
     if (set != nullptr)
         set->setSampleRate(float(sampleRate));
     return set;
 }
 
-void CWaveLoader::swapIn(std::unique_ptr<CWaveSet> set, int sampleRate, juce::CriticalSection& renderLock)
+void CWaveLoader::swapIn(std::unique_ptr<CWaveSet> set, int sampleRate, juce::CriticalSection& renderLock,
+                         SampleMemoryReservation& memory)
 {
     if (set != nullptr)
         set->indexKeys();
     const uint64_t bytes = set != nullptr ? setSampleBytes(*set) : 0;
-    sampleMemory->replace(heldBytes, bytes);
-    heldBytes = bytes;
     {
         const juce::ScopedLock lock(renderLock);
         // The rate may have changed while the set was built.
@@ -313,6 +359,9 @@ void CWaveLoader::swapIn(std::unique_ptr<CWaveSet> set, int sampleRate, juce::Cr
         waveSet.swap(set);
     }
     set.reset();
+    // Once the old set is gone, what the load reserved becomes what this layer holds.
+    memory.settle(heldBytes, bytes);
+    heldBytes = bytes;
 }
 
 void CWaveLoader::loadWave(const juce::String& wantedBank, const juce::String& wantedWave, int sampleRate,

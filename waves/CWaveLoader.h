@@ -31,9 +31,10 @@ public:
 
     // The user data folder whose "Waves" holds the banks; also the one the bank scan lists.
     void setDataFolder(const juce::File& folder);
-    // Counts this loader's set in budget (shared by the loaders of one processor) from now on; a
-    // load that would take the sets of the loaders sharing it past its cap is refused
-    // (overMemoryLimit). A loader alone has a budget of its own. Call before the first load.
+    // Counts this loader's set and loads in budget (shared by the loaders of one processor) from
+    // now on; a load that would take the sets and running loads of the loaders sharing it past its
+    // cap is refused (overMemoryLimit) before its data is read. A loader alone has a budget of its
+    // own. Call before the first load.
     void shareSampleMemory(std::shared_ptr<SampleMemoryBudget> budget);
 
     // Selects bank bankIndex of the wave-bank list and lists its waves. The loader keeps the bank's
@@ -82,13 +83,14 @@ public:
 private:
     void selectBankNamed(const juce::String& name, int index);
     std::unique_ptr<CWaveSet> buildSet(const WaveEntry& entry, int waveIndex, int sampleRate, bool padMode,
-                                       uint64_t byteLimit, WaveLoadError& why);
+                                       SampleMemoryReservation& memory, WaveLoadError& why);
     // The selected bank's folder, archive or SoundFont file.
     juce::File bankFile() const;
     // Where the entry is read from, as the failure text names it.
     juce::String entrySource(const WaveEntry& entry, int waveIndex) const;
     void setLoadFailure(WaveLoadError error, const juce::String& source, WaveLoadNote note = WaveLoadNote::none);
-    void swapIn(std::unique_ptr<CWaveSet> set, int sampleRate, juce::CriticalSection& renderLock);
+    void swapIn(std::unique_ptr<CWaveSet> set, int sampleRate, juce::CriticalSection& renderLock,
+                SampleMemoryReservation& memory);
     juce::File wavesFolder() const;
 
     juce::File dataFolder;

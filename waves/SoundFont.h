@@ -105,6 +105,9 @@ struct SoundFontFile
     // Reads the records from the stream's start. False when the data is not a SoundFont 2 file or
     // its chunks cannot be walked.
     bool read(CInputStream& stream);
+    // What instrument instrumentIndex would add to a set (as setSampleBytes counts it), from the
+    // records alone: no sample data is read.
+    uint64_t instrumentSampleBytes(int instrumentIndex) const;
     // The instruments the file holds (at most 65,535).
     int instrumentCount() const;
     // Their raw names (at most 20 bytes, as stored), in file order.

@@ -143,6 +143,7 @@ bool readData(Wave& w, CInputStream& s, uint32_t chunkSize, WavReadState& state)
     const uint64_t present = uint64_t(std::min<int64_t>(s.bytesRemaining(), chunkSize));
     const uint64_t claimed = chunkSize / frameBytes;
     const uint64_t frames = std::min<uint64_t>(claimed, (present + frameBytes - 1) / frameBytes);
+    w.dataFrames = frames;
     // Data longer than a wave may hold is refused whole, with the reason, rather than cut short.
     if (frames > std::min(w.frameLimit, wavelayout::kMaxFrames))
     {
@@ -344,6 +345,7 @@ bool Wave::loadWav(CInputStream& stream, WaveLoadError& why)
 {
     why = WaveLoadError::none;
     loadNote = WaveLoadNote::none;
+    dataFrames = 0;
     CRIFFReader riff;
     if (!riff.open(stream) || !riff.listIs("WAVE"))
     {

@@ -11,7 +11,7 @@
 
 class CInputStream;
 
-// Largest archive entry copied into memory (the archive's sizes are 32-bit and may lie).
+// Largest archive entry read (the archive's sizes are 32-bit and may lie).
 constexpr int64_t kMaxArchiveEntryBytes = int64_t(256) << 20;
 
 // WAV files and then sample maps of a folder bank, each sorted by full path.

@@ -1,7 +1,7 @@
 // ZIP wave banks from anywhere: listing never yields an unusable name, an entry read holds exactly
 // the bytes the archive declares for it and never more than the cap, and every wave read from an
 // entry is playable. A WAV read as its entry is inflated is the wave read from the whole entry, or
-// nothing when the whole entry is refused.
+// nothing when the whole entry is refused, and its headers alone tell how long it is.
 #include "WaveCheck.h"
 #include "waves/ArchiveEntryStream.h"
 #include "waves/CInputStream.h"
@@ -27,14 +27,19 @@ void checkStreamed(juce::ZipFile& archive, const juce::String& storedName, int64
     Wave fromWhole;
     const bool wholeLoads = whole != nullptr && whole->seek(0, true) && fromWhole.loadWav(*whole);
 
+    auto probed = ArchiveEntryStream::open(archive, storedName, cap);
     auto streamed = ArchiveEntryStream::open(archive, storedName, cap);
-    if (whole != nullptr && streamed == nullptr)
+    if ((probed == nullptr) != (streamed == nullptr) || (whole != nullptr && streamed == nullptr))
         __builtin_trap();
     if (streamed == nullptr)
         return;
     Wave fromStream;
     const bool streamLoads = fromStream.loadWav(*streamed) && streamed->holdsItsDeclaredBytes();
     if (streamLoads != wholeLoads || (wholeLoads && !sameWave(fromWhole, fromStream)))
+        __builtin_trap();
+    WaveLoadError why = WaveLoadError::none;
+    const uint64_t frames = wavDataFrames(*probed, why);
+    if (wholeLoads && (why != WaveLoadError::none || 2 * frames != fromWhole.numFrames))
         __builtin_trap();
 }
 } // namespace

@@ -1,15 +1,21 @@
 // What the layers' waves may hold together and each on its own: loads that would pass a cap are
-// refused before their data is read, with the reason, and data longer than a wave may hold is
-// refused, never cut.
+// refused before their data is read, with the reason, also when other layers' loads are running at
+// the same time, and data longer than a wave may hold is refused, never cut.
 #include "WaveBankFiles.h"
 #include "support/TestHome.h"
 #include "waves/CInputStream.h"
 #include "waves/CWaveLoader.h"
+#include "waves/PadWaveProvider.h"
 #include "waves/SampleMemory.h"
 #include "waves/SoundFont.h"
 #include "waves/WaveBankList.h"
 
 #include <gtest/gtest.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
 
 using namespace wavebank;
 
@@ -17,6 +23,9 @@ namespace
 {
 constexpr int kToneFrames = 100000;  // 400,032 bytes once upsampled
 constexpr uint64_t kToneBytes = countedWaveBytes(kToneFrames);
+// sineSoundFont's instrument: one sample of 100 frames.
+constexpr uint64_t kInstrumentBytes = countedWaveBytes(100);
+const uint64_t kFontBytes = sineSoundFont({ "One" }).size();
 
 riff::Bytes tone()
 {
@@ -134,13 +143,15 @@ TEST_F(SampleMemoryLoads, EachKindOfLoadIsRefusedBeforeItPassesTheCap)
         // Ten tones from a map of a few hundred bytes: refused at the line that would pass.
         { "Long", "many", 10 * kToneBytes, E::none },
         { "Long", "many", 10 * kToneBytes - 1, E::overMemoryLimit },
-        // The archive entry is held whole while it is read: declaring more than is left refuses it
-        // before it is inflated.
-        { "Zip", "tone", 2 * kToneFrames, E::overMemoryLimit },
+        // An archived WAV is read as it is inflated: only its wave counts. An archived SoundFont is
+        // held whole while it is read, and counts too.
+        { "Zip", "tone", kToneBytes, E::none },
+        { "Zip", "tone", kToneBytes - 1, E::overMemoryLimit },
+        { "Zip", "Font", kFontBytes + kInstrumentBytes, E::none },
+        { "Zip", "Font", kFontBytes + kInstrumentBytes - 1, E::overMemoryLimit },
         { "Zip", "Font", 200, E::overMemoryLimit },
-        { "Zip", "Font", 64 * 1024, E::none },
-        { "Fonts", "One", 200, E::overMemoryLimit },
-        { "Fonts", "One", 4096, E::none },
+        { "Fonts", "One", kInstrumentBytes - 1, E::overMemoryLimit },
+        { "Fonts", "One", kInstrumentBytes, E::none },
     };
     for (const auto& row : rows)
     {
@@ -217,4 +228,201 @@ TEST_F(SampleMemoryLoads, ASmallArchiveOfTensOfThousandsOfDifferentZonesIsRefuse
     loader.loadWave("Many", "Many", 44100, renderLock, false);
     EXPECT_EQ(loader.getLoadError(), WaveLoadError::overMemoryLimit) << loader.describeLoadFailure();
     EXPECT_EQ(loader.getWaveSet(), nullptr);
+}
+
+TEST(SampleMemory, ReservationsCountUntilTheirSetIsInOrTheyAreGivenBack)
+{
+    const auto budget = std::make_shared<SampleMemoryBudget>(1000);
+    budget->replace(0, 300);  // one layer holds 300
+    {
+        SampleMemoryReservation a(budget, 0);  // a load on a layer that holds nothing
+        EXPECT_TRUE(a.reserveForSet(400));
+        EXPECT_EQ(budget->available(0), 300u);
+        // The layer that holds 300 loads anew: its own set is left out, as the new one replaces it.
+        SampleMemoryReservation b(budget, 300);
+        EXPECT_FALSE(b.reserveForSet(601));
+        EXPECT_TRUE(b.reserveForSet(600));
+        EXPECT_EQ(budget->inUse(), 1300u);
+        EXPECT_FALSE(b.reserveWhileLoading(1));
+        b.settle(300, 550);  // its set is in: 550 held, its old set and its reservation gone
+        EXPECT_EQ(budget->inUse(), 950u);
+        EXPECT_EQ(budget->available(0), 50u);
+        // a's set came out larger than its headers said: it may grow into what is left, no further.
+        EXPECT_TRUE(a.coverSet(400));
+        EXPECT_FALSE(a.coverSet(451));
+        EXPECT_TRUE(a.coverSet(450));
+        EXPECT_EQ(a.forSet(), 450u);
+    }  // a failed: its share goes back
+    EXPECT_EQ(budget->inUse(), 550u);
+
+    // What a load holds only while it runs counts against the cap until it is given back.
+    SampleMemoryReservation c(budget, 0);
+    EXPECT_TRUE(c.reserveWhileLoading(400));
+    EXPECT_FALSE(c.reserveForSet(51));
+    c.releaseWhileLoading(400);
+    EXPECT_TRUE(c.reserveForSet(450));
+    EXPECT_EQ(budget->available(0), 0u);
+
+    // A layer's set never takes more than a layer may hold, whatever the cap leaves; what a load
+    // holds only while it runs is not part of its set.
+    const auto roomy = std::make_shared<SampleMemoryBudget>(4 * kMaxLayerSampleBytes);
+    SampleMemoryReservation d(roomy, 0);
+    EXPECT_TRUE(d.reserveForSet(kMaxLayerSampleBytes - 1));
+    EXPECT_FALSE(d.reserveForSet(2));
+    EXPECT_TRUE(d.reserveForSet(1));
+    EXPECT_TRUE(d.reserveWhileLoading(kMaxLayerSampleBytes));
+    EXPECT_EQ(roomy->inUse(), 2 * kMaxLayerSampleBytes);
+}
+
+TEST_F(SampleMemoryLoads, EachKindOfLoadCountsTheLoadsRunningOnOtherLayers)
+{
+    // Another layer's load, still running, has reserved all but room of the cap.
+    constexpr uint64_t kCap = 16u << 20;
+    const struct { const char* bank; const char* wave; uint64_t needs; } rows[] = {
+        { "Long", "tone", kToneBytes },
+        { "Long", "many", 10 * kToneBytes },
+        { "Zip", "tone", kToneBytes },
+        { "Zip", "Font", kFontBytes + kInstrumentBytes },
+        { "Fonts", "One", kInstrumentBytes },
+    };
+    for (const auto& row : rows)
+        for (const uint64_t room : { row.needs - 1, row.needs })
+        {
+            SCOPED_TRACE(juce::String(row.bank) + "/" + row.wave + " with room for " + juce::String(int64_t(room)));
+            const auto budget = std::make_shared<SampleMemoryBudget>(kCap);
+            SampleMemoryReservation running(budget, 0);
+            ASSERT_TRUE(running.reserveForSet(kCap - room));
+            auto loader = loaderSharing(budget);
+            loader->loadWave(row.bank, row.wave, 44100, renderLock, false);
+            const bool fits = room == row.needs;
+            EXPECT_EQ(int(loader->getLoadError()), int(fits ? WaveLoadError::none : WaveLoadError::overMemoryLimit))
+                << loader->describeLoadFailure();
+            const auto* set = loader->getWaveSet();
+            const uint64_t held = set != nullptr ? setSampleBytes(*set) : 0;
+            EXPECT_EQ(held != 0, fits);
+            // A refused load gives its share back; one that is in holds what its set holds.
+            EXPECT_EQ(budget->inUse(), kCap - room + held);
+        }
+}
+
+namespace
+{
+// A PAD stage that holds every load reaching it until the test lets them go: the loads it holds have
+// read their waves and not yet swapped them in.
+struct HoldingProvider : PadWaveProvider
+{
+    std::mutex mutex;
+    std::condition_variable changed;
+    int held = 0;
+    int returned = 0;  // loads that ended without reaching the stage
+    bool open = false;
+
+    std::unique_ptr<CWaveSet> loadPadWaves(std::unique_ptr<Wave> source, const juce::File&, const juce::String&,
+                                           bool) override
+    {
+        std::unique_lock<std::mutex> lock(mutex);
+        ++held;
+        changed.notify_all();
+        changed.wait(lock, [this] { return open; });
+        return plainWaveSet(std::move(source));
+    }
+    void loadReturned(bool reachedTheStage)
+    {
+        const std::lock_guard<std::mutex> lock(mutex);
+        returned += reachedTheStage ? 0 : 1;
+        changed.notify_all();
+    }
+    // Waits until every one of loads is held or has ended; false only against a hang.
+    bool waitForAll(int loads)
+    {
+        std::unique_lock<std::mutex> lock(mutex);
+        return changed.wait_for(lock, std::chrono::seconds(60), [&] { return held + returned == loads; });
+    }
+    void letGo()
+    {
+        const std::lock_guard<std::mutex> lock(mutex);
+        open = true;
+        changed.notify_all();
+    }
+};
+} // namespace
+
+TEST_F(SampleMemoryLoads, FourLayersLoadingTogetherStayWithinTheCap)
+{
+    // Room for two sets and a half: two of four loads running at once get in, whichever they are.
+    const struct { const char* bank; const char* wave; uint64_t bytes; bool reachesPadStage; } rows[] = {
+        { "Long", "tone", kToneBytes, true },
+        { "Zip", "tone", kToneBytes, true },
+        { "Long", "many", 10 * kToneBytes, false },
+    };
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE(juce::String(row.bank) + "/" + row.wave);
+        HoldingProvider stage;
+        setPadWaveProvider(&stage);
+        const auto budget = std::make_shared<SampleMemoryBudget>(2 * row.bytes + row.bytes / 2);
+        std::vector<std::unique_ptr<CWaveLoader>> loaders;
+        for (int i = 0; i < 4; ++i)
+            loaders.push_back(loaderSharing(budget));
+        std::vector<std::thread> threads;
+        for (auto& loader : loaders)
+            threads.emplace_back([&, l = loader.get()] {
+                l->loadWave(row.bank, row.wave, 44100, renderLock, false);
+                stage.loadReturned(row.reachesPadStage && l->getWaveSet() != nullptr);
+            });
+        if (row.reachesPadStage)
+        {
+            // Two loads have read their waves and wait to be swapped in; the other two were refused
+            // meanwhile, counting the two in flight.
+            EXPECT_TRUE(stage.waitForAll(4));
+            const std::lock_guard<std::mutex> lock(stage.mutex);
+            EXPECT_EQ(stage.held, 2);
+        }
+        stage.letGo();
+        for (auto& t : threads)
+            t.join();
+        setPadWaveProvider(nullptr);
+
+        int loaded = 0;
+        uint64_t held = 0;
+        for (const auto& loader : loaders)
+        {
+            const auto* set = loader->getWaveSet();
+            loaded += set != nullptr ? 1 : 0;
+            held += set != nullptr ? setSampleBytes(*set) : 0;
+            EXPECT_TRUE(set != nullptr || loader->getLoadError() == WaveLoadError::overMemoryLimit)
+                << loader->describeLoadFailure();
+        }
+        EXPECT_EQ(loaded, 2);
+        EXPECT_LE(held, budget->cap());
+        EXPECT_EQ(budget->inUse(), held);
+    }
+}
+
+TEST_F(SampleMemoryLoads, AnArchivedWavIsJudgedByItsHeadersBeforeItIsInflated)
+{
+    // Entries of a WAV header and a thousand bytes of data whose archive declares the whole data
+    // chunk: what the header asks for is refused before any of the data is inflated; what fits is
+    // read, and found to be short of what the archive declares.
+    constexpr uint32_t kTooLong = wavelayout::kMaxFrames + 1;
+    constexpr uint32_t kLong = 1u << 21;
+    const struct { const char* name; uint16_t bits; uint32_t dataBytes; uint64_t cap; WaveLoadError why; } rows[] = {
+        { "tooLong", 8, kTooLong, kMaxLayersSampleBytes, WaveLoadError::tooLarge },
+        { "long", 16, kLong, 3u << 20, WaveLoadError::overMemoryLimit },
+        { "short", 16, kLong, 8u << 20, WaveLoadError::damaged },
+    };
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE(row.name);
+        riff::Bytes chunks = riff::fmt(1, 44100, row.bits);
+        riff::append(chunks, riff::chunk("data", riff::Bytes(1000, 0), row.dataBytes));
+        const auto wav = riff::file("WAVE", chunks, int64_t(row.dataBytes) + 36);
+        const auto zip = archiveDeclaring(juce::String(row.name) + ".wav", wav, 6, row.dataBytes + 44);
+        ASSERT_TRUE(waves.getChildFile("Lies.hwb").replaceWithData(zip.getData(), zip.getSize()));
+        scanWaveBanks();
+        auto loader = loaderSharing(std::make_shared<SampleMemoryBudget>(row.cap));
+        loader->loadWave("Lies", row.name, 44100, renderLock, false);
+        EXPECT_EQ(int(loader->getLoadError()), int(row.why)) << loader->describeLoadFailure();
+        EXPECT_EQ(loader->getWaveSet(), nullptr);
+    }
 }
