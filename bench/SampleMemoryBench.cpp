@@ -274,7 +274,8 @@ void writeWavHeader(juce::OutputStream& out, uint32_t frames, int channels, int 
 
 // Waves/Big.hwb: the folder bank of a map "three" naming one 16 M-frame 16-bit sample three times
 // (192 MB a layer once upsampled), and Waves/Huge.hwb: an archive of one 32-bit float stereo WAV
-// of the most frames a wave may have (255 MB inflated, 128 MB once upsampled).
+// of nearly the most frames a wave may have, the largest entry an archive may hold (255.99 MB
+// inflated, 128 MB once upsampled).
 void writeLargeLayerBanks(const juce::File& home)
 {
     const auto waves = home.getChildFile("Waves");
@@ -301,10 +302,11 @@ void writeLargeLayerBanks(const juce::File& home)
     const auto raw = home.getChildFile("huge.wav");
     {
         juce::FileOutputStream out(raw);
-        writeWavHeader(out, wavelayout::kMaxFrames, 2, 32, true);
-        const std::vector<float> silence(1 << 16, 0.0f);
-        for (uint32_t written = 0; written < 2 * wavelayout::kMaxFrames; written += uint32_t(silence.size()))
-            out.write(silence.data(), silence.size() * sizeof(float));
+        constexpr uint32_t kFrames = wavelayout::kMaxFrames - 8;
+        writeWavHeader(out, kFrames, 2, 32, true);
+        const std::vector<float> silence(2 * 8192, 0.0f);
+        for (uint32_t written = 0; written < kFrames; written += 8192)
+            out.write(silence.data(), std::min<uint32_t>(kFrames - written, 8192) * 2 * sizeof(float));
     }
     juce::ZipFile::Builder builder;
     builder.addFile(raw, 9, "huge.wav");
@@ -328,6 +330,7 @@ void BM_FourLayersLoadTogether(benchmark::State& state)
     PeakMemory memory;
     int loaded = 0;
     uint64_t held = 0;
+    juce::String refusal;
     for (auto _ : state)
     {
         const auto budget = std::make_shared<SampleMemoryBudget>();
@@ -355,10 +358,13 @@ void BM_FourLayersLoadTogether(benchmark::State& state)
                 ++loaded;
                 held += setSampleBytes(*set);
             }
+            else
+                refusal = loader->describeLoadFailure().fromLastOccurrenceOf(": ", false, false);
     }
     memory.report(state);
     state.counters["loaded"] = double(loaded);
     state.counters["held_MB"] = double(held) / double(1 << 20);
+    state.SetLabel(refusal.toStdString());
 }
 } // namespace
 

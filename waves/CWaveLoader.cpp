@@ -35,36 +35,41 @@ int64_t archiveEntrySize(juce::ZipFile& archive, const juce::String& storedName,
     return why == WaveLoadError::none ? entry->uncompressedSize : 0;
 }
 
-// A WAV file read from the stream's start. What its headers say the data takes is reserved for the
-// set first, and the data is read only when that fits.
+// A WAV file read from the stream's start. What its headers say the data takes is reserved first,
+// and the data is read only when that fits.
 std::unique_ptr<Wave> readWav(CInputStream& stream, SampleMemoryReservation& memory, WaveLoadError& why)
 {
     const uint64_t frames = wavDataFrames(stream, why);
     if (why != WaveLoadError::none)
         return nullptr;
-    if (!memory.reserveForSet(countedWaveBytes(frames)))
+    const LoadBytes bytes { countedWaveBytes(frames), fileRateWaveBytes(frames) };
+    if (!memory.reserve(bytes))
     {
         why = WaveLoadError::overMemoryLimit;
         return nullptr;
     }
     auto wave = std::make_unique<Wave>();
     wave->frameLimit = uint32_t(frames);  // within kMaxFrames: longer data stopped at its headers
-    if (!stream.seek(0, true))
+    const bool read = stream.seek(0, true) && wave->loadWav(stream, why);
+    if (why == WaveLoadError::none && !read)
         why = WaveLoadError::damaged;
-    else if (wave->loadWav(stream, why))
-        return wave;
-    return nullptr;
+    memory.releaseWhileReading(bytes.whileReading);
+    return read ? std::move(wave) : nullptr;
 }
 
-// A set that fill reads from a SoundFont or a sample map that declares it needs bytes: they are
-// reserved first. When they cannot be, the reader may take nothing and refuses the data with its
-// reason, before reading it.
+// A set that fill reads from a SoundFont or a sample map whose headers say it takes bytes: they
+// are reserved first. When they cannot be, the reader may take nothing and refuses the data with
+// its reason, before reading it.
 template <typename Fill>
-std::unique_ptr<CWaveSet> setWithin(uint64_t bytes, SampleMemoryReservation& memory, Fill fill)
+std::unique_ptr<CWaveSet> setWithin(const LoadBytes& bytes, SampleMemoryReservation& memory, Fill fill)
 {
     auto set = std::make_unique<CWaveSet>();
-    set->sampleByteLimit = memory.reserveForSet(bytes) ? bytes : 0;
-    return fill(*set) ? std::move(set) : nullptr;
+    const bool reserved = memory.reserve(bytes);
+    set->sampleByteLimit = reserved ? bytes.set : 0;
+    const bool filled = fill(*set);
+    if (reserved)
+        memory.releaseWhileReading(bytes.whileReading);
+    return filled ? std::move(set) : nullptr;
 }
 
 // Instrument instrument of the SoundFont file the stream holds. A set without waves says why.
@@ -77,7 +82,7 @@ std::unique_ptr<CWaveSet> readInstrument(CInputStream& stream, int instrument, S
         why = WaveLoadError::notSoundFont;
         return nullptr;
     }
-    return setWithin(font.instrumentSampleBytes(instrument), memory, [&](CWaveSet& set) {
+    return setWithin(font.instrumentLoadBytes(instrument), memory, [&](CWaveSet& set) {
         return set.loadSoundFontInstrument(font, stream, instrument, &why);
     });
 }
@@ -290,7 +295,7 @@ std::unique_ptr<CWaveSet> CWaveLoader::buildSet(const WaveEntry& entry, int inde
         {
             // The samples of a folder bank's maps lie in a folder of the bank's name without ".hwb".
             const auto folder = plainChildFile(wavesFolder(), name).getFullPathName() + juce::File::getSeparatorString();
-            const uint64_t bytes = sampleMapBytes(*stream, folder);
+            const auto bytes = sampleMapLoadBytes(*stream, folder);
             if (!stream->seek(0, true))
                 why = WaveLoadError::damaged;
             else
@@ -319,13 +324,13 @@ std::unique_ptr<CWaveSet> CWaveLoader::buildSet(const WaveEntry& entry, int inde
         {
             // The reader seeks about the file, so the entry is held whole while it is read: that is
             // counted too, and refused before it is inflated.
-            if (!memory.reserveWhileLoading(uint64_t(size)))
+            if (!memory.reserve({ 0, uint64_t(size) }))
                 why = WaveLoadError::overMemoryLimit;
             else if (auto stream = readArchiveEntry(*archive, entry.storedName); stream == nullptr)
                 why = WaveLoadError::damaged;
             else
                 set = readInstrument(*stream, 0, memory, why);
-            memory.releaseWhileLoading(uint64_t(size));
+            memory.releaseWhileReading(uint64_t(size));
         }
     }
 

@@ -191,14 +191,18 @@ bool CWaveSet::loadSfz(CInputStream& stream, const juce::String& folder, WaveLoa
     return reason == WaveLoadError::none;
 }
 
-uint64_t sampleMapBytes(CInputStream& stream, const juce::String& folder)
+LoadBytes sampleMapLoadBytes(CInputStream& stream, const juce::String& folder)
 {
-    uint64_t bytes = 0;
+    // The waves are read one after another: each holds its file-rate copy only while it is read.
+    LoadBytes bytes;
     walkMap(stream, folder, [&bytes](const RegionLine&, CInputStream& file) {
         WaveLoadError why = WaveLoadError::none;
         const uint64_t frames = wavDataFrames(file, why);
         if (why == WaveLoadError::none)
-            bytes += countedWaveBytes(frames);
+        {
+            bytes.set += countedWaveBytes(frames);
+            bytes.whileReading = std::max(bytes.whileReading, fileRateWaveBytes(frames));
+        }
         return why;
     });
     return bytes;

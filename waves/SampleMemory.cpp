@@ -81,28 +81,23 @@ SampleMemoryReservation::~SampleMemoryReservation()
     budget->unreserve(setBytes + transientBytes);
 }
 
-bool SampleMemoryReservation::reserveForSet(uint64_t bytes)
+bool SampleMemoryReservation::reserve(const LoadBytes& bytes)
 {
-    if (bytes > kMaxLayerSampleBytes - std::min(setBytes, kMaxLayerSampleBytes) || !budget->reserve(heldByLoader, bytes))
+    const uint64_t setRoom = kMaxLayerSampleBytes - std::min(setBytes, kMaxLayerSampleBytes);
+    if (bytes.set > setRoom || bytes.whileReading > UINT64_MAX - bytes.set
+        || !budget->reserve(heldByLoader, bytes.set + bytes.whileReading))
         return false;
-    setBytes += bytes;
+    setBytes += bytes.set;
+    transientBytes += bytes.whileReading;
     return true;
 }
 
 bool SampleMemoryReservation::coverSet(uint64_t bytes)
 {
-    return bytes <= setBytes || reserveForSet(bytes - setBytes);
+    return bytes <= setBytes || reserve({ bytes - setBytes, 0 });
 }
 
-bool SampleMemoryReservation::reserveWhileLoading(uint64_t bytes)
-{
-    if (!budget->reserve(heldByLoader, bytes))
-        return false;
-    transientBytes += bytes;
-    return true;
-}
-
-void SampleMemoryReservation::releaseWhileLoading(uint64_t bytes)
+void SampleMemoryReservation::releaseWhileReading(uint64_t bytes)
 {
     bytes = std::min(bytes, transientBytes);
     budget->unreserve(bytes);

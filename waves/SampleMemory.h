@@ -9,15 +9,15 @@
 // - one layer: kMaxLayerSampleBytes, 256 MB, so that a small file of tens of thousands of tiny
 //   zones cannot make one layer hold much more than its samples say;
 // - the four layers together: kMaxLayersSampleBytes, 512 MB, counting the sets they hold and
-//   every load still running. The shipped wave bank takes under 0.2 MB a wave and a PAD set at
-//   most 23 MB, and a large General MIDI instrument a few tens of MB, so every layer may play any
-//   of them, or two layers the largest wave or instrument a layer may hold; a third such load is
-//   refused.
-// A load reserves its share before its data is read, from the sizes the files declare (an archived
-// SoundFont also for its inflated copy, held while it is read), and is refused with the reason when
-// its layer or the layers would pass their cap. Loads running at once on several layers count each
-// other's reservations. The set a layer plays until its new one is swapped in is left out of that
-// layer's own check, since the new set replaces it.
+//   every load still running, with what its readers hold while they work (a wave's samples at the
+//   file's rate until they are upsampled, an archived SoundFont inflated whole). The shipped wave
+//   bank takes under 0.2 MB a wave and a PAD set at most 23 MB, and a large General MIDI
+//   instrument a few tens of MB, so every layer may play any of them, or three layers the longest
+//   wave; the largest instrument a layer may hold leaves the others room for smaller sets only.
+// A load reserves its share before its data is read, from the sizes the files declare, and is
+// refused with the reason when its layer or the layers would pass their cap. Loads running at once
+// on several layers count each other's reservations. The set a layer plays until its new one is
+// swapped in is left out of that layer's own check, since the new set replaces it.
 
 #include "waves/WaveLayout.h"
 
@@ -43,6 +43,21 @@ constexpr uint64_t countedWaveBytes(uint64_t fileFrames)
 {
     return upsampledWaveBytes(fileFrames) + kWaveOverheadBytes;
 }
+
+// What a reader holds for a wave of fileFrames file frames beside the wave while it reads it: the
+// samples at the file's rate with their lead-in and tail, freed once they are upsampled.
+constexpr uint64_t fileRateWaveBytes(uint64_t fileFrames)
+{
+    return (fileFrames + wavelayout::kLeadIn + wavelayout::kTail) * sizeof(int16_t);
+}
+
+// What a load takes, from its files' headers alone: what its set will hold (as setSampleBytes
+// counts it), and the most its readers hold beside that while they work.
+struct LoadBytes
+{
+    uint64_t set = 0;
+    uint64_t whileReading = 0;
+};
 
 // The most file frames a wave may have to count for at most bytes (0 when not even an empty one
 // fits), and never more than kMaxFrames.
@@ -97,16 +112,15 @@ public:
     SampleMemoryReservation(const SampleMemoryReservation&) = delete;
     SampleMemoryReservation& operator=(const SampleMemoryReservation&) = delete;
 
-    // Reserves bytes more for the set the load builds. False, with nothing more reserved, when the
-    // set would take more than one layer may hold or the layers' sets and loads more than the cap.
-    bool reserveForSet(uint64_t bytes);
+    // Reserves bytes.set more for the set the load builds, and bytes.whileReading until
+    // releaseWhileReading gives them back (they count against the layers' cap alone). False, with
+    // nothing more reserved, when the set would take more than one layer may hold or the layers'
+    // sets and loads more than the cap.
+    bool reserve(const LoadBytes& bytes);
     // Reserves what a built set holds beyond what is reserved for it (a set made from the data,
     // such as a PAD set, is known only once it is built); false as above.
     bool coverSet(uint64_t setBytes);
-    // Bytes held only while the load runs (an archive entry inflated whole), against the layers'
-    // cap alone, until releaseWhileLoading gives them back.
-    bool reserveWhileLoading(uint64_t bytes);
-    void releaseWhileLoading(uint64_t bytes);
+    void releaseWhileReading(uint64_t bytes);
 
     uint64_t forSet() const { return setBytes; }
     // The load's set, of setBytesHeld (0 for none, at most forSet()), replaces the loader's set of

@@ -217,12 +217,14 @@ std::vector<ZoneWave> instrumentZones(const SoundFontFile& sf, int instrumentInd
     return describeZones(sf, firstBag, endBag, tooLong);
 }
 
-// What the zones' data takes: each different data once upsampled (samples), and that with each
-// zone's overhead (counted, what a set counts for).
+// What the zones' data takes: each different data once upsampled (samples), that with each zone's
+// overhead (counted, what a set counts for), and the file-rate copy of the longest, which is held
+// while it is read (the data is read one after another).
 struct ZoneBytes
 {
     uint64_t samples = 0;
     uint64_t counted = 0;
+    uint64_t whileReading = 0;
 };
 
 ZoneBytes zoneBytes(const std::vector<ZoneWave>& zones)
@@ -231,7 +233,10 @@ ZoneBytes zoneBytes(const std::vector<ZoneWave>& zones)
     ZoneBytes bytes;
     for (const auto& z : zones)
         if (different.insert(z.data).second)
+        {
             bytes.samples += upsampledBytes(z.data);
+            bytes.whileReading = std::max(bytes.whileReading, fileRateWaveBytes(z.data.frames()));
+        }
     bytes.counted = bytes.samples + uint64_t(zones.size()) * kWaveOverheadBytes;
     return bytes;
 }
@@ -364,7 +369,9 @@ bool CWaveSet::loadSoundFontInstrument(const SoundFontFile& sf, CInputStream& st
         const Wave* wave = nullptr;  // the first wave that holds the data; null when it failed
     };
     std::map<WaveData, Shared> shared;
-    const auto [bytes, counted] = zoneBytes(zones);
+    const auto sizes = zoneBytes(zones);
+    const uint64_t bytes = sizes.samples;
+    const uint64_t counted = sizes.counted;
     if (bytes > kMaxSoundFontInstrumentBytes || counted > sampleByteLimit)
     {
         overSampleLimit = bytes <= kMaxSoundFontInstrumentBytes;
@@ -417,10 +424,11 @@ bool SoundFontFile::read(CInputStream& stream)
     return readSoundFont(stream, *this);
 }
 
-uint64_t SoundFontFile::instrumentSampleBytes(int instrumentIndex) const
+LoadBytes SoundFontFile::instrumentLoadBytes(int instrumentIndex) const
 {
     bool tooLong = false;
-    return zoneBytes(instrumentZones(*this, instrumentIndex, tooLong)).counted;
+    const auto bytes = zoneBytes(instrumentZones(*this, instrumentIndex, tooLong));
+    return { bytes.counted, bytes.whileReading };
 }
 
 int SoundFontFile::instrumentCount() const

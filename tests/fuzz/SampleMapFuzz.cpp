@@ -53,7 +53,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     checkPlayableSet(set, 2.0f);
 
     CMemoryInputStream measured(data, size);
-    const uint64_t needs = sampleMapBytes(measured, mapFolder());
+    const uint64_t needs = sampleMapLoadBytes(measured, mapFolder()).set;
     for (const uint64_t limit : { UINT64_MAX, needs })
     {
         CMemoryInputStream again(data, size);

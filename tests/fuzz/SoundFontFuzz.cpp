@@ -60,7 +60,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         checkResult(set, ok, why);
         if (read)
         {
-            const uint64_t needs = sf.instrumentSampleBytes(instrument);
+            const uint64_t needs = sf.instrumentLoadBytes(instrument).set;
             CWaveSet within;
             within.sampleByteLimit = needs;
             WaveLoadError whyWithin = WaveLoadError::none;

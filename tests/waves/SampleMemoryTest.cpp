@@ -26,6 +26,12 @@ constexpr uint64_t kToneBytes = countedWaveBytes(kToneFrames);
 // sineSoundFont's instrument: one sample of 100 frames.
 constexpr uint64_t kInstrumentBytes = countedWaveBytes(100);
 const uint64_t kFontBytes = sineSoundFont({ "One" }).size();
+// What each load takes at its peak: its set, and the file-rate copy of the wave it reads (and an
+// archived SoundFont, inflated whole).
+constexpr uint64_t kToneLoad = kToneBytes + fileRateWaveBytes(kToneFrames);
+constexpr uint64_t kManyLoad = 10 * kToneBytes + fileRateWaveBytes(kToneFrames);
+constexpr uint64_t kInstrumentLoad = kInstrumentBytes + fileRateWaveBytes(100);
+const uint64_t kArchivedFontLoad = kFontBytes + kInstrumentLoad;
 
 riff::Bytes tone()
 {
@@ -100,9 +106,12 @@ TEST(SampleMemory, TheBudgetCountsTheOtherLayersAndFramesFitTheirBytes)
     EXPECT_EQ(framesWithin(UINT64_MAX), wavelayout::kMaxFrames);
     EXPECT_EQ(upsampledWaveBytes(wavelayout::kMaxFrames), (uint64_t(1) << 27) + 32);
     // The longest wave fits a layer, and two of them or two of the largest instruments the layers.
+    // A third longest wave still loads beside two, with its file-rate copy while it is read.
     static_assert(countedWaveBytes(wavelayout::kMaxFrames) <= kMaxLayerSampleBytes);
     static_assert(2 * countedWaveBytes(wavelayout::kMaxFrames) <= kMaxLayersSampleBytes);
     static_assert(2 * kMaxSoundFontInstrumentBytes <= kMaxLayersSampleBytes);
+    static_assert(3 * countedWaveBytes(wavelayout::kMaxFrames) + fileRateWaveBytes(wavelayout::kMaxFrames)
+                  <= kMaxLayersSampleBytes);
 }
 
 TEST_F(SampleMemoryLoads, ALoadThatWouldPassWhatTheLayersHoldIsRefusedUntilOneLetsGo)
@@ -138,20 +147,20 @@ TEST_F(SampleMemoryLoads, EachKindOfLoadIsRefusedBeforeItPassesTheCap)
 {
     using E = WaveLoadError;
     const struct { const char* bank; const char* wave; uint64_t cap; E why; } rows[] = {
-        { "Long", "tone", kToneBytes, E::none },
-        { "Long", "tone", kToneBytes - 1, E::overMemoryLimit },
-        // Ten tones from a map of a few hundred bytes: refused at the line that would pass.
-        { "Long", "many", 10 * kToneBytes, E::none },
-        { "Long", "many", 10 * kToneBytes - 1, E::overMemoryLimit },
+        { "Long", "tone", kToneLoad, E::none },
+        { "Long", "tone", kToneLoad - 1, E::overMemoryLimit },
+        // Ten tones from a map of a few hundred bytes: refused before any of them is read.
+        { "Long", "many", kManyLoad, E::none },
+        { "Long", "many", kManyLoad - 1, E::overMemoryLimit },
         // An archived WAV is read as it is inflated: only its wave counts. An archived SoundFont is
         // held whole while it is read, and counts too.
-        { "Zip", "tone", kToneBytes, E::none },
-        { "Zip", "tone", kToneBytes - 1, E::overMemoryLimit },
-        { "Zip", "Font", kFontBytes + kInstrumentBytes, E::none },
-        { "Zip", "Font", kFontBytes + kInstrumentBytes - 1, E::overMemoryLimit },
+        { "Zip", "tone", kToneLoad, E::none },
+        { "Zip", "tone", kToneLoad - 1, E::overMemoryLimit },
+        { "Zip", "Font", kArchivedFontLoad, E::none },
+        { "Zip", "Font", kArchivedFontLoad - 1, E::overMemoryLimit },
         { "Zip", "Font", 200, E::overMemoryLimit },
-        { "Fonts", "One", kInstrumentBytes - 1, E::overMemoryLimit },
-        { "Fonts", "One", kInstrumentBytes, E::none },
+        { "Fonts", "One", kInstrumentLoad - 1, E::overMemoryLimit },
+        { "Fonts", "One", kInstrumentLoad, E::none },
     };
     for (const auto& row : rows)
     {
@@ -236,41 +245,42 @@ TEST(SampleMemory, ReservationsCountUntilTheirSetIsInOrTheyAreGivenBack)
     budget->replace(0, 300);  // one layer holds 300
     {
         SampleMemoryReservation a(budget, 0);  // a load on a layer that holds nothing
-        EXPECT_TRUE(a.reserveForSet(400));
+        EXPECT_TRUE(a.reserve({ 300, 100 }));
         EXPECT_EQ(budget->available(0), 300u);
         // The layer that holds 300 loads anew: its own set is left out, as the new one replaces it.
         SampleMemoryReservation b(budget, 300);
-        EXPECT_FALSE(b.reserveForSet(601));
-        EXPECT_TRUE(b.reserveForSet(600));
+        EXPECT_FALSE(b.reserve({ 600, 1 }));
+        EXPECT_TRUE(b.reserve({ 550, 50 }));
         EXPECT_EQ(budget->inUse(), 1300u);
-        EXPECT_FALSE(b.reserveWhileLoading(1));
+        EXPECT_FALSE(b.reserve({ 0, 1 }));
+        b.releaseWhileReading(50);
         b.settle(300, 550);  // its set is in: 550 held, its old set and its reservation gone
         EXPECT_EQ(budget->inUse(), 950u);
-        EXPECT_EQ(budget->available(0), 50u);
+        a.releaseWhileReading(100);
+        EXPECT_EQ(budget->available(0), 150u);
         // a's set came out larger than its headers said: it may grow into what is left, no further.
-        EXPECT_TRUE(a.coverSet(400));
+        EXPECT_TRUE(a.coverSet(300));
         EXPECT_FALSE(a.coverSet(451));
         EXPECT_TRUE(a.coverSet(450));
         EXPECT_EQ(a.forSet(), 450u);
     }  // a failed: its share goes back
     EXPECT_EQ(budget->inUse(), 550u);
 
-    // What a load holds only while it runs counts against the cap until it is given back.
+    // What a load holds while it reads counts against the cap until it is given back.
     SampleMemoryReservation c(budget, 0);
-    EXPECT_TRUE(c.reserveWhileLoading(400));
-    EXPECT_FALSE(c.reserveForSet(51));
-    c.releaseWhileLoading(400);
-    EXPECT_TRUE(c.reserveForSet(450));
+    EXPECT_TRUE(c.reserve({ 0, 400 }));
+    EXPECT_FALSE(c.reserve({ 51, 0 }));
+    c.releaseWhileReading(400);
+    EXPECT_TRUE(c.reserve({ 450, 0 }));
     EXPECT_EQ(budget->available(0), 0u);
 
     // A layer's set never takes more than a layer may hold, whatever the cap leaves; what a load
-    // holds only while it runs is not part of its set.
+    // holds while it reads is not part of its set.
     const auto roomy = std::make_shared<SampleMemoryBudget>(4 * kMaxLayerSampleBytes);
     SampleMemoryReservation d(roomy, 0);
-    EXPECT_TRUE(d.reserveForSet(kMaxLayerSampleBytes - 1));
-    EXPECT_FALSE(d.reserveForSet(2));
-    EXPECT_TRUE(d.reserveForSet(1));
-    EXPECT_TRUE(d.reserveWhileLoading(kMaxLayerSampleBytes));
+    EXPECT_TRUE(d.reserve({ kMaxLayerSampleBytes - 1, 0 }));
+    EXPECT_FALSE(d.reserve({ 2, 0 }));
+    EXPECT_TRUE(d.reserve({ 1, kMaxLayerSampleBytes }));
     EXPECT_EQ(roomy->inUse(), 2 * kMaxLayerSampleBytes);
 }
 
@@ -279,11 +289,11 @@ TEST_F(SampleMemoryLoads, EachKindOfLoadCountsTheLoadsRunningOnOtherLayers)
     // Another layer's load, still running, has reserved all but room of the cap.
     constexpr uint64_t kCap = 16u << 20;
     const struct { const char* bank; const char* wave; uint64_t needs; } rows[] = {
-        { "Long", "tone", kToneBytes },
-        { "Long", "many", 10 * kToneBytes },
-        { "Zip", "tone", kToneBytes },
-        { "Zip", "Font", kFontBytes + kInstrumentBytes },
-        { "Fonts", "One", kInstrumentBytes },
+        { "Long", "tone", kToneLoad },
+        { "Long", "many", kManyLoad },
+        { "Zip", "tone", kToneLoad },
+        { "Zip", "Font", kArchivedFontLoad },
+        { "Fonts", "One", kInstrumentLoad },
     };
     for (const auto& row : rows)
         for (const uint64_t room : { row.needs - 1, row.needs })
@@ -291,7 +301,7 @@ TEST_F(SampleMemoryLoads, EachKindOfLoadCountsTheLoadsRunningOnOtherLayers)
             SCOPED_TRACE(juce::String(row.bank) + "/" + row.wave + " with room for " + juce::String(int64_t(room)));
             const auto budget = std::make_shared<SampleMemoryBudget>(kCap);
             SampleMemoryReservation running(budget, 0);
-            ASSERT_TRUE(running.reserveForSet(kCap - room));
+            ASSERT_TRUE(running.reserve({ kCap - room, 0 }));
             auto loader = loaderSharing(budget);
             loader->loadWave(row.bank, row.wave, 44100, renderLock, false);
             const bool fits = room == row.needs;
@@ -349,18 +359,21 @@ struct HoldingProvider : PadWaveProvider
 
 TEST_F(SampleMemoryLoads, FourLayersLoadingTogetherStayWithinTheCap)
 {
-    // Room for two sets and a half: two of four loads running at once get in, whichever they are.
-    const struct { const char* bank; const char* wave; uint64_t bytes; bool reachesPadStage; } rows[] = {
-        { "Long", "tone", kToneBytes, true },
-        { "Zip", "tone", kToneBytes, true },
-        { "Long", "many", 10 * kToneBytes, false },
+    // Room for two loads reading at once, not for a third beside two sets: two of four loads
+    // running at once get in, whichever they are.
+    const struct { const char* bank; const char* wave; uint64_t set; uint64_t load; bool reachesPadStage; } rows[] = {
+        { "Long", "tone", kToneBytes, kToneLoad, true },
+        { "Zip", "tone", kToneBytes, kToneLoad, true },
+        { "Long", "many", 10 * kToneBytes, kManyLoad, false },
     };
     for (const auto& row : rows)
     {
         SCOPED_TRACE(juce::String(row.bank) + "/" + row.wave);
         HoldingProvider stage;
         setPadWaveProvider(&stage);
-        const auto budget = std::make_shared<SampleMemoryBudget>(2 * row.bytes + row.bytes / 2);
+        const uint64_t cap = 2 * row.load + row.set / 4;
+        ASSERT_LT(cap, 2 * row.set + row.load);
+        const auto budget = std::make_shared<SampleMemoryBudget>(cap);
         std::vector<std::unique_ptr<CWaveLoader>> loaders;
         for (int i = 0; i < 4; ++i)
             loaders.push_back(loaderSharing(budget));
