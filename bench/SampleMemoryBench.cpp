@@ -1,9 +1,11 @@
 // Time and peak memory of loads that take outside data whole: every instrument of the largest
 // SoundFont the tests install (all sets kept, as if the whole font were in use), one instrument of a
 // font whose zones all name one 4 M-frame sample (range(0) zones; with range(1) = 1 every zone has a
-// loop of its own, so nothing can be shared), a small archive of 65,534 zones of different data, and
-// a 200 MB archive entry. The generated fixtures
-// are written into a temporary folder when the benchmark starts and removed after it.
+// loop of its own, so nothing can be shared), a small archive of 65,534 zones of different data, a
+// 200 MB archive entry, and four layers loading one large wave together (a sample map of three
+// 16 M-frame samples, or a small archive of one WAV of the most frames a wave may have), which the
+// layers' cap must hold in total. The generated fixtures are written into a temporary folder when
+// the benchmark starts and removed after it.
 //
 // peak_MB is the growth of the process's resident memory over what it was before the load, for the
 // worst iteration (Linux: the peak is reset through /proc/self/clear_refs).
@@ -14,6 +16,7 @@
 #include "waves/CInputStream.h"
 #include "waves/CWaveLoader.h"
 #include "waves/CWaveSet.h"
+#include "waves/SampleMemory.h"
 #include "waves/SoundFont.h"
 #include "waves/WaveBankList.h"
 #include "waves/WaveBankReader.h"
@@ -24,6 +27,7 @@
 #include <cmath>
 #include <fstream>
 #include <string>
+#include <thread>
 
 namespace
 {
@@ -249,6 +253,119 @@ void BM_ReadLargeArchiveEntry(benchmark::State& state)
     memory.report(state);
     state.SetBytesProcessed(bytes);
 }
+// A WAV header for frames of the given channels and bits, its data to follow.
+void writeWavHeader(juce::OutputStream& out, uint32_t frames, int channels, int bits, bool isFloat)
+{
+    const uint32_t blockAlign = uint32_t(channels * bits / 8);
+    const uint32_t dataBytes = frames * blockAlign;
+    out.write("RIFF", 4);
+    out.writeInt(int(dataBytes + 36));
+    out.write("WAVEfmt ", 8);
+    out.writeInt(16);
+    out.writeShort(isFloat ? 3 : 1);
+    out.writeShort(short(channels));
+    out.writeInt(44100);
+    out.writeInt(int(44100 * blockAlign));
+    out.writeShort(short(blockAlign));
+    out.writeShort(short(bits));
+    out.write("data", 4);
+    out.writeInt(int(dataBytes));
+}
+
+// Waves/Big.hwb: the folder bank of a map "three" naming one 16 M-frame 16-bit sample three times
+// (192 MB a layer once upsampled), and Waves/Huge.hwb: an archive of one 32-bit float stereo WAV
+// of nearly the most frames a wave may have, the largest entry an archive may hold (255.99 MB
+// inflated, 128 MB once upsampled).
+void writeLargeLayerBanks(const juce::File& home)
+{
+    const auto waves = home.getChildFile("Waves");
+    const auto samples = waves.getChildFile("Big");
+    samples.createDirectory();
+    waves.getChildFile("Big.hwb").createDirectory();
+    constexpr uint32_t kMapFrames = 1u << 24;
+    {
+        juce::FileOutputStream out(samples.getChildFile("s.wav"));
+        writeWavHeader(out, kMapFrames, 1, 16, false);
+        std::vector<int16_t> block(1 << 16);
+        for (uint32_t written = 0; written < kMapFrames; written += uint32_t(block.size()))
+        {
+            for (size_t i = 0; i < block.size(); ++i)
+                block[i] = int16_t(std::lround(3000.0 * std::sin(double(written + i) * 0.0123)));
+            out.write(block.data(), block.size() * sizeof(int16_t));
+        }
+    }
+    std::string map = "// quorpad\r\n";
+    for (int i = 0; i < 3; ++i)
+        map += "<region> sample=s.wav pitch_keycenter=60 lokey=0 hikey=127\r\n";
+    waves.getChildFile("Big.hwb").getChildFile("three.sfz").replaceWithText(map);
+
+    const auto raw = home.getChildFile("huge.wav");
+    {
+        juce::FileOutputStream out(raw);
+        constexpr uint32_t kFrames = wavelayout::kMaxFrames - 8;
+        writeWavHeader(out, kFrames, 2, 32, true);
+        const std::vector<float> silence(2 * 8192, 0.0f);
+        for (uint32_t written = 0; written < kFrames; written += 8192)
+            out.write(silence.data(), std::min<uint32_t>(kFrames - written, 8192) * 2 * sizeof(float));
+    }
+    juce::ZipFile::Builder builder;
+    builder.addFile(raw, 9, "huge.wav");
+    juce::FileOutputStream out(waves.getChildFile("Huge.hwb"));
+    builder.writeToStream(out, nullptr);
+    out.flush();
+    raw.deleteFile();
+}
+
+// Four layers sharing one budget, each loading on a thread of its own at once: range(0) = 0 the map
+// "Big/three", 1 the archived "Huge/huge". loaded is how many got their set, held_MB what those hold.
+void BM_FourLayersLoadTogether(benchmark::State& state)
+{
+    TemporaryHome home;
+    writeLargeLayerBanks(home.folder);
+    const bool archived = state.range(0) != 0;
+    CWaveLoader first;
+    first.setDataFolder(home.folder);
+    scanWaveBanks();
+    juce::CriticalSection renderLock;
+    PeakMemory memory;
+    int loaded = 0;
+    uint64_t held = 0;
+    juce::String refusal;
+    for (auto _ : state)
+    {
+        const auto budget = std::make_shared<SampleMemoryBudget>();
+        std::vector<std::unique_ptr<CWaveLoader>> loaders;
+        for (int i = 0; i < 4; ++i)
+        {
+            loaders.push_back(std::make_unique<CWaveLoader>());
+            loaders.back()->setDataFolder(home.folder);
+            loaders.back()->shareSampleMemory(budget);
+        }
+        memory.start();
+        std::vector<std::thread> threads;
+        for (auto& loader : loaders)
+            threads.emplace_back([&renderLock, archived, l = loader.get()] {
+                l->loadWave(archived ? "Huge" : "Big", archived ? "huge" : "three", 44100, renderLock, false);
+            });
+        for (auto& t : threads)
+            t.join();
+        memory.stop();
+        loaded = 0;
+        held = 0;
+        for (const auto& loader : loaders)
+            if (const auto* set = loader->getWaveSet())
+            {
+                ++loaded;
+                held += setSampleBytes(*set);
+            }
+            else
+                refusal = loader->describeLoadFailure().fromLastOccurrenceOf(": ", false, false);
+    }
+    memory.report(state);
+    state.counters["loaded"] = double(loaded);
+    state.counters["held_MB"] = double(held) / double(1 << 20);
+    state.SetLabel(refusal.toStdString());
+}
 } // namespace
 
 BENCHMARK(BM_LoadLargestInstalledSoundFont)->Unit(benchmark::kMillisecond)->Iterations(3);
@@ -259,3 +376,4 @@ BENCHMARK(BM_LoadManyZonesOfOneSample)
     ->Iterations(3);
 BENCHMARK(BM_LoadManyDistinctZonesFromAnArchive)->Arg(900)->Arg(1000)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_ReadLargeArchiveEntry)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_FourLayersLoadTogether)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(2);

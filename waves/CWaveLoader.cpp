@@ -2,8 +2,11 @@
 
 #include "core/engine/EngineData.h"
 #include "core/util/ChildFile.h"
+#include "waves/ArchiveEntryStream.h"
+#include "waves/ArchiveFile.h"
 #include "waves/CInputStream.h"
 #include "waves/PadWaveProvider.h"
+#include "waves/SoundFont.h"
 #include "waves/WaveBankList.h"
 #include "waves/WaveBankReader.h"
 
@@ -20,17 +23,68 @@ bool namesNoWave(const juce::String& name)
     return name.isEmpty() || name == "---";
 }
 
-// Why an archive gave no stream for an entry.
-WaveLoadError archiveEntryError(juce::ZipFile& archive, const juce::String& storedName, uint64_t byteLimit)
+// What an archive entry declares it holds; why says when it cannot be read at all.
+int64_t archiveEntrySize(juce::ZipFile& archive, const juce::String& storedName, WaveLoadError& why)
 {
-    const int index = archive.getIndexOfFileName(storedName);
+    const int index = archive.getIndexOfFileName(storedName, false);
     const auto* entry = index >= 0 ? archive.getEntry(index) : nullptr;
     if (entry == nullptr)
-        return WaveLoadError::fileMissing;
-    if (entry->uncompressedSize > kMaxArchiveEntryBytes)
-        return WaveLoadError::tooLarge;
-    return uint64_t(std::max<int64_t>(entry->uncompressedSize, 0)) > byteLimit ? WaveLoadError::overMemoryLimit
-                                                                               : WaveLoadError::damaged;
+        why = WaveLoadError::fileMissing;
+    else if (entry->uncompressedSize < 0 || entry->uncompressedSize > kMaxArchiveEntryBytes)
+        why = WaveLoadError::tooLarge;
+    return why == WaveLoadError::none ? entry->uncompressedSize : 0;
+}
+
+// A WAV file read from the stream's start. What its headers say the data takes is reserved first,
+// and the data is read only when that fits.
+std::unique_ptr<Wave> readWav(CInputStream& stream, SampleMemoryReservation& memory, WaveLoadError& why)
+{
+    const uint64_t frames = wavDataFrames(stream, why);
+    if (why != WaveLoadError::none)
+        return nullptr;
+    const LoadBytes bytes { countedWaveBytes(frames), fileRateWaveBytes(frames) };
+    if (!memory.reserve(bytes))
+    {
+        why = WaveLoadError::overMemoryLimit;
+        return nullptr;
+    }
+    auto wave = std::make_unique<Wave>();
+    wave->frameLimit = uint32_t(frames);  // within kMaxFrames: longer data stopped at its headers
+    const bool read = stream.seek(0, true) && wave->loadWav(stream, why);
+    if (why == WaveLoadError::none && !read)
+        why = WaveLoadError::damaged;
+    memory.releaseWhileReading(bytes.whileReading);
+    return read ? std::move(wave) : nullptr;
+}
+
+// A set that fill reads from a SoundFont or a sample map whose headers say it takes bytes: they
+// are reserved first. When they cannot be, the reader may take nothing and refuses the data with
+// its reason, before reading it.
+template <typename Fill>
+std::unique_ptr<CWaveSet> setWithin(const LoadBytes& bytes, SampleMemoryReservation& memory, Fill fill)
+{
+    auto set = std::make_unique<CWaveSet>();
+    const bool reserved = memory.reserve(bytes);
+    set->sampleByteLimit = reserved ? bytes.set : 0;
+    const bool filled = fill(*set);
+    if (reserved)
+        memory.releaseWhileReading(bytes.whileReading);
+    return filled ? std::move(set) : nullptr;
+}
+
+// Instrument instrument of the SoundFont file the stream holds. A set without waves says why.
+std::unique_ptr<CWaveSet> readInstrument(CInputStream& stream, int instrument, SampleMemoryReservation& memory,
+                                         WaveLoadError& why)
+{
+    SoundFontFile font;
+    if (!font.read(stream))
+    {
+        why = WaveLoadError::notSoundFont;
+        return nullptr;
+    }
+    return setWithin(font.instrumentLoadBytes(instrument), memory, [&](CWaveSet& set) {
+        return set.loadSoundFontInstrument(font, stream, instrument, &why);
+    });
 }
 } // namespace
 
@@ -75,7 +129,7 @@ void CWaveLoader::selectBank(int index)
 
 CWaveLoader::BankListing CWaveLoader::listBankNamed(const juce::String& name, int index) const
 {
-    BankListing listing { noWaves(), BankKind::folder, false };
+    BankListing listing { noWaves(), BankKind::folder, false, true };
     if (index <= 0 || name.isEmpty())
         return listing;
     const auto hwb = plainChildFile(wavesFolder(), name + ".hwb");
@@ -90,13 +144,19 @@ CWaveLoader::BankListing CWaveLoader::listBankNamed(const juce::String& name, in
     else if (hwb.existsAsFile())
     {
         listing.kind = BankKind::archive;
-        found = listArchiveBank(hwb);
+        const auto archive = openArchiveFile(hwb);
+        listing.opens = archive != nullptr;
+        if (archive != nullptr)
+            found = listArchiveBank(*archive);
         listing.listed = true;
     }
     else if (sf2.exists())
     {
         listing.kind = BankKind::soundFont;
-        found = listSoundFontBank(sf2);
+        const auto stream = CStdFileInputStream::open(sf2.getFullPathName());
+        listing.opens = stream != nullptr;
+        if (stream != nullptr)
+            found = listSoundFontBank(*stream);
         listing.listed = true;
     }
     listing.waves.insert(listing.waves.end(), found.begin(), found.end());
@@ -121,6 +181,7 @@ void CWaveLoader::selectBankNamed(const juce::String& name, int index)
         bankName = bankIndex > 0 ? name : juce::String();
         if (listing.listed)
             bankKind = listing.kind;
+        bankOpens = listing.opens;
         waves = std::move(listing.waves);
     }
     if (listing.listed)
@@ -153,12 +214,12 @@ void CWaveLoader::loadWaveAt(int index, int sampleRate, juce::CriticalSection& r
         return;
     }
     WaveLoadError why = WaveLoadError::none;
-    // What this load may take: the cap, less what the other layers' sets hold.
-    const uint64_t byteLimit = sampleMemory->available(heldBytes);
-    auto set = buildSet(entry, index, sampleRate, padMode, byteLimit, why);
-    // The readers refuse long data before reading it; what a set came to hold (a PAD set, for one)
-    // is checked here.
-    if (set != nullptr && setSampleBytes(*set) > byteLimit)
+    // What the files declare this load takes is reserved, before their data is read, in the budget
+    // the layers share: loads on other layers running meanwhile count it.
+    SampleMemoryReservation memory(sampleMemory, heldBytes);
+    auto set = buildSet(entry, index, sampleRate, padMode, memory, why);
+    // What a set made from the data (a PAD set, for one) holds is known only now.
+    if (set != nullptr && !memory.coverSet(setSampleBytes(*set)))
     {
         set.reset();
         why = WaveLoadError::overMemoryLimit;
@@ -166,7 +227,7 @@ void CWaveLoader::loadWaveAt(int index, int sampleRate, juce::CriticalSection& r
     if (set == nullptr && why == WaveLoadError::none)
         why = WaveLoadError::fileMissing;
     const auto note = set != nullptr ? set->loadNote() : WaveLoadNote::none;
-    swapIn(std::move(set), sampleRate, renderLock);
+    swapIn(std::move(set), sampleRate, renderLock, memory);
     const bool named = why != WaveLoadError::none || note != WaveLoadNote::none;
     setLoadFailure(why, named ? entrySource(entry, index) : juce::String(), note);
 }
@@ -199,24 +260,21 @@ juce::String CWaveLoader::describeLoadFailure() const
     return failedSource + ": " + describeWaveLoadError(error);
 }
 
-juce::String CWaveLoader::entrySource(const WaveEntry& entry, int index) const
+juce::File CWaveLoader::bankFile() const
 {
     const auto name = getBankName();
-    switch (getBankKind())
-    {
-        case BankKind::soundFont:
-            return plainChildFile(wavesFolder(), name + ".sf2").getFullPathName() + " instrument " + juce::String(index)
-                   + " (" + entry.name + ")";
-        case BankKind::archive:
-        case BankKind::folder:
-            break;
-    }
-    return plainChildFile(wavesFolder(), name + ".hwb").getFullPathName() + juce::File::getSeparatorString()
-           + entry.storedName;
+    return plainChildFile(wavesFolder(), name + (getBankKind() == BankKind::soundFont ? ".sf2" : ".hwb"));
+}
+
+juce::String CWaveLoader::entrySource(const WaveEntry& entry, int index) const
+{
+    if (getBankKind() == BankKind::soundFont)
+        return bankFile().getFullPathName() + " instrument " + juce::String(index) + " (" + entry.name + ")";
+    return bankFile().getFullPathName() + juce::File::getSeparatorString() + entry.storedName;
 }
 
 std::unique_ptr<CWaveSet> CWaveLoader::buildSet(const WaveEntry& entry, int index, int sampleRate, bool padMode,
-                                                uint64_t byteLimit, WaveLoadError& why)
+                                                SampleMemoryReservation& memory, WaveLoadError& why)
 {
     juce::String name;
     BankKind kind;
@@ -227,97 +285,103 @@ std::unique_ptr<CWaveSet> CWaveLoader::buildSet(const WaveEntry& entry, int inde
     }
     if (name.isEmpty())
         return nullptr;
-    const auto base = plainChildFile(wavesFolder(), name);
 
+    std::unique_ptr<CWaveSet> set;
+    std::unique_ptr<Wave> wave;
     if (kind == BankKind::soundFont)
     {
         // The reader names the reason, also when the instrument gave no wave.
-        auto set = std::make_unique<CWaveSet>();
-        set->sampleByteLimit = byteLimit;
-        if (!set->loadSoundFontFile(base.getFullPathName() + ".sf2", index - 1, &why))
-            return nullptr;
-        set->setSampleRate(float(sampleRate));
-        return set;
+        auto stream = CStdFileInputStream::open(plainChildFile(wavesFolder(), name + ".sf2").getFullPathName());
+        if (stream == nullptr)
+            why = WaveLoadError::fileMissing;
+        else
+            set = readInstrument(*stream, index - 1, memory, why);
     }
-
-    std::unique_ptr<CInputStream> stream;
-    if (kind == BankKind::folder)
+    else if (kind == BankKind::folder)
     {
         const auto file = plainChildFile(plainChildFile(wavesFolder(), name + ".hwb"), entry.storedName);
-        stream = CStdFileInputStream::open(file.getFullPathName());
+        auto stream = CStdFileInputStream::open(file.getFullPathName());
+        if (stream == nullptr)
+            why = WaveLoadError::fileMissing;
+        else if (entry.type == WaveEntryType::wav)
+            wave = readWav(*stream, memory, why);
+        else if (entry.type == WaveEntryType::sampleMap)
+        {
+            // The samples of a folder bank's maps lie in a folder of the bank's name without ".hwb".
+            const auto folder = plainChildFile(wavesFolder(), name).getFullPathName() + juce::File::getSeparatorString();
+            const auto bytes = sampleMapLoadBytes(*stream, folder);
+            if (!stream->seek(0, true))
+                why = WaveLoadError::damaged;
+            else
+                set = setWithin(bytes, memory, [&](CWaveSet& s) { return s.loadSfz(*stream, folder, &why); });
+        }
     }
+    else if (const auto archive = openArchiveFile(plainChildFile(wavesFolder(), name + ".hwb")); archive == nullptr)
+        why = WaveLoadError::fileMissing;
     else
     {
-        juce::ZipFile archive(plainChildFile(wavesFolder(), name + ".hwb"));
-        // The entry is held whole while its waves are read: an entry declaring more than the
-        // layers may still take is refused before it is inflated.
-        stream = readArchiveEntry(archive, entry.storedName,
-                                  int64_t(std::min<uint64_t>(uint64_t(kMaxArchiveEntryBytes), byteLimit)));
-        if (stream == nullptr)
-            why = archiveEntryError(archive, entry.storedName, byteLimit);
-    }
-    if (stream == nullptr)
-    {
-        if (why == WaveLoadError::none)
-            why = WaveLoadError::fileMissing;
-        return nullptr;
+        const int64_t size = archiveEntrySize(*archive, entry.storedName, why);
+        if (why != WaveLoadError::none)
+            return nullptr;
+        if (entry.type == WaveEntryType::wav)
+        {
+            // Read as it is inflated: never held whole, and refused from its headers alone.
+            auto stream = ArchiveEntryStream::open(*archive, entry.storedName, kMaxArchiveEntryBytes);
+            wave = stream != nullptr ? readWav(*stream, memory, why) : nullptr;
+            if (stream == nullptr || (wave != nullptr && !stream->holdsItsDeclaredBytes()))
+            {
+                wave.reset();
+                why = WaveLoadError::damaged;
+            }
+        }
+        else if (entry.type == WaveEntryType::archivedSoundFont)
+        {
+            // The reader seeks about the file, so the entry is held whole while it is read: that is
+            // counted too, and refused before it is inflated.
+            if (!memory.reserve({ 0, uint64_t(size) }))
+                why = WaveLoadError::overMemoryLimit;
+            else if (auto stream = readArchiveEntry(*archive, entry.storedName); stream == nullptr)
+                why = WaveLoadError::damaged;
+            else
+                set = readInstrument(*stream, 0, memory, why);
+            memory.releaseWhileReading(uint64_t(size));
+        }
     }
 
-    std::unique_ptr<CWaveSet> set;
-    switch (entry.type)
+    if (wave != nullptr)
     {
-        case WaveEntryType::wav:
-        {
-            auto wave = std::make_unique<Wave>();
-            wave->frameLimit = framesWithin(byteLimit);
-            if (!wave->loadWav(*stream, why))
-                return nullptr;
-            const auto cacheRoot = plainChildFile(dataFolder.getChildFile("Cache"),
-                                                  engineData().settings.padEcoMode != 0 ? "PADCacheEco" : "PADCache");
-            if (padMode)
-                cacheRoot.createDirectory();
-            // entry.name passed isAcceptableWaveName (archives) or is a file's own name (folders).
-            set = padWaveProvider().loadPadWaves(std::move(wave), plainChildFile(cacheRoot, name), entry.name, padMode);
-            if (set == nullptr || set->waves.empty())
-                why = WaveLoadError::padFailed;
-            break;
-        }
-        case WaveEntryType::archivedSoundFont:
-            set = std::make_unique<CWaveSet>();
-            set->sampleByteLimit = byteLimit;
-            if (!set->loadSoundFont(*stream, 0, &why))
-                return nullptr;
-            break;
-        case WaveEntryType::sampleMap:
-            set = std::make_unique<CWaveSet>();
-            set->sampleByteLimit = byteLimit;
-            // The samples of a folder bank's maps lie in a folder of the bank's name without ".hwb".
-            if (!set->loadSfz(*stream, plainChildFile(wavesFolder(), name).getFullPathName()
-                                           + juce::File::getSeparatorString(), &why))
-                return nullptr;
-            break;
-        case WaveEntryType::none:
-        case WaveEntryType::soundFontInstrument:
-            return nullptr;
+        const auto cacheRoot = plainChildFile(dataFolder.getChildFile("Cache"),
+                                              engineData().settings.padEcoMode != 0 ? "PADCacheEco" : "PADCache");
+        if (padMode)
+            cacheRoot.createDirectory();
+        // entry.name passed isAcceptableWaveName (archives) or is a file's own name (folders).
+        set = padWaveProvider().loadPadWaves(std::move(wave), plainChildFile(cacheRoot, name), entry.name, padMode);
+        if (set == nullptr || set->waves.empty())
+            why = WaveLoadError::padFailed;
     }
     if (set != nullptr)
         set->setSampleRate(float(sampleRate));
     return set;
 }
 
-void CWaveLoader::swapIn(std::unique_ptr<CWaveSet> set, int sampleRate, juce::CriticalSection& renderLock)
+void CWaveLoader::swapIn(std::unique_ptr<CWaveSet> set, int sampleRate, juce::CriticalSection& renderLock,
+                         SampleMemoryReservation& memory)
 {
     if (set != nullptr)
         set->indexKeys();
     const uint64_t bytes = set != nullptr ? setSampleBytes(*set) : 0;
-    sampleMemory->replace(heldBytes, bytes);
+    {
+        const juce::ScopedLock lock(renderLock);
+        // The rate may have changed while the set was built.
+        const float rate = outputRate.load();
+        if (set != nullptr && rate > 0.0f && rate != float(sampleRate))
+            set->setSampleRate(rate);
+        publish(std::move(set));
+    }
+    // What the load reserved becomes what this layer holds (the old set goes with the block that
+    // may still read it, if one runs).
+    memory.settle(heldBytes, bytes);
     heldBytes = bytes;
-    const juce::ScopedLock lock(renderLock);
-    // The rate may have changed while the set was built.
-    const float rate = outputRate.load();
-    if (set != nullptr && rate > 0.0f && rate != float(sampleRate))
-        set->setSampleRate(rate);
-    publish(std::move(set));
 }
 
 void CWaveLoader::publish(std::unique_ptr<CWaveSet> set)
@@ -389,8 +453,19 @@ void CWaveLoader::loadWave(const juce::String& wantedBank, const juce::String& w
     }
     loadWaveAt(wave, sampleRate, renderLock, padMode);
     if (wave == 0 && found > 0 && !namesNoWave(wantedWave))
-        setLoadFailure(WaveLoadError::waveMissing, plainChildFile(wavesFolder(), (*list)[found]).getFullPathName() + ": \""
-                                                       + wantedWave + "\"");
+    {
+        bool opens = true;
+        {
+            const std::lock_guard<std::mutex> fields(fieldsMutex);
+            opens = bankOpens;
+        }
+        // A bank file that does not open (a FIFO, say) lists no wave: that is the reason to give.
+        if (!opens)
+            setLoadFailure(WaveLoadError::fileMissing, bankFile().getFullPathName());
+        else
+            setLoadFailure(WaveLoadError::waveMissing, plainChildFile(wavesFolder(), (*list)[found]).getFullPathName()
+                                                           + ": \"" + wantedWave + "\"");
+    }
 }
 
 void CWaveLoader::setWaveSet(std::unique_ptr<CWaveSet> set, juce::CriticalSection& renderLock)

@@ -37,9 +37,10 @@ public:
     // The epoch of the audio thread that plays this loader's sets; without one a replaced set is
     // freed at once. Call before the first load.
     void setAudioEpoch(const AudioBlockEpoch* epoch) { audioEpoch = epoch; }
-    // Counts this loader's set in budget (shared by the loaders of one processor) from now on; a
-    // load that would take the sets of the loaders sharing it past its cap is refused
-    // (overMemoryLimit). A loader alone has a budget of its own. Call before the first load.
+    // Counts this loader's set and loads in budget (shared by the loaders of one processor) from
+    // now on; a load that would take the sets and running loads of the loaders sharing it past its
+    // cap is refused (overMemoryLimit) before its data is read. A loader alone has a budget of its
+    // own. Call before the first load.
     void shareSampleMemory(std::shared_ptr<SampleMemoryBudget> budget);
 
     // Selects bank bankIndex of the wave-bank list and lists its waves. The loader keeps the bank's
@@ -103,15 +104,19 @@ private:
         std::vector<WaveEntry> waves;  // "---" first
         BankKind kind;
         bool listed;  // a bank file or folder of that name was found
+        bool opens;   // its archive or SoundFont file opened
     };
     BankListing listBankNamed(const juce::String& name, int index) const;
     void selectBankNamed(const juce::String& name, int index);
     std::unique_ptr<CWaveSet> buildSet(const WaveEntry& entry, int waveIndex, int sampleRate, bool padMode,
-                                       uint64_t byteLimit, WaveLoadError& why);
+                                       SampleMemoryReservation& memory, WaveLoadError& why);
+    // The selected bank's folder, archive or SoundFont file.
+    juce::File bankFile() const;
     // Where the entry is read from, as the failure text names it.
     juce::String entrySource(const WaveEntry& entry, int waveIndex) const;
     void setLoadFailure(WaveLoadError error, const juce::String& source, WaveLoadNote note = WaveLoadNote::none);
-    void swapIn(std::unique_ptr<CWaveSet> set, int sampleRate, juce::CriticalSection& renderLock);
+    void swapIn(std::unique_ptr<CWaveSet> set, int sampleRate, juce::CriticalSection& renderLock,
+                SampleMemoryReservation& memory);
     // Exchanges the set the audio thread reads and retires the old one; the render lock is held.
     void publish(std::unique_ptr<CWaveSet> set);
     juce::File wavesFolder() const;
@@ -133,6 +138,7 @@ private:
     int bankIndex = 0;
     int waveIndex = 0;
     BankKind bankKind = BankKind::folder;
+    bool bankOpens = true;  // false when the selected bank's archive or SoundFont file does not open
     juce::PopupMenu waveMenu;
     // The list the bank was selected from: a rescan since then lists the bank again.
     std::shared_ptr<const juce::StringArray> listedFrom;

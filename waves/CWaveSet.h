@@ -5,6 +5,7 @@
 // render lock).
 
 #include "core/voice/VoiceWaveSet.h"
+#include "waves/SampleMemory.h"
 #include "waves/Wave.h"
 
 #include <juce_core/juce_core.h>
@@ -93,6 +94,11 @@ private:
 int countSoundFontInstruments(CInputStream& stream);
 // The raw names (at most 20 bytes, as stored) of the instruments of a SoundFont 2 file, in file order.
 std::vector<std::string> soundFontInstrumentNames(CInputStream& stream);
+
+// What loadSfz takes to add the map's waves to a set, from the headers of the samples the map
+// names: no sample data is read. The lines from the first one loadSfz would refuse on are left
+// out, since it stops there.
+LoadBytes sampleMapLoadBytes(CInputStream& stream, const juce::String& folder);
 
 // Writes the sample map "ps.sfz" of the zones into folder. False when the file was not written.
 bool writePadSfz(const std::vector<PadZone>& zones, const juce::File& folder);

@@ -121,6 +121,33 @@ bool parseRegion(const std::string& line, RegionLine& region)
 }
 
 int clampKey(int key) { return std::clamp(key, 0, 127); }
+
+// Walks the map's region lines, opening each line's sample file: visit(region, file) for each
+// until it gives a reason. The first reason, from the map or from visit; none when every line
+// was taken.
+template <typename Visit>
+WaveLoadError walkMap(CInputStream& stream, const juce::String& folder, Visit visit)
+{
+    std::string line;
+    if (!readLine(stream, line) || line.compare(0, std::strlen(kMapHeader), kMapHeader) != 0)
+        return WaveLoadError::badSampleMap;
+    while (!stream.isEOF())
+    {
+        if (!readLine(stream, line))
+            return WaveLoadError::badSampleMap;
+        if (isBlank(line))
+            continue;
+        RegionLine region;
+        if (!parseRegion(line, region) || !isPlainSampleName(region.name))
+            return WaveLoadError::badSampleMap;
+        auto file = CStdFileInputStream::open(folder + juce::String::fromUTF8(region.name.data(), int(region.name.size())));
+        if (file == nullptr)
+            return WaveLoadError::sampleMissing;
+        if (const auto why = visit(region, *file); why != WaveLoadError::none)
+            return why;
+    }
+    return WaveLoadError::none;
+}
 } // namespace
 
 bool isPlainSampleName(const std::string& name)
@@ -138,46 +165,47 @@ bool isPlainSampleName(const std::string& name)
 
 bool CWaveSet::loadSfz(CInputStream& stream, const juce::String& folder, WaveLoadError* why)
 {
-    const auto fail = [why](WaveLoadError error) {
-        if (why != nullptr)
-            *why = error;
-        return false;
-    };
-    std::string line;
-    if (!readLine(stream, line) || line.compare(0, std::strlen(kMapHeader), kMapHeader) != 0)
-        return fail(WaveLoadError::badSampleMap);
     overSampleLimit = false;
     uint64_t held = setSampleBytes(*this);
-    while (!stream.isEOF())
-    {
-        if (!readLine(stream, line))
-            return fail(WaveLoadError::badSampleMap);
-        if (isBlank(line))
-            continue;
-        RegionLine region;
-        if (!parseRegion(line, region) || !isPlainSampleName(region.name))
-            return fail(WaveLoadError::badSampleMap);
-        auto file = CStdFileInputStream::open(folder + juce::String::fromUTF8(region.name.data(), int(region.name.size())));
-        if (file == nullptr)
-            return fail(WaveLoadError::sampleMissing);
+    const auto reason = walkMap(stream, folder, [&](const RegionLine& region, CInputStream& file) {
         auto wave = std::make_unique<Wave>();
         wave->loopWhole = true;
         // Each line's data is refused before it is read when the map's waves so far and it would
         // pass what the set may hold (a short map may name one long file many times).
         wave->frameLimit = framesWithin(held < sampleByteLimit ? sampleByteLimit - held : 0);
         WaveLoadError waveError = WaveLoadError::none;
-        if (!wave->loadWav(*file, waveError))
+        if (!wave->loadWav(file, waveError))
         {
             overSampleLimit = waveError == WaveLoadError::overMemoryLimit;
             const bool tooLong = waveError == WaveLoadError::overMemoryLimit || waveError == WaveLoadError::tooLarge;
-            return fail(tooLong ? waveError : WaveLoadError::sampleUnreadable);
+            return tooLong ? waveError : WaveLoadError::sampleUnreadable;
         }
         wave->setKeyRange(clampKey(region.keys[1]), clampKey(region.keys[2]));
         wave->smplHeader.rootKey = clampKey(region.keys[0]);
         held += countedWaveBytes(wave->numFrames / 2);
         add(std::move(wave));
-    }
-    return true;
+        return WaveLoadError::none;
+    });
+    if (why != nullptr && reason != WaveLoadError::none)
+        *why = reason;
+    return reason == WaveLoadError::none;
+}
+
+LoadBytes sampleMapLoadBytes(CInputStream& stream, const juce::String& folder)
+{
+    // The waves are read one after another: each holds its file-rate copy only while it is read.
+    LoadBytes bytes;
+    walkMap(stream, folder, [&bytes](const RegionLine&, CInputStream& file) {
+        WaveLoadError why = WaveLoadError::none;
+        const uint64_t frames = wavDataFrames(file, why);
+        if (why == WaveLoadError::none)
+        {
+            bytes.set += countedWaveBytes(frames);
+            bytes.whileReading = std::max(bytes.whileReading, fileRateWaveBytes(frames));
+        }
+        return why;
+    });
+    return bytes;
 }
 
 bool writePadSfz(const std::vector<PadZone>& zones, const juce::File& folder)

@@ -30,13 +30,83 @@ uint64_t setSampleBytes(const CWaveSet& set)
 
 uint64_t SampleMemoryBudget::available(uint64_t heldByCaller) const
 {
-    const uint64_t others = held.load() - std::min(heldByCaller, held.load());
-    return others >= limit ? 0 : std::min(limit - others, kMaxLayerSampleBytes);
+    const std::lock_guard<std::mutex> lock(mutex);
+    const uint64_t taken = held - std::min(heldByCaller, held) + reserved;
+    return taken >= limit ? 0 : std::min(limit - taken, kMaxLayerSampleBytes);
 }
 
 void SampleMemoryBudget::replace(uint64_t from, uint64_t to)
 {
     // from is what the same loader reported before, so the sum never goes below zero.
-    held.fetch_add(to);
-    held.fetch_sub(from);
+    const std::lock_guard<std::mutex> lock(mutex);
+    held = held - std::min(from, held) + to;
+}
+
+uint64_t SampleMemoryBudget::inUse() const
+{
+    const std::lock_guard<std::mutex> lock(mutex);
+    return held + reserved;
+}
+
+bool SampleMemoryBudget::reserve(uint64_t heldByCaller, uint64_t bytes)
+{
+    const std::lock_guard<std::mutex> lock(mutex);
+    const uint64_t taken = held - std::min(heldByCaller, held) + reserved;
+    if (taken > limit || bytes > limit - taken)
+        return false;
+    reserved += bytes;
+    return true;
+}
+
+void SampleMemoryBudget::unreserve(uint64_t bytes)
+{
+    const std::lock_guard<std::mutex> lock(mutex);
+    reserved -= std::min(bytes, reserved);
+}
+
+void SampleMemoryBudget::settle(uint64_t reservedBytes, uint64_t heldBefore, uint64_t heldAfter)
+{
+    const std::lock_guard<std::mutex> lock(mutex);
+    reserved -= std::min(reservedBytes, reserved);
+    held = held - std::min(heldBefore, held) + heldAfter;
+}
+
+SampleMemoryReservation::SampleMemoryReservation(std::shared_ptr<SampleMemoryBudget> shared, uint64_t loaderHeld)
+    : budget(std::move(shared)), heldByLoader(loaderHeld)
+{
+}
+
+SampleMemoryReservation::~SampleMemoryReservation()
+{
+    budget->unreserve(setBytes + transientBytes);
+}
+
+bool SampleMemoryReservation::reserve(const LoadBytes& bytes)
+{
+    const uint64_t setRoom = kMaxLayerSampleBytes - std::min(setBytes, kMaxLayerSampleBytes);
+    if (bytes.set > setRoom || bytes.whileReading > UINT64_MAX - bytes.set
+        || !budget->reserve(heldByLoader, bytes.set + bytes.whileReading))
+        return false;
+    setBytes += bytes.set;
+    transientBytes += bytes.whileReading;
+    return true;
+}
+
+bool SampleMemoryReservation::coverSet(uint64_t bytes)
+{
+    return bytes <= setBytes || reserve({ bytes - setBytes, 0 });
+}
+
+void SampleMemoryReservation::releaseWhileReading(uint64_t bytes)
+{
+    bytes = std::min(bytes, transientBytes);
+    budget->unreserve(bytes);
+    transientBytes -= bytes;
+}
+
+void SampleMemoryReservation::settle(uint64_t heldBefore, uint64_t setBytesHeld)
+{
+    budget->settle(setBytes + transientBytes, heldBefore, setBytesHeld);
+    setBytes = 0;
+    transientBytes = 0;
 }

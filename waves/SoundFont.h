@@ -2,6 +2,8 @@
 // The records of a SoundFont 2 file that the instrument reader uses, and the values it collects for
 // one instrument zone.
 
+#include "waves/SampleMemory.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -105,6 +107,8 @@ struct SoundFontFile
     // Reads the records from the stream's start. False when the data is not a SoundFont 2 file or
     // its chunks cannot be walked.
     bool read(CInputStream& stream);
+    // What loading instrument instrumentIndex takes, from the records alone: no sample data is read.
+    LoadBytes instrumentLoadBytes(int instrumentIndex) const;
     // The instruments the file holds (at most 65,535).
     int instrumentCount() const;
     // Their raw names (at most 20 bytes, as stored), in file order.

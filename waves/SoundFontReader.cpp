@@ -12,6 +12,7 @@
 #include <cmath>
 #include <cstring>
 #include <map>
+#include <set>
 #include <tuple>
 #include <vector>
 
@@ -202,6 +203,43 @@ std::vector<ZoneWave> describeZones(const SoundFontFile& sf, size_t firstBag, si
     }
     return zones;
 }
+
+// The zones of instrument instrumentIndex (none when it is not there); tooLong as above.
+std::vector<ZoneWave> instrumentZones(const SoundFontFile& sf, int instrumentIndex, bool& tooLong)
+{
+    // Instrument i's zones are the bags up to the next instrument's first bag; the last record of
+    // each list only closes the one before it.
+    if (instrumentIndex < 0 || size_t(instrumentIndex) + 1 >= sf.instruments.size())
+        return {};
+    const size_t firstBag = sf.instruments[size_t(instrumentIndex)].bagIndex;
+    const size_t endBag = std::min<size_t>(sf.instruments[size_t(instrumentIndex) + 1].bagIndex,
+                                           sf.bags.empty() ? 0 : sf.bags.size() - 1);
+    return describeZones(sf, firstBag, endBag, tooLong);
+}
+
+// What the zones' data takes: each different data once upsampled (samples), that with each zone's
+// overhead (counted, what a set counts for), and the file-rate copy of the longest, which is held
+// while it is read (the data is read one after another).
+struct ZoneBytes
+{
+    uint64_t samples = 0;
+    uint64_t counted = 0;
+    uint64_t whileReading = 0;
+};
+
+ZoneBytes zoneBytes(const std::vector<ZoneWave>& zones)
+{
+    std::set<WaveData> different;
+    ZoneBytes bytes;
+    for (const auto& z : zones)
+        if (different.insert(z.data).second)
+        {
+            bytes.samples += upsampledBytes(z.data);
+            bytes.whileReading = std::max(bytes.whileReading, fileRateWaveBytes(z.data.frames()));
+        }
+    bytes.counted = bytes.samples + uint64_t(zones.size()) * kWaveOverheadBytes;
+    return bytes;
+}
 } // namespace
 
 void SoundFontZone::apply(const SoundFontGenerator& g)
@@ -315,32 +353,25 @@ bool CWaveSet::loadSoundFontInstrument(const SoundFontFile& sf, CInputStream& st
     WaveLoadError& reason = why != nullptr ? *why : ignored;
     reason = WaveLoadError::noSamples;
     const size_t wavesBefore = waves.size();
-    // Instrument i's zones are the bags up to the next instrument's first bag; the last record of
-    // each list only closes the one before it.
     if (instrumentIndex < 0 || size_t(instrumentIndex) + 1 >= sf.instruments.size())
         return true;
-    const size_t firstBag = sf.instruments[size_t(instrumentIndex)].bagIndex;
-    const size_t endBag = std::min<size_t>(sf.instruments[size_t(instrumentIndex) + 1].bagIndex,
-                                           sf.bags.empty() ? 0 : sf.bags.size() - 1);
 
     bool tooLong = false;
-    std::vector<ZoneWave> zones = describeZones(sf, firstBag, endBag, tooLong);
+    std::vector<ZoneWave> zones = instrumentZones(sf, instrumentIndex, tooLong);
 
     // Zones with the same frames and loop play the same data (whichever sample header names them):
     // it is read once and shared. What the instrument's different data needs together is bounded
-    // before anything is read.
+    // before anything is read; against what the set may hold, each zone also counts for its
+    // overhead.
     struct Shared
     {
         bool tried = false;
         const Wave* wave = nullptr;  // the first wave that holds the data; null when it failed
     };
     std::map<WaveData, Shared> shared;
-    uint64_t bytes = 0;
-    for (const auto& z : zones)
-        if (shared.emplace(z.data, Shared {}).second)
-            bytes += upsampledBytes(z.data);
-    // Against what the set may hold, each zone also counts for its overhead.
-    const uint64_t counted = bytes + uint64_t(zones.size()) * kWaveOverheadBytes;
+    const auto sizes = zoneBytes(zones);
+    const uint64_t bytes = sizes.samples;
+    const uint64_t counted = sizes.counted;
     if (bytes > kMaxSoundFontInstrumentBytes || counted > sampleByteLimit)
     {
         overSampleLimit = bytes <= kMaxSoundFontInstrumentBytes;
@@ -391,6 +422,13 @@ bool CWaveSet::loadSoundFontFile(const juce::String& path, int instrumentIndex, 
 bool SoundFontFile::read(CInputStream& stream)
 {
     return readSoundFont(stream, *this);
+}
+
+LoadBytes SoundFontFile::instrumentLoadBytes(int instrumentIndex) const
+{
+    bool tooLong = false;
+    const auto bytes = zoneBytes(instrumentZones(*this, instrumentIndex, tooLong));
+    return { bytes.counted, bytes.whileReading };
 }
 
 int SoundFontFile::instrumentCount() const

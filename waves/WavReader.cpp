@@ -150,6 +150,7 @@ bool readData(Wave& w, CInputStream& s, uint32_t chunkSize, WavReadState& state)
         state.error = WaveLoadError::noData;
         return false;
     }
+    w.dataFrames = frames;
     // Data longer than a wave may hold is refused whole, with the reason, rather than cut short.
     if (frames > std::min(w.frameLimit, wavelayout::kMaxFrames))
     {
@@ -351,6 +352,7 @@ bool Wave::loadWav(CInputStream& stream, WaveLoadError& why)
 {
     why = WaveLoadError::none;
     loadNote = WaveLoadNote::none;
+    dataFrames = 0;
     CRIFFReader riff;
     if (!riff.open(stream) || !riff.listIs("WAVE"))
     {

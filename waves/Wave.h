@@ -86,6 +86,9 @@ public:
     // The most file frames loadWav takes: longer data is refused before it is read (why: tooLarge
     // past kMaxFrames, else overMemoryLimit), never cut. Lower it to fit what memory is left.
     uint32_t frameLimit = wavelayout::kMaxFrames;
+    // The file frames of the data chunk the last loadWav met, also when it refused them: what the
+    // data would take is known before it is read.
+    uint64_t dataFrames = 0;
 
     int lowestKey() const { return wavelayout::lowestKeyOf(keyRange); }
     int highestKey() const { return wavelayout::highestKeyOf(keyRange); }
@@ -129,6 +132,10 @@ public:
     // The step at which the wave sounds at key 60 for an output rate.
     void updateIncrement(float outputRate);
 };
+
+// The file frames loadWav would read from the stream, from its headers alone: no sample data is
+// read. why is what would make loadWav refuse the file before its data (none when nothing would).
+uint64_t wavDataFrames(CInputStream& stream, WaveLoadError& why);
 
 // One little-endian PCM sample of 1 to 4 bytes scaled to the 16-bit range (8-bit data is unsigned);
 // 0 when the read fails.

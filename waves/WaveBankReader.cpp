@@ -3,6 +3,7 @@
 #include "core/util/FolderListing.h"
 #include "core/util/Utf8Text.h"
 
+#include "waves/ArchiveEntryStream.h"
 #include "waves/CInputStream.h"
 #include "waves/CWaveSet.h"
 
@@ -99,12 +100,6 @@ std::vector<WaveEntry> listArchiveBank(juce::ZipFile& archive)
     return entries;
 }
 
-std::vector<WaveEntry> listArchiveBank(const juce::File& file)
-{
-    juce::ZipFile archive(file);
-    return listArchiveBank(archive);
-}
-
 std::vector<WaveEntry> listSoundFontBank(CInputStream& stream)
 {
     std::vector<WaveEntry> entries;
@@ -125,29 +120,23 @@ std::vector<WaveEntry> listSoundFontBank(const juce::File& file)
 
 std::unique_ptr<CInputStream> readArchiveEntry(juce::ZipFile& archive, const juce::String& storedName, int64_t maxBytes)
 {
-    const int index = archive.getIndexOfFileName(storedName, false);
-    const auto* entry = index >= 0 ? archive.getEntry(index) : nullptr;
-    if (entry == nullptr || entry->uncompressedSize < 0 || entry->uncompressedSize > maxBytes)
+    auto entry = ArchiveEntryStream::open(archive, storedName, maxBytes);
+    if (entry == nullptr)
         return nullptr;
-    std::unique_ptr<juce::InputStream> in(archive.createStreamForEntry(index));
-    if (in == nullptr)
-        return nullptr;
-
     // One block of the size the archive declares (within the cap), filled exactly: an entry that
     // ends early or runs on past it is broken, not data.
-    const auto size = size_t(entry->uncompressedSize);
+    const auto size = size_t(entry->getSize());
     std::unique_ptr<uint8_t[]> block(new (std::nothrow) uint8_t[std::max<size_t>(size, 1)]);
     if (block == nullptr)
         return nullptr;
     for (size_t got = 0; got < size;)
     {
-        const int n = in->read(block.get() + got, int(std::min<size_t>(size - got, 1u << 20)));
-        if (n <= 0)
+        const auto n = uint32_t(std::min<size_t>(size - got, 1u << 20));
+        if (!entry->read(block.get() + got, n))
             return nullptr;
-        got += size_t(n);
+        got += n;
     }
-    uint8_t more = 0;
-    if (in->read(&more, 1) > 0)
+    if (!entry->holdsItsDeclaredBytes())
         return nullptr;
     return std::make_unique<CMemoryInputStream>(std::move(block), size);
 }

@@ -11,7 +11,7 @@
 
 class CInputStream;
 
-// Largest archive entry copied into memory (the archive's sizes are 32-bit and may lie).
+// Largest archive entry read (the archive's sizes are 32-bit and may lie).
 constexpr int64_t kMaxArchiveEntryBytes = int64_t(256) << 20;
 
 // WAV files and then sample maps of a folder bank, each sorted by full path.
@@ -20,7 +20,6 @@ std::vector<WaveEntry> listFolderBank(const juce::File& folder);
 // The playable entries of an archive, in archive order: WAV files and SoundFont files. Folders,
 // other files and entries whose last path component is not a usable name are left out.
 std::vector<WaveEntry> listArchiveBank(juce::ZipFile& archive);
-std::vector<WaveEntry> listArchiveBank(const juce::File& file);
 
 // One entry per instrument of a SoundFont file, named by the instrument (control characters and
 // separators replaced; an empty name becomes its number).

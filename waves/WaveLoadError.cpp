@@ -24,7 +24,8 @@ const char* describeWaveLoadError(WaveLoadError error)
         case WaveLoadError::sampleUnreadable: return "a sample the map names cannot be played";
         case WaveLoadError::padFailed: return "the PAD waves could not be made";
         case WaveLoadError::overMemoryLimit:
-            return "the samples would take more memory than a layer may hold (256 MB; 512 MB for the four layers)";
+            return "the samples would take more memory than a layer may hold (256 MB; 512 MB for the four layers, "
+                   "loads in progress included)";
     }
     return "unknown reason";
 }

@@ -23,7 +23,7 @@ enum class WaveLoadError : uint8_t
     sampleMissing,        // a sample a map names is missing
     sampleUnreadable,     // a sample a map names cannot be played
     padFailed,            // the PAD set could not be made or read back
-    overMemoryLimit,      // the layers' samples together would pass what they may hold
+    overMemoryLimit,      // the layers' samples and loads together would pass what they may hold
 };
 
 // One short English phrase for the reason ("" for none).

@@ -1,5 +1,6 @@
 // Sample maps from anywhere: any text ends in a result, and only files inside the map's folder are
-// read (the folder holds one small WAV, so maps that name it load).
+// read (the folder holds one small WAV, so maps that name it load). What the map's headers say it
+// takes is what its waves hold, and a set allowed just that is never refused for memory.
 #include "WaveCheck.h"
 #include "waves/CInputStream.h"
 #include "waves/SampleMemory.h"
@@ -50,6 +51,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         __builtin_trap();
     set.setSampleRate(44100.0f);
     checkPlayableSet(set, 2.0f);
+
+    CMemoryInputStream measured(data, size);
+    const uint64_t needs = sampleMapLoadBytes(measured, mapFolder()).set;
+    for (const uint64_t limit : { UINT64_MAX, needs })
+    {
+        CMemoryInputStream again(data, size);
+        CWaveSet whole;
+        whole.sampleByteLimit = limit;
+        const bool ok = whole.loadSfz(again, mapFolder());
+        if (whole.overSampleLimit || setSampleBytes(whole) > needs || (ok && setSampleBytes(whole) != needs))
+            __builtin_trap();
+    }
 
     // The key table finds the zone the walk finds, for every key a range can name.
     std::vector<int32_t> walked;

@@ -3,10 +3,13 @@
 // and an instrument that gives no wave says why too. The file is read once and its instruments are
 // loaded from that reading (a large input, such as a real SoundFont handed to the target as a file,
 // has every instrument loaded); loading from the stream alone gives the same waves. The instrument
-// names a bank lists are valid UTF-8 and acceptable wave names, whatever their bytes.
+// names a bank lists are valid UTF-8 and acceptable wave names, whatever their bytes. What the
+// records say an instrument takes is at least what its waves hold, and an instrument allowed just
+// that is never refused for memory.
 #include "WaveCheck.h"
 #include "core/util/Utf8Text.h"
 #include "waves/CInputStream.h"
+#include "waves/SampleMemory.h"
 #include "waves/SoundFont.h"
 #include "waves/WaveBankReader.h"
 
@@ -55,6 +58,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         const bool ok = read ? set.loadSoundFontInstrument(sf, stream, instrument, &why)
                              : set.loadSoundFont(stream, instrument, &why);
         checkResult(set, ok, why);
+        if (read)
+        {
+            const uint64_t needs = sf.instrumentLoadBytes(instrument).set;
+            CWaveSet within;
+            within.sampleByteLimit = needs;
+            WaveLoadError whyWithin = WaveLoadError::none;
+            if (setSampleBytes(set) > needs || within.loadSoundFontInstrument(sf, stream, instrument, &whyWithin) != ok
+                || whyWithin != why || within.overSampleLimit || within.waves.size() != set.waves.size())
+                __builtin_trap();
+        }
         if (instrument == 0)
         {
             // The stream alone reads the file again and must come to the same waves.

@@ -10,6 +10,7 @@
 #include "patches/PresetFile.h"
 #include "processor/PresetManager.h"
 #include "patches/ProgramFiles.h"
+#include "support/ReturnsAtOnce.h"
 #include "support/TestHome.h"
 #include "tools/OfflineRender.h"
 
@@ -18,13 +19,9 @@
 #include <sys/stat.h>
 
 #include <atomic>
-#include <chrono>
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <functional>
-#include <future>
 #include <thread>
 
 namespace
@@ -277,24 +274,6 @@ TEST(HostileInput, ConfigXmlNamesOnlyPlainMapsInsideMidi)
         const auto p = makeProcessor();
         EXPECT_EQ(p->getMidiMapPath(), inside(midi, c.expectedFile).getFullPathName());
         EXPECT_EQ(p->getMidiMap().controlController(1), c.modWheel);
-    }
-}
-
-// Runs read on a thread of its own and waits for it: a reader that never returns cannot be
-// stopped, so the test program ends there with a message.
-void expectReturnsAtOnce(const char* what, const std::function<void()>& read)
-{
-    std::promise<void> finished;
-    auto done = finished.get_future();
-    std::thread([&read, &finished] {
-        read();
-        finished.set_value();
-    }).detach();
-    if (done.wait_for(std::chrono::seconds(30)) != std::future_status::ready)
-    {
-        std::fprintf(stderr, "%s did not return: the reader loops for ever\n", what);
-        std::fflush(stderr);
-        std::_Exit(1);
     }
 }
 

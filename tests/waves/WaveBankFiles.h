@@ -60,4 +60,22 @@ inline void writeZip(const juce::File& file, const std::vector<std::pair<juce::S
     juce::FileOutputStream out(file);
     builder.writeToStream(out, nullptr);
 }
+// The bytes of an archive of one entry, stored at level 0 (else deflated), whose central directory
+// then declares `declared` bytes for it, whatever it holds.
+inline juce::MemoryBlock archiveDeclaring(const juce::String& name, const riff::Bytes& bytes, int level,
+                                          uint32_t declared)
+{
+    juce::ZipFile::Builder builder;
+    builder.addEntry(new juce::MemoryInputStream(bytes.data(), bytes.size(), true), level, name,
+                     juce::Time(2020, 0, 1, 0, 0));
+    juce::MemoryOutputStream out;
+    builder.writeToStream(out, nullptr);
+    auto block = out.getMemoryBlock();
+    auto* b = static_cast<uint8_t*>(block.getData());
+    for (size_t i = 0; i + 46 < block.getSize(); ++i)
+        if (b[i] == 'P' && b[i + 1] == 'K' && b[i + 2] == 1 && b[i + 3] == 2)
+            for (int k = 0; k < 4; ++k)
+                b[i + 24 + size_t(k)] = uint8_t(declared >> (8 * k));
+    return block;
+}
 } // namespace wavebank

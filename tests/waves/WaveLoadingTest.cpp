@@ -6,6 +6,7 @@
 #include "core/util/FixedName.h"
 #include "patches/ProgramFiles.h"
 #include "patches/StarterContent.h"
+#include "support/ReturnsAtOnce.h"
 #include "support/TestHome.h"
 #include "support/ToneMeasure.h"
 #include "tools/OfflineRender.h"
@@ -14,6 +15,8 @@
 #include "waves/WaveBankList.h"
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 #include <atomic>
 #include <cmath>
@@ -139,6 +142,18 @@ TEST_F(WaveLoading, RenderToolSaysWhichWaveCouldNotBeLoadedAndWhy)
     EXPECT_TRUE(run.lines[0].contains("layer B")) << run.lines[0];
     EXPECT_TRUE(run.lines[0].contains("Bad.hwb/noise.wav: not a WAV file")) << run.lines[0];
     EXPECT_TRUE(run.lines[1].contains("1 layer played without its wave")) << run.lines[1];
+}
+
+TEST_F(WaveLoading, RenderToolSaysABankThatIsAFifoCannotBeOpened)
+{
+    const auto fifo = waves.getChildFile("Fifo.hwb");
+    ASSERT_EQ(::mkfifo(fifo.getFullPathName().toRawUTF8(), 0600), 0);
+    ToolRun run;
+    expectReturnsAtOnce("the render tool", [&] { run = renderWithLayerBWave(*this, "Fifo", "w"); });
+    EXPECT_EQ(run.exitCode, 3) << run.output;
+    ASSERT_EQ(run.lines.size(), 2) << run.output;
+    EXPECT_TRUE(run.lines[0].contains("layer B")) << run.lines[0];
+    EXPECT_TRUE(run.lines[0].contains("Waves/Fifo.hwb: the file is missing or cannot be opened")) << run.lines[0];
 }
 
 TEST_F(WaveLoading, RenderToolSaysWhichLoopItDropped)

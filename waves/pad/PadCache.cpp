@@ -1,6 +1,7 @@
 #include "waves/pad/PadCache.h"
 
 #include "core/util/ChildFile.h"
+#include "core/util/RegularFile.h"
 #include "waves/CInputStream.h"
 #include "waves/pad/PadGenerator.h"
 
@@ -21,7 +22,7 @@ bool isCacheRoot(const juce::File& folder)
     return (name == kNormalRoot || name == kEcoRoot) && folder.getParentDirectory().getFileName() == kCacheFolder;
 }
 
-constexpr int64_t kMaxMapBytes = 1 << 16;
+constexpr size_t kMaxMapBytes = 1 << 16;
 
 // The waves of one line of a map, read by the sample-map reader from the header and that line.
 std::unique_ptr<CWaveSet> readMapLine(const std::string& header, const std::string& line, const juce::String& folder)
@@ -36,12 +37,12 @@ std::unique_ptr<CWaveSet> readMapLine(const std::string& header, const std::stri
 // read and upsampled in parallel, a line each, and kept in the map's order.
 std::unique_ptr<CWaveSet> readMap(const juce::File& folder)
 {
-    const auto mapFile = folder.getChildFile(kMapName);
-    juce::MemoryBlock bytes;
-    if (!mapFile.existsAsFile() || mapFile.getSize() > kMaxMapBytes || !mapFile.loadFileAsData(bytes))
+    // A regular file only: a FIFO in the map's place would block the loader for ever.
+    const auto bytes = readRegularFile(folder.getChildFile(kMapName), kMaxMapBytes);
+    if (!bytes)
         return nullptr;
     std::vector<std::string> lines;
-    std::string text(static_cast<const char*>(bytes.getData()), bytes.getSize());
+    const std::string& text = *bytes;
     for (size_t start = 0; start <= text.size();)
     {
         const size_t end = std::min(text.find('\n', start), text.size());
