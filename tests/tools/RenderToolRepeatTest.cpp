@@ -118,3 +118,55 @@ TEST_F(RenderToolRepeat, APadSetRenderedIntoAnEmptyCacheRepeats)
     }
     EXPECT_EQ(renders[0], renders[1]);
 }
+
+TEST_F(RenderToolRepeat, ASongThatChangesProgramOrBankFirstPlaysItFromTheFirstNote)
+{
+    // The starter bank's "Wave Organ" plays a wave alone: a note that comes before its wave is in
+    // is silent. Each song changes program (or bank and program, in either order) at its start and
+    // plays notes at 0.05 s and 3 s.
+    constexpr int kWaveOrgan = 8;
+    const auto banks = home.dataFolder().getChildFile("Banks");
+    ASSERT_TRUE(starterBank().copyFileTo(banks.getChildFile("Z Copy.fxb")));  // bank 1
+    const auto reference = runRenderTool({ "--bank", starterBank().getFullPathName(), "--program-index",
+                                           juce::String(kWaveOrgan), "--note", "60", "--seconds", "0.6" },
+                                         at("reference.wav"));
+    ASSERT_TRUE(reference.ok) << reference.error;
+    const float expected = reference.audio.getRMSLevel(0, 0, 4410);
+    ASSERT_GT(expected, 0.01f);
+
+    const auto bankSelect = juce::MidiMessage::controllerEvent(1, 0, 1);
+    const auto programChange = juce::MidiMessage::programChange(1, kWaveOrgan);
+    struct Case { const char* what; std::vector<juce::MidiMessage> first; };
+    const Case cases[] = {
+        { "a program change", { programChange } },
+        { "bank select, then program change", { bankSelect, programChange } },
+        { "program change, then bank select", { programChange, bankSelect } },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        juce::MidiMessageSequence track;
+        for (const auto& message : c.first)
+            track.addEvent(message, 0.0);
+        track.addEvent(juce::MidiMessage::noteOn(1, 60, uint8_t(100)), 96.0);    // 0.05 s
+        track.addEvent(juce::MidiMessage::noteOff(1, 60), 1920.0);
+        track.addEvent(juce::MidiMessage::noteOn(1, 60, uint8_t(100)), 5760.0);  // 3 s
+        track.addEvent(juce::MidiMessage::noteOff(1, 60), 6720.0);
+        const auto bytes = midiFileOf(track);
+        const auto song = at("changes.mid");
+        ASSERT_TRUE(song.replaceWithData(bytes.getData(), bytes.getSize()));
+        const juce::StringArray options { "--midi", song.getFullPathName() };
+        const auto first = runRenderTool(options, at("first.wav"));
+        ASSERT_TRUE(first.ok) << first.error;
+        const auto second = runRenderTool(options, at("second.wav"));
+        ASSERT_TRUE(second.ok) << second.error;
+        const int rate = int(first.sampleRate);
+        for (const double seconds : { 0.05, 3.0 })
+        {
+            const float heard = first.audio.getRMSLevel(0, int(seconds * rate), 4410);
+            EXPECT_NEAR(juce::Decibels::gainToDecibels(heard), juce::Decibels::gainToDecibels(expected), 1.0)
+                << "the note at " << seconds << " s";
+        }
+        EXPECT_EQ(bytesOf(at("first.wav")), bytesOf(at("second.wav"))) << "two renders of one song";
+    }
+}
