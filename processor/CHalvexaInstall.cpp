@@ -149,7 +149,7 @@ void CHalvexa::continueUserWaveInstall(std::shared_ptr<UserWaveInstall> job)
 
     rebuildWaveBankList(getUserDataFolder().getChildFile("Waves"));
     if (job->files.size() == 1 && !job->conflict && !job->failed)
-        selectLayerWaveByName(bank->globals.editLayer & 3, "User", job->files[0].getFileNameWithoutExtension());
+        selectLayerWaveByName(loadRelaxed(bank->globals.editLayer) & 3, "User", job->files[0].getFileNameWithoutExtension());
 }
 
 void CHalvexa::selectLayerWaveByName(int layer, const juce::String& bankName, const juce::String& waveName)

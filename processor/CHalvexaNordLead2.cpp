@@ -26,7 +26,7 @@ PatchFileResult writeBytes(const juce::File& file, const std::vector<uint8_t>& b
 
 int CHalvexa::editLayerIndex() const
 {
-    return bank->globals.editLayer & 3;
+    return loadRelaxed(bank->globals.editLayer) & 3;
 }
 
 PatchFileResult CHalvexa::writeNordLead2Program(const juce::File& file, int program)

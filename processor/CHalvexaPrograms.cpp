@@ -287,7 +287,7 @@ void CHalvexa::loadFirstBank()
             programTheHostChose = kNoHostChoice;
             pw.currentBankName = name;
             currentBank = 0;
-            bank->globals.editLayer = 0;
+            storeRelaxed(bank->globals.editLayer, uint8_t(0));
         }
     }
     if (!loaded)
@@ -394,7 +394,7 @@ void CHalvexa::loadProgramWaves()
 
 void CHalvexa::loadEditLayerWave()
 {
-    loadLayerWave(bank->globals.editLayer & 3, true);
+    loadLayerWave(loadRelaxed(bank->globals.editLayer) & 3, true);
 }
 
 void CHalvexa::reloadChangedWavesForStateGetter()

@@ -158,7 +158,7 @@ SavePresetResult PresetManager::savePresetAs(int kind, const juce::String& name)
     if (!scanned)
         scanPresets();
     folder.createDirectory();
-    const auto element = preset->createSettingsXml(target, processor.getBank().globals.editLayer & 3);
+    const auto element = preset->createSettingsXml(target, loadRelaxed(processor.getBank().globals.editLayer) & 3);
     if (element == nullptr || !writePresetFile(file, *element))
         return SavePresetResult::writeFailed;
     return SavePresetResult::saved;

@@ -17,4 +17,4 @@ cmake --build build-tsan --parallel "${HALVEXA_JOBS:-3}" --target halvexa_tsan_s
 cd build-tsan
 TSAN_OPTIONS="halt_on_error=1 ${TSAN_OPTIONS:-}" \
     xvfb-run -a -s "-screen 0 1920x1080x24" \
-    ctest --output-on-failure --parallel 2 -R '^(tsan_|WaveLoading\.|WaveBanks\.|LayerWave\.)' "$@"
+    ctest --output-on-failure --parallel 2 -R '^(tsan_|WaveLoading\.|WaveBanks\.|LayerWave\.|WaveLoadQueue\.|SampleMemory|BankFifos\.|PadCache\.)' "$@"

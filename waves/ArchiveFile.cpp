@@ -3,6 +3,7 @@
 #include "core/util/RegularFile.h"
 #include "core/util/StdFile.h"
 
+#include <mutex>
 #include <sys/stat.h>
 
 namespace
@@ -40,5 +41,10 @@ std::unique_ptr<juce::ZipFile> openArchiveFile(const juce::File& file)
     FILE* handle = openRegularFileForReading(file.getFullPathName());
     if (handle == nullptr)
         return nullptr;
+    // Reading the directory turns every entry's date into local time, for which the C library
+    // reads the time zone again each time under a lock of its own that the thread checker cannot
+    // see. The four loaders' threads read their directories one at a time.
+    static std::mutex directoryReads;
+    const std::lock_guard<std::mutex> lock(directoryReads);
     return std::make_unique<juce::ZipFile>(new OpenFileStream(handle), true);
 }

@@ -41,23 +41,24 @@ void WaveLoadQueue::requestFromAudioThread()
 
 void WaveLoadQueue::post(std::function<void()> job)
 {
-    bool queued = false;
-    queueJob(std::move(job), queued);
+    queueJob(std::move(job));
 }
 
-void WaveLoadQueue::queueJob(std::function<void()> job, bool& queued)
+uint64_t WaveLoadQueue::queueJob(std::function<void()> job)
 {
+    uint64_t order = 0;
     {
         const std::lock_guard<std::mutex> lock(mutex);
         if (stopping)
-            return;
-        jobs.push_back({ nextOrder.fetch_add(1, std::memory_order_acq_rel), std::move(job) });
+            return 0;
+        order = nextOrder.fetch_add(1, std::memory_order_acq_rel);
+        jobs.push_back({ order, std::move(job) });
         pendingWork.fetch_add(1, std::memory_order_acq_rel);
-        queued = true;
         if (!thread.joinable())
             thread = std::thread([this] { run(); });
     }
     sem_post(&wake);
+    return order;
 }
 
 void WaveLoadQueue::runAndWait(std::function<void()> job)
@@ -86,21 +87,12 @@ void WaveLoadQueue::runAndWaitFor(std::function<void()> job, bool evenBehindALon
         job();
         return;
     }
-    // Shared with the queued job, which may outlive this call.
-    auto done = std::make_shared<bool>(false);
-    bool queued = false;
-    queueJob([this, done, job = std::move(job)] {
-        job();
-        {
-            const std::lock_guard<std::mutex> lock(mutex);
-            *done = true;
-        }
-        settled.notify_all();
-    }, queued);
-    if (!queued)
+    const uint64_t order = queueJob(std::move(job));
+    if (order == 0)
         return;
+    // Jobs end in the order they were queued.
     std::unique_lock<std::mutex> lock(mutex);
-    settled.wait(lock, [&] { return *done || (runningLong && !evenBehindALongJob); });
+    settled.wait(lock, [&] { return finishedThrough >= order || (runningLong && !evenBehindALongJob); });
 }
 
 void WaveLoadQueue::currentJobRunsLong()
@@ -115,14 +107,17 @@ void WaveLoadQueue::currentJobRunsLong()
     queue->settled.notify_all();
 }
 
-void WaveLoadQueue::finishWork()
+void WaveLoadQueue::finishWork(uint64_t jobOrder)
 {
     {
-        // Whatever ran, a request's handler as much as a job, no longer runs long.
+        // Whatever ran, a request's handler as much as a job, no longer runs long. A waiter that
+        // sees its job finished sees the queue's count without it.
         const std::lock_guard<std::mutex> lock(mutex);
         runningLong = false;
+        pendingWork.fetch_sub(1, std::memory_order_acq_rel);
+        if (jobOrder != 0)
+            finishedThrough = jobOrder;
     }
-    pendingWork.fetch_sub(1, std::memory_order_acq_rel);
     settled.notify_all();
 }
 
@@ -157,6 +152,7 @@ void WaveLoadQueue::run()
         // Each post stands for one job or one request; an audio request served together with an
         // earlier one leaves a post that finds nothing to do.
         std::function<void()> job;
+        uint64_t jobOrder = 0;
         bool serveRequest = false;
         {
             std::unique_lock<std::mutex> lock(mutex);
@@ -177,6 +173,7 @@ void WaveLoadQueue::run()
                 if (!jobs.empty())
                 {
                     job = std::move(jobs.front().run);
+                    jobOrder = jobs.front().order;
                     jobs.pop_front();
                     break;
                 }
@@ -190,12 +187,12 @@ void WaveLoadQueue::run()
         {
             if (audioRequestHandler != nullptr)
                 audioRequestHandler();
-            finishWork();
+            finishWork(0);
         }
         if (job)
         {
             job();
-            finishWork();
+            finishWork(jobOrder);
         }
     }
 }

@@ -63,9 +63,10 @@ private:
     // True from the first job until stop() has joined the thread.
     bool hasStartedThread() const;
     void run();
-    // After a job or a request's handler has run.
-    void finishWork();
-    void queueJob(std::function<void()> job, bool& queued);
+    // After a job (its place in line) or a request's handler (0) has run.
+    void finishWork(uint64_t jobOrder);
+    // The job's place in line, or 0 when the queue takes no more jobs.
+    uint64_t queueJob(std::function<void()> job);
     struct Job
     {
         uint64_t order;
@@ -93,4 +94,5 @@ private:
     std::atomic<bool> audioRequestPending { false };
     bool stopping = false;
     bool runningLong = false;
+    uint64_t finishedThrough = 0;  // under the mutex: the place of the last job that has ended
 };

@@ -180,7 +180,7 @@ void LayerEngine::renderEffects(const LayerBlock& block, CLayer& layer, int laye
     }
 
     const bool chorusOn = (unison & misc_unison::kChorus) != 0 && (fxBypass & fx_bypass::kChorus) == 0;
-    if (chorusOn && block.globals->classicChorus == 0)
+    if (chorusOn && loadRelaxed(block.globals->classicChorus) == 0)
     {
         modChoruses[2 * l + 1]->process(stereo ? right : left, right, n);
         modChoruses[2 * l]->process(left, left, n);

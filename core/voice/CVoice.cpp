@@ -116,14 +116,15 @@ void CVoice::noteOn(const NoteStart& start)
 
     const float portTime = morph(&CLayer::Port_Time, aftertouch);
     const bool glideFromLast = portTime > 0.0f && (loadRelaxed(l.Misc_Portamento_Auto) == 0 || legato);
-    const int source = glideFromLast ? std::min<int>(l.Last_Note, 127) : note;
+    // The record is copied by other threads meanwhile: the note is read and written whole.
+    const int source = glideFromLast ? std::min<int>(loadRelaxed(l.Last_Note), 127) : note;
     glideSpan = float(std::abs(int(note) - source) + 1);
     const auto pitches = computePitches(l, source, sampleRate, aftertouch);
     osc1Pitch = pitches.osc1;
     osc2Pitch = pitches.osc2;
     wavePitch = pitches.wave;
     if (start.setLastNote)
-        l.Last_Note = note;
+        storeRelaxed(l.Last_Note, uint8_t(note));
 
     const float modA = morph(&CLayer::ModEnv_Attack, aftertouch);
     const float modD = morph(&CLayer::ModEnv_Decay, aftertouch);
