@@ -10,6 +10,7 @@
 #include "patches/PresetFile.h"
 #include "processor/PresetManager.h"
 #include "patches/ProgramFiles.h"
+#include "support/EventWait.h"
 #include "support/TestHome.h"
 #include "tools/OfflineRender.h"
 
@@ -18,7 +19,6 @@
 #include <sys/stat.h>
 
 #include <atomic>
-#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -290,7 +290,7 @@ void expectReturnsAtOnce(const char* what, const std::function<void()>& read)
         read();
         finished.set_value();
     }).detach();
-    if (done.wait_for(std::chrono::seconds(30)) != std::future_status::ready)
+    if (done.wait_for(kHangDeadline) != std::future_status::ready)
     {
         std::fprintf(stderr, "%s did not return: the reader loops for ever\n", what);
         std::fflush(stderr);
