@@ -29,10 +29,12 @@ public:
         int fds[2];
         if (::pipe(fds) != 0)
             return;
-        // The server writes its display number to the pipe once it accepts connections.
+        // The server writes its display number to the pipe once it accepts connections. It repeats
+        // no key: a key that xdotool presses and a loaded machine keeps it from releasing for a
+        // moment would otherwise arrive twice.
         server = std::make_unique<Spawned>(std::vector<std::string> { "Xvfb", "-displayfd", std::to_string(fds[1]),
                                                                       "-screen", "0", kScreenSize, "-nolisten",
-                                                                      "tcp" });
+                                                                      "tcp", "-r" });
         ::close(fds[1]);
         std::string number;
         pollfd readable { fds[0], POLLIN, 0 };
