@@ -9,10 +9,8 @@
 #   bash scripts/pluginval.sh [path to pluginval] [seed ...]
 #
 # The tool defaults to shared/tools/pluginval/pluginval beside the repository; the seeds to
-# 1 777 24301. Fails when any run fails. A failed run is run once more only when its log shows one
-# of the validator's own faults that scripts/pluginval-known-flaw.sh names (JUCE 7.0.5's
-# MessageManager::Lock hanging one of the parameter tests until the watchdog, or aborting one); that first log is kept as NAME-first.log. Any other failure, and a second
-# failure, fails at once.
+# 1 777 24301. Every run is made once, and any failed run fails the whole: the log alone cannot
+# tell whose code a hang or an abort was in, so none is taken for the validator's own.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 repo=$(pwd)
@@ -35,13 +33,12 @@ mkdir -p "$logs"
 
 failures=0
 passes=0
-flaky=0
-# run NAME DISPLAY(display|no) ARGS...
-# attempt NAME DISPLAY(display|no) ARGS...: one run of pluginval; its status is the result.
-attempt() {
+# run NAME DISPLAY(display|no) ARGS...: one run of pluginval; a failure is counted, and its log's
+# tail shows how.
+run() {
     local name=$1 display=$2
     shift 2
-    local home status=0
+    local home start=$SECONDS status=0
     home=$(mktemp -d)
     mkdir -p "$home/Documents"
     if [ "$display" = display ]; then
@@ -54,31 +51,9 @@ attempt() {
             --validate "$bundle" >"$logs/$name.log" 2>&1 || status=$?
     fi
     rm -rf "$home"
-    return $status
-}
-
-# run NAME DISPLAY(display|no) ARGS...: one run, and a second one only after the first hit a known
-# fault of the validator itself.
-run() {
-    local name=$1
-    local start=$SECONDS status=0 flaw
-    rm -f "$logs/$name-first.log"
-    attempt "$@" || status=$?
     if [ $status -ne 0 ]; then
-        if ! flaw=$(bash "$repo/scripts/pluginval-known-flaw.sh" "$logs/$name.log"); then
-            fail "$name" $status $start
-            return
-        fi
-        mv "$logs/$name.log" "$logs/$name-first.log"
-        echo "pluginval $name: first run hit pluginval's own known flaw ($flaw); log kept at" \
-            "$logs/$name-first.log; running it again"
-        flaky=$((flaky + 1))
-        status=0
-        attempt "$@" || status=$?
-        if [ $status -ne 0 ]; then
-            fail "$name" $status $start
-            return
-        fi
+        fail "$name" $status $start
+        return
     fi
     echo "pluginval $name: passed ($((SECONDS - start)) s)"
     passes=$((passes + 1))
@@ -98,6 +73,5 @@ for seed in "${seeds[@]}"; do
 done
 run "random-${seeds[0]}-no-display" no --randomise --random-seed "${seeds[0]}" --repeat 2
 
-[ $flaky -eq 0 ] || echo "pluginval: $flaky run(s) hit a known flaw of pluginval and were run again (see the -first logs)"
 echo "pluginval: $passes passed, $failures failed"
 [ $failures -eq 0 ]

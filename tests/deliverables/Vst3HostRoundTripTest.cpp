@@ -6,6 +6,7 @@
 
 #include "processor/CHalvexa.h"
 #include "processor/HostParameterTable.h"
+#include "support/MessageLoopWait.h"
 #include "support/PluginHost.h"
 #include "support/TestHome.h"
 
@@ -170,17 +171,16 @@ void expectHostValuesMatch(juce::AudioPluginInstance& plugin, const std::vector<
 }
 
 // Lets the host deliver what it queued (a block, its message loop, a state save) until it agrees
-// with the plug-in or two seconds have passed, then requires every value and the program number.
+// with the plug-in (or the wait is taken for a hang), then requires every value and the program
+// number.
 void expectHostSeesThePlugin(juce::AudioPluginInstance& plugin, CHalvexa& reader, const juce::String& step)
 {
     PluginView view;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
-    do
-    {
+    runMessagesUntil([&] {
         renderBlock(plugin);
-        juce::MessageManager::getInstance()->runDispatchLoopUntil(10);
         view = pluginView(plugin, reader);
-    } while (!hostAgrees(plugin, view) && std::chrono::steady_clock::now() < deadline);
+        return hostAgrees(plugin, view);
+    });
 
     ASSERT_EQ(view.values.size(), size_t(kNumHostParameters)) << step;
     EXPECT_EQ(plugin.getCurrentProgram(), view.program) << step;

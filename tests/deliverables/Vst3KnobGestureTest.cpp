@@ -1,12 +1,15 @@
 // A knob of the VST3 plug-in's editor dragged with the real pointer (the X server's test extension
 // moves it and presses its buttons) in JUCE's VST3 host: the host sees begin, values and end on the
 // knob's parameter, all four with Alt held, and the end of what began also when the edited layer
-// changes during the drag. Each case needs a process of its own (as ctest runs them).
+// changes during the drag. Each case needs a process of its own (as ctest runs them). The plug-in
+// takes the pointer's events in the order they were made; after each the test waits until the host
+// has heard what it does.
 
 #include "core/bank/ProgramBank.h"
 #include "processor/HostParameterTable.h"
 #include "editor/EditorLayout.h"
 #include "support/HostEventSpy.h"
+#include "support/MessageLoopWait.h"
 #include "support/PluginHost.h"
 #include "support/TestHome.h"
 
@@ -18,6 +21,7 @@
 #include <spawn.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdlib>
 #include <string>
@@ -44,7 +48,10 @@ public:
         button = reinterpret_cast<decltype(button)>(dlsym(xtst, "XTestFakeButtonEvent"));
         key = reinterpret_cast<decltype(key)>(dlsym(xtst, "XTestFakeKeyEvent"));
         query = reinterpret_cast<decltype(query)>(dlsym(xtst, "XTestQueryExtension"));
-        if (openDisplay && closeDisplay && flush && keysymToKeycode && motion && button && key && query)
+        rootWindow = reinterpret_cast<decltype(rootWindow)>(dlsym(x11, "XDefaultRootWindow"));
+        queryPointer = reinterpret_cast<decltype(queryPointer)>(dlsym(x11, "XQueryPointer"));
+        if (openDisplay && closeDisplay && flush && keysymToKeycode && motion && button && key && query && rootWindow
+            && queryPointer)
             display = openDisplay(nullptr);
         int a = 0, b = 0, c = 0, d = 0;
         if (display != nullptr && query(display, &a, &b, &c, &d) == 0)
@@ -73,6 +80,18 @@ public:
         flush(display);
     }
 
+    // The windows under the pointer, from the screen's top-level one down to the innermost.
+    std::vector<unsigned long> windowsUnderPointer()
+    {
+        std::vector<unsigned long> chain;
+        unsigned long window = rootWindow(display), root = 0, child = 0;
+        int rootX = 0, rootY = 0, x = 0, y = 0;
+        unsigned int mask = 0;
+        while (queryPointer(display, window, &root, &child, &rootX, &rootY, &x, &y, &mask) != 0 && child != 0)
+            chain.push_back(window = child);
+        return chain;
+    }
+
 private:
     void* x11 = nullptr;
     void* xtst = nullptr;
@@ -85,6 +104,8 @@ private:
     int (*button)(void*, unsigned int, int, unsigned long) = nullptr;
     int (*key)(void*, unsigned int, int, unsigned long) = nullptr;
     int (*query)(void*, int*, int*, int*, int*) = nullptr;
+    unsigned long (*rootWindow)(void*) = nullptr;
+    int (*queryPointer)(void*, unsigned long, unsigned long*, unsigned long*, int*, int*, int*, int*, unsigned int*) = nullptr;
 };
 
 // These tests move the one pointer of their X server, so other tests' windows and pointers must
@@ -167,8 +188,16 @@ struct HostedEditor : ::testing::Test
         editor->addToDesktop(0);
         editor->setVisible(true);
         editor->toFront(true);
-        pump(800);
         ASSERT_GT(editor->getWidth(), 0);
+        // The plug-in's own window is up where the pointer will press: embedded in the window the
+        // host made for it (XEmbed), inside the host's window.
+        pointer.moveTo(editor->getScreenBounds().getCentre());
+        const auto hostWindow = reinterpret_cast<unsigned long>(editor->getPeer()->getNativeHandle());
+        ASSERT_TRUE(runMessagesUntil([&] {
+            const auto chain = pointer.windowsUnderPointer();
+            const auto top = std::find(chain.begin(), chain.end(), hostWindow);
+            return top != chain.end() && chain.end() - top >= 3;
+        })) << "the plug-in's view never showed";
         plugin->addListener(&host);
     }
 
@@ -209,7 +238,20 @@ struct HostedEditor : ::testing::Test
         juce::MemoryBlock edited;
         juce::AudioProcessor::copyXmlToBinary(*xml, edited);
         plugin->setStateInformation(edited.getData(), int(edited.getSize()));
-        pump(100);
+    }
+
+    // Runs the host's message loop until the host has heard more than it had (the plug-in has
+    // taken the pointer's last event).
+    void waitForMoreThan(size_t heard) const
+    {
+        EXPECT_TRUE(runMessagesUntil([&] { return host.events.size() > heard; })) << "the host heard nothing new";
+    }
+
+    // Runs the host's message loop until every gesture that began has ended.
+    void waitForTheEnds() const
+    {
+        EXPECT_TRUE(runMessagesUntil([&] { return host.count('b') > 0 && host.count('e') >= host.count('b'); }))
+            << "no end: " << host.trace();
     }
 
     // Presses a button (1 left, 3 right) on the knob, moves it by dy pixels four times and
@@ -218,18 +260,19 @@ struct HostedEditor : ::testing::Test
     {
         const auto at = centreOf(name);
         pointer.moveTo(at);
-        pump(100);
+        const size_t before = host.events.size();
         pointer.press(button, true);
-        pump(100);
+        waitForMoreThan(before);
         for (int step = 1; step <= 4; ++step)
         {
+            const size_t heard = host.events.size();
             pointer.moveTo(at + juce::Point<int>(0, dy * step));
-            pump(60);
+            waitForMoreThan(heard);
             if (step == 2 && between)
                 between();
         }
         pointer.press(button, false);
-        pump(200);
+        waitForTheEnds();
     }
 
     // Every begin has one end, in order, per index.
@@ -255,21 +298,20 @@ TEST_F(HostedEditor, DragIsOneGestureOnTheKnobsParameter)
 
 TEST_F(HostedEditor, AltDragBracketsAllFourLayers)
 {
-    pointer.moveTo(centreOf("filterResonanceKnob"));
-    pump(100);
-    pointer.alt(true);
-    pump(50);
     const auto at = centreOf("filterResonanceKnob");
+    pointer.moveTo(at);
+    pointer.alt(true);
     pointer.press(1, true);
-    pump(100);
+    waitForMoreThan(0);
     pointer.alt(false);
     for (int step = 1; step <= 3; ++step)
     {
+        const size_t heard = host.events.size();
         pointer.moveTo(at - juce::Point<int>(0, 10 * step));
-        pump(60);
+        waitForMoreThan(heard);
     }
     pointer.press(1, false);
-    pump(200);
+    waitForTheEnds();
     EXPECT_EQ(host.indicesOf('b'), std::vector<int>({ 42, 116, 190, 264 }));
     EXPECT_EQ(host.indicesOf('e'), std::vector<int>({ 42, 116, 190, 264 }));
     for (int index : { 42, 116, 190, 264 })

@@ -2,16 +2,15 @@
 // empty PAD cache, under a display: the host's program change returns before the set is rendered,
 // the process lives on while blocks are processed, and once the set is in, it sounds at pitch.
 
+#include "support/MessageLoopWait.h"
 #include "support/PluginHost.h"
 #include "support/TestHome.h"
 #include "support/ToneMeasure.h"
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cmath>
 #include <cstddef>
-#include <thread>
 #include <vector>
 
 namespace
@@ -79,27 +78,19 @@ TEST(Vst3PadProgram, SelectedThroughTheHostWithoutAnEditorRendersInTheBackground
     EXPECT_FALSE(map.existsAsFile()) << "the host's program change waited for the render";
 
     // The host goes on processing while the set renders; the message loop runs as a host's does.
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
     int blocks = 0;
-    while (!map.existsAsFile() && std::chrono::steady_clock::now() < deadline)
-    {
+    ASSERT_TRUE(runMessagesUntil([&] {
+        if (map.existsAsFile())
+            return true;
         juce::MidiBuffer midi;
         processBlock(*plugin, midi);
         ++blocks;
-        juce::MessageManager::getInstance()->runDispatchLoopUntil(5);
-    }
-    ASSERT_TRUE(map.existsAsFile()) << "no PAD set after " << blocks << " blocks";
+        return false;
+    })) << "no PAD set after " << blocks << " blocks";
     EXPECT_GT(blocks, 0);
 
-    // The set is swapped in once its files are read; the note then plays it.
-    bool heard = false;
-    for (int attempt = 0; attempt < 50 && !heard; ++attempt)
-    {
-        heard = soundsAtPitch(renderNote(*plugin), 440.0);
-        if (!heard)
-            std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    }
-    EXPECT_TRUE(heard);
+    // The set is swapped in once its files are read; from then on a note plays it.
+    EXPECT_TRUE(waitUntil([&] { return soundsAtPitch(renderNote(*plugin), 440.0); })) << "no note at pitch";
     EXPECT_EQ(plugin->getCurrentProgram(), kPadOrganProgram);
     plugin->releaseResources();
 }

@@ -4,6 +4,7 @@
 // 100 ms of audio, as the offline render tool plays it; the same with an editor view that was
 // created but never shown while another instance's editor opens and closes.
 
+#include "support/MessageLoopWait.h"
 #include "support/PluginHost.h"
 #include "support/RenderToolRun.h"
 #include "support/TestHome.h"
@@ -113,9 +114,8 @@ void programChangeAfterAnEditorClosed(bool firstEditorShown)
         // The host's view waits for the plug-in's messages, which JUCE serves again once the last
         // view is gone: nothing was lost meanwhile.
         firstEditor.reset();
-        for (int round = 0; round < 100 && first->getCurrentProgram() != kWaveOrgan; ++round)
-            pump(20);
-        EXPECT_EQ(first->getCurrentProgram(), kWaveOrgan) << "the host's program";
+        EXPECT_TRUE(runMessagesUntil([&] { return first->getCurrentProgram() == kWaveOrgan; }))
+            << "the host's program: " << first->getCurrentProgram();
         first->releaseResources();
         second->releaseResources();
     }

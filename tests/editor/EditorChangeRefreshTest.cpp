@@ -6,6 +6,7 @@
 #include "core/bank/ProgramBankOps.h"
 #include "core/util/FixedName.h"
 #include "patches/ProgramFiles.h"
+#include "support/MessageLoopWait.h"
 
 #include <gtest/gtest.h>
 
@@ -107,12 +108,13 @@ TEST(EditorChangeRefresh, ProgramChangeBankLoadAndStateRestoreRedrawThePanel)
     {
         RefreshRig rig([](const ScopedTestHome& home) { writeBanks(home, { "Plain.fxb", "Strings.fxb" }); });
         auto& e = *rig.editor;
-        RefreshRig::deliverMessages();
+        ASSERT_TRUE(deliverPendingMessages());
         ASSERT_NE(e.filterFreqKnob->getValue(), double(0.125f)) << c.change;
         ASSERT_NE(e.programNameText->getText(), c.name) << c.change;
 
+        // One refresh redraws the whole panel: once the name shows, so does the rest.
         c.apply(rig);
-        RefreshRig::deliverMessages();
+        EXPECT_TRUE(runMessagesUntil([&] { return e.programNameText->getText() == c.name; })) << c.change;
         expectDistinctShown(e, c.name, c.change);
     }
 }
@@ -133,14 +135,16 @@ TEST(EditorChangeRefresh, MidiBankSelectShowsTheLoadedBank)
     synth.processBlock(buffer, midi);
     synth.waitForWaveLoads();
     EXPECT_EQ(int(synth.currentBank), 2);
-    RefreshRig::deliverMessages();
-    EXPECT_EQ(e.bankNameText->getText(), "Strings");
+    EXPECT_TRUE(runMessagesUntil([&] { return e.bankNameText->getText() == "Strings"; })) << e.bankNameText->getText();
     EXPECT_EQ(e.programNameText->getText(), "Strings One");
 
-    // Later messages load nothing more: an edit of the loaded program stays.
+    // Later messages load nothing more: an edit of the loaded program stays, also once anything
+    // the message set going has run.
     writeFixedName(synth.getCurrentProgramRecord().name, "Edited");
     synth.sendChangeMessage();
-    RefreshRig::deliverMessages();
+    ASSERT_TRUE(deliverPendingMessages());
+    synth.waitForWaveLoads();
+    ASSERT_TRUE(deliverPendingMessages());
     EXPECT_EQ(e.programNameText->getText(), "Edited");
     EXPECT_EQ(int(synth.currentBank), 2);
     synth.releaseResources();
@@ -182,7 +186,7 @@ TEST(EditorChangeRefresh, HeldKnobKeepsWhatItShowsButPortamentoFollows)
 
     makeDistinct(rig.synth->getBank().programs[9], "Nine");
     rig.synth->setCurrentProgram(9);
-    RefreshRig::deliverMessages();
+    EXPECT_TRUE(runMessagesUntil([&] { return e.programNameText->getText() == "Nine"; }));
     EXPECT_EQ(e.filterFreqKnob->getValue(), freqBefore);
     EXPECT_EQ(e.portamentoKnob->getValue(), double(0.875f));
     EXPECT_EQ(e.programNameText->getText(), "Nine");
@@ -227,18 +231,22 @@ TEST(EditorChangeRefresh, OpenMenuClosesWithoutAChoice)
     e.addToDesktop(0);
     e.setVisible(true);
     e.grabKeyboardFocus();
-    RefreshRig::deliverMessages();
+    ASSERT_TRUE(runMessagesUntil([&] { return juce::Process::isForegroundProcess() && e.hasKeyboardFocus(true); }))
+        << "the editor never had the focus";
+    // Every change message closes open menus: those the rig's making sent (its wave loads' among
+    // them) go first.
+    rig.synth->waitForWaveLoads();
+    ASSERT_TRUE(deliverPendingMessages());
     juce::PopupMenu menu;
     menu.addItem(1, "One");
     int answer = -1;
     e.showPopupMenu(menu, [&](int result) { answer = result; });
-    for (int i = 0; i < 5; ++i)
-        RefreshRig::deliverMessages();
-    ASSERT_EQ(answer, -1) << "the menu stays open until something closes it";
+    ASSERT_TRUE(deliverPendingMessages());
+    ASSERT_EQ(answer, -1);
+    ASSERT_GT(juce::ModalComponentManager::getInstance()->getNumModalComponents(), 0) << "no menu open";
 
     rig.synth->setCurrentProgram(3);
-    for (int i = 0; i < 20 && answer == -1; ++i)
-        RefreshRig::deliverMessages();
+    EXPECT_TRUE(runMessagesUntil([&] { return answer != -1; })) << "the menu stayed open";
     EXPECT_EQ(answer, 0);
     EXPECT_EQ(e.programNumberDisplay->getNumber(), 4);
     e.removeFromDesktop();

@@ -1,6 +1,7 @@
 // The key-split modes, the custom split edit mode and what the key-split area shows.
 
 #include "editor/RefreshRig.h"
+#include "support/MessageLoopWait.h"
 
 #include <gtest/gtest.h>
 
@@ -143,8 +144,7 @@ TEST(EditorKeySplit, NoteDisplaysShowTheRangesDownToC0)
     int answer = -2;
     e.keyHighTextA->chooseNote([&](int note) { answer = note; });
     juce::PopupMenu::dismissAllActiveMenus();
-    for (int i = 0; i < 20 && answer == -2; ++i)
-        RefreshRig::deliverMessages();
+    EXPECT_TRUE(runMessagesUntil([&] { return answer != -2; })) << "no answer";
     EXPECT_EQ(answer, -1);
     EXPECT_EQ(e.keyHighTextA->getNote(), 61);
 }

@@ -8,6 +8,7 @@
 #include "editor/CHalvexaEditor.h"
 #include "editor/MainMenuModel.h"
 #include "patches/ProgramFiles.h"
+#include "support/MessageLoopWait.h"
 #include "support/TestHome.h"
 
 #include <gtest/gtest.h>
@@ -44,14 +45,6 @@ juce::MouseEvent clickAt(juce::Component& component, juce::Point<float> position
     return juce::MouseEvent(juce::Desktop::getInstance().getMainMouseSource(), position,
                             juce::ModifierKeys(modifiers), juce::MouseInputSource::defaultPressure, 0.0f, 0.0f, 0.0f,
                             0.0f, &component, &component, time, position, time, 1, false);
-}
-
-void deliverPendingMessages()
-{
-    bool delivered = false;
-    juce::MessageManager::callAsync([&delivered] { delivered = true; });
-    while (!delivered)
-        juce::MessageManager::getInstance()->runDispatchLoopUntil(5);
 }
 
 struct Item
@@ -335,6 +328,6 @@ TEST(EditorMenusShown, MenuOpenWhenTheEditorClosesIsHarmless)
     editor.reset();
     // The menu was really up, with the closed editor's look-and-feel.
     EXPECT_TRUE(juce::PopupMenu::dismissAllActiveMenus());
-    deliverPendingMessages();
+    ASSERT_TRUE(deliverPendingMessages());
     EXPECT_EQ(synth->fxBypass, 255);
 }

@@ -3,11 +3,10 @@
 // and the overlay goes once the set is in.
 #include "EditorRig.h"
 #include "editor/PadProgressOverlay.h"
+#include "support/MessageLoopWait.h"
 #include "waves/pad/PadGenerator.h"
 
 #include <gtest/gtest.h>
-
-#include <chrono>
 
 namespace
 {
@@ -33,12 +32,11 @@ TEST(EditorPadProgress, APadRenderShowsInsideTheEditor)
     rig.synth->setCurrentProgram(kPadOrganProgram);
     ASSERT_TRUE(padGenerationProgress().has_value()) << "the program change waited for the render";
 
-    // The editor's timer brings the overlay up while the render runs.
+    // The editor's timer brings the overlay up while the render runs (seconds, many of its ticks).
     bool shown = false;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
-    while (padGenerationProgress().has_value() && std::chrono::steady_clock::now() < deadline)
-    {
-        juce::MessageManager::getInstance()->runDispatchLoopUntil(20);
+    const bool rendered = runMessagesUntil([&] {
+        if (!padGenerationProgress().has_value())
+            return true;
         if (overlay.isVisible() && padGenerationProgress().has_value())
         {
             shown = true;
@@ -49,12 +47,13 @@ TEST(EditorPadProgress, APadRenderShowsInsideTheEditor)
             EXPECT_LE(overlayBoxPixel(editor, overlay).getBrightness(), 0.21f) << "the overlay is not drawn";
         }
         EXPECT_EQ(juce::Desktop::getInstance().getNumComponents(), desktopBefore) << "a window was opened";
-    }
+        return false;
+    });
+    ASSERT_TRUE(rendered) << "the render never ended";
     EXPECT_TRUE(shown);
 
     rig.synth->waitForWaveLoads();
-    juce::MessageManager::getInstance()->runDispatchLoopUntil(3 * CHalvexaEditor::timerPeriodMs);
-    EXPECT_FALSE(overlay.isVisible());
+    EXPECT_TRUE(runMessagesUntil([&] { return !overlay.isVisible(); })) << "the overlay stayed";
     ASSERT_NE(rig.synth->getWaveLoader(0).getWaveSet(), nullptr);
     EXPECT_FALSE(rig.synth->getWaveLoader(0).getWaveSet()->waves.empty());
 }

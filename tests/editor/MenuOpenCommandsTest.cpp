@@ -4,6 +4,8 @@
 
 #include "MainMenuTestKit.h"
 #include "editor/ShellOpen.h"
+#include "support/MessageLoopWait.h"
+#include "support/ProcessThreads.h"
 
 #include <cstdlib>
 
@@ -40,12 +42,15 @@ public:
 class MenuOpenCommands : public MainMenuFixture
 {
 protected:
-    // Runs the message loop until a message box was asked for (or a while has passed).
-    bool messageShown(int waitMs = 5000)
+    // Runs a command that may start xdg-open, waits until the opener has ended, and delivers what
+    // its end brings: a failed open's message, posted by the thread that waits for the opener
+    // before that thread ends.
+    void runToTheOpenersEnd(const char* command)
     {
-        for (int waited = 0; waited < waitMs && dialogs.messages.empty(); waited += 10)
-            juce::MessageManager::getInstance()->runDispatchLoopUntil(10);
-        return !dialogs.messages.empty();
+        const auto before = threadsOfThisProcess();
+        run(command);
+        ASSERT_TRUE(waitForThreadsToEnd(threadsStartedSince(before))) << command << ": the opener never ended";
+        ASSERT_TRUE(deliverPendingMessages());
     }
 };
 } // namespace
@@ -71,10 +76,9 @@ TEST_F(MenuOpenCommands, AFailedOpenSaysWhatAndWhere)
         {
             OpenerOnPath path(script);
             dialogs.messages.clear();
-            run(c.command);
-            ASSERT_TRUE(messageShown()) << c.command << (juce::String(script).isEmpty() ? " without" : " with failing")
-                                        << " xdg-open";
-            ASSERT_EQ(dialogs.messages.size(), 1u);
+            runToTheOpenersEnd(c.command);
+            ASSERT_EQ(dialogs.messages.size(), 1u) << c.command << (juce::String(script).isEmpty() ? " without" : " with failing")
+                                                   << " xdg-open";
             EXPECT_EQ(dialogs.messages[0].title, "Cannot Open");
             EXPECT_TRUE(dialogs.messages[0].text.contains(c.what)) << dialogs.messages[0].text;
             EXPECT_TRUE(dialogs.messages[0].text.contains(c.where.getFullPathName())) << dialogs.messages[0].text;
@@ -84,8 +88,8 @@ TEST_F(MenuOpenCommands, AFailedOpenSaysWhatAndWhere)
 TEST_F(MenuOpenCommands, ASuccessfulOpenSaysNothing)
 {
     OpenerOnPath path("#!/bin/sh\nexit 0\n");
-    run("da");
-    EXPECT_FALSE(messageShown(300));
+    runToTheOpenersEnd("da");
+    EXPECT_TRUE(dialogs.messages.empty());
 }
 
 TEST_F(MenuOpenCommands, BasicConceptsOpensOurManualWithoutAHelpAddress)
@@ -94,11 +98,7 @@ TEST_F(MenuOpenCommands, BasicConceptsOpensOurManualWithoutAHelpAddress)
     const auto manual = data().getChildFile("Help").getChildFile("Halvexa Pro Users Manual.pdf");
     manual.replaceWithText("%PDF");
     OpenerOnPath path("#!/bin/sh\nprintf '%s' \"$1\" > \"@DIR@/opened\"\n");
-    run("tu");
-    const auto log = path.folder.getChildFile("opened");
-    // The shell creates the file before printf writes the path into it, in one write.
-    for (int waited = 0; waited < 5000 && log.getSize() == 0; waited += 10)
-        juce::Thread::sleep(10);
-    EXPECT_EQ(log.loadFileAsString(), manual.getFullPathName());
-    EXPECT_FALSE(messageShown(100));
+    runToTheOpenersEnd("tu");
+    EXPECT_EQ(path.folder.getChildFile("opened").loadFileAsString(), manual.getFullPathName());
+    EXPECT_TRUE(dialogs.messages.empty());
 }

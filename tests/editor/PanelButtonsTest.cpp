@@ -5,6 +5,7 @@
 #include "editor/PanelTestKit.h"
 #include "editor/MainMenuModel.h"
 #include "processor/PresetManager.h"
+#include "support/MessageLoopWait.h"
 #include "waves/WaveBankList.h"
 
 using paneltest::gesture;
@@ -587,10 +588,8 @@ TEST_F(PanelButtons, APresetButtonOpensItsSectionMenuAndADismissalRefreshes)
     synth->addChangeListener(&changes);
     click("filterPresetButton");
     EXPECT_TRUE(juce::PopupMenu::dismissAllActiveMenus()) << "the menu is open";
-    for (int i = 0; i < 40 && changes.count == 0; ++i)
-        juce::MessageManager::getInstance()->runDispatchLoopUntil(10);
+    EXPECT_TRUE(runMessagesUntil([&changes] { return changes.count > 0; })) << "no refresh";
     synth->removeChangeListener(&changes);
-    EXPECT_GE(changes.count, 1);
 }
 
 TEST_F(PanelButtons, OnlyTheStepSequencerPresetButtonsAskForTheGateMenu)

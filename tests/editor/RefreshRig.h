@@ -66,9 +66,6 @@ struct RefreshRig
 
     CLayer& layer(int k) { return synth->getCurrentProgramRecord().layers[k]; }
     void editLayer(int k) { synth->getBank().globals.editLayer = uint8_t(k); }
-
-    // Delivers the change messages sent so far.
-    static void deliverMessages() { juce::MessageManager::getInstance()->runDispatchLoopUntil(30); }
 };
 
 // A left-button press or release at the middle of a control.

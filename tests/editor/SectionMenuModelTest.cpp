@@ -5,6 +5,7 @@
 #include "editor/SectionMenuModel.h"
 #include "processor/PresetManager.h"
 #include "patches/SectionPresetKinds.h"
+#include "support/MessageLoopWait.h"
 #include "support/ScriptedProcessorTest.h"
 #include "support/TestHome.h"
 
@@ -64,15 +65,6 @@ const SectionMenuItem* findSubMenu(const SectionMenuModel& model, const char* te
 bool holdsFloats(const LayerField& f)
 {
     return f.kind == FieldKind::Pair || f.kind == FieldKind::Float || f.kind == FieldKind::FloatArray;
-}
-
-// Runs the message loop until everything posted so far has been delivered.
-void deliverPendingMessages()
-{
-    bool delivered = false;
-    juce::MessageManager::callAsync([&delivered] { delivered = true; });
-    while (!delivered)
-        juce::MessageManager::getInstance()->runDispatchLoopUntil(5);
 }
 
 // A float as it comes back from a preset's XML text: six significant digits.
@@ -475,13 +467,13 @@ TEST_F(SectionMenuTest, ShownMenuAnswersOnlyWhileTheProcessorLives)
     showSectionMenu(manager(), kFilter, { 1, 3, false }, { 10, 20, 300, 40 }, record);
     EXPECT_TRUE(refreshes.empty());
     ASSERT_TRUE(juce::PopupMenu::dismissAllActiveMenus());
-    deliverPendingMessages();
+    ASSERT_TRUE(deliverPendingMessages());
     EXPECT_EQ(refreshes, (std::vector<bool> { true }));
 
     // A menu still open when the processor goes never calls back into it.
     showSectionMenu(manager(), kFilter, { 1, 3, false }, { 10, 20, 300, 40 }, record);
     synth.reset();
     juce::PopupMenu::dismissAllActiveMenus();
-    deliverPendingMessages();
+    ASSERT_TRUE(deliverPendingMessages());
     EXPECT_EQ(refreshes.size(), 1u);
 }

@@ -1,14 +1,19 @@
 #include "editor/UpdateCheck.h"
 #include "editor/Version.h"
+#include "support/MessageLoopWait.h"
 #include "support/ScriptedDialogs.h"
 
 #include <juce_events/juce_events.h>
 
 #include <gtest/gtest.h>
 
-#include <chrono>
+#include <future>
+#include <memory>
 
 #include <dlfcn.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 using update::Outcome;
 
@@ -37,12 +42,55 @@ TEST(UpdateCheck, DocumentDecidesAgainstOurVersion)
     EXPECT_EQ(update::decide("790", "783"), Outcome::updateAvailable);
 }
 
+namespace
+{
+// A server on a port of its own that takes connections (the system completes them) and never
+// says a word; the port is closed when the object goes.
+class SilentServer
+{
+public:
+    SilentServer()
+    {
+        fd = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address {};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t length = sizeof address;
+        if (fd >= 0 && ::bind(fd, reinterpret_cast<sockaddr*>(&address), length) == 0 && ::listen(fd, 4) == 0
+            && ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) == 0)
+            port = ntohs(address.sin_port);
+    }
+    ~SilentServer() { close(); }
+    void close()
+    {
+        if (fd >= 0)
+            ::close(fd);
+        fd = -1;
+    }
+
+    int port = 0;
+
+private:
+    int fd = -1;
+};
+} // namespace
+
 TEST(UpdateCheck, FetchRefusesPlainHttpAndGivesUpOnAnUnreachableServer)
 {
     EXPECT_TRUE(update::fetchSmallDocument("http://127.0.0.1:9/halvexapro.xml").isEmpty());
-    const auto start = std::chrono::steady_clock::now();
     EXPECT_TRUE(update::fetchSmallDocument("https://127.0.0.1:9/halvexapro.xml", 3000).isEmpty());
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+
+    // A server that never answers: the fetch gives up at its own timeout. Should it wait on, the
+    // server goes away once the test has waited long enough to call it a hang.
+    SilentServer server;
+    ASSERT_NE(server.port, 0);
+    auto fetched = std::async(std::launch::async, [&server] {
+        return update::fetchSmallDocument("https://127.0.0.1:" + juce::String(server.port) + "/halvexapro.xml", 500);
+    });
+    const bool gaveUp = fetched.wait_for(kHangDeadline) == std::future_status::ready;
+    server.close();
+    EXPECT_TRUE(gaveUp) << "the fetch waited on a server that never answers";
+    EXPECT_TRUE(fetched.get().isEmpty());
 }
 
 // libcurl and the TLS libraries under it cost every start tens of milliseconds and megabytes; only
@@ -64,9 +112,7 @@ namespace
 // Runs the message loop until the scripted runner has seen a message box.
 bool waitForMessage(const ScriptedDialogs& dialogs)
 {
-    for (int i = 0; i < 500 && dialogs.messages.empty(); ++i)
-        juce::MessageManager::getInstance()->runDispatchLoopUntil(10);
-    return !dialogs.messages.empty();
+    return runMessagesUntil([&dialogs] { return !dialogs.messages.empty(); });
 }
 } // namespace
 
@@ -115,11 +161,16 @@ TEST(UpdateCheck, WithoutAnAddressItSaysTheBuildDoesNotCheck)
 TEST(UpdateCheck, ACheckerDestroyedBeforeTheAnswerShowsNothing)
 {
     ScriptedDialogs dialogs;
+    // Held by the fetcher alone: the check's thread holds the last copy, so this goes when that
+    // thread ends, after it has posted the answer.
+    auto token = std::make_shared<int>(0);
+    const std::weak_ptr<int> checkRunning = token;
     {
-        UpdateChecker checker(dialogs, [](const juce::String&) { return juce::String("791"); }, "https://updates.invalid/x");
+        UpdateChecker checker(dialogs, [token = std::move(token)](const juce::String&) { return juce::String("791"); },
+                              "https://updates.invalid/x");
         checker.checkForUpdates();
     }
-    for (int i = 0; i < 20; ++i)
-        juce::MessageManager::getInstance()->runDispatchLoopUntil(10);
+    ASSERT_TRUE(waitUntil([&] { return checkRunning.expired(); })) << "the check never ended";
+    ASSERT_TRUE(deliverPendingMessages());
     EXPECT_TRUE(dialogs.messages.empty());
 }

@@ -2,22 +2,11 @@
 // other prompts stay.
 
 #include "processor/DialogRunner.h"
+#include "support/MessageLoopWait.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <gtest/gtest.h>
-
-namespace
-{
-// Runs the message loop until everything posted so far has been delivered.
-void deliverPendingMessages()
-{
-    bool delivered = false;
-    juce::MessageManager::callAsync([&delivered] { delivered = true; });
-    while (!delivered)
-        juce::MessageManager::getInstance()->runDispatchLoopUntil(5);
-}
-} // namespace
 
 TEST(JuceDialogRunner, PromptsClosedForTheirAskerNeverAnswer)
 {
@@ -35,7 +24,7 @@ TEST(JuceDialogRunner, PromptsClosedForTheirAskerNeverAnswer)
     ASSERT_EQ(modal.getNumModalComponents(), 2);
 
     runner.closeDialogsOf(&asker);
-    deliverPendingMessages();
+    ASSERT_TRUE(deliverPendingMessages());
     EXPECT_EQ(modal.getNumModalComponents(), 1);
     EXPECT_EQ(askerAnswers, 0);
     EXPECT_EQ(otherAnswers, 0);
@@ -43,7 +32,7 @@ TEST(JuceDialogRunner, PromptsClosedForTheirAskerNeverAnswer)
     runner.closeDialogsOf(nullptr);
     EXPECT_EQ(modal.getNumModalComponents(), 1);
     modal.getModalComponent(0)->exitModalState(2);
-    deliverPendingMessages();
+    ASSERT_TRUE(deliverPendingMessages());
     EXPECT_EQ(otherAnswers, 1);
     EXPECT_EQ(askerAnswers, 0);
 }

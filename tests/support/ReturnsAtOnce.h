@@ -10,6 +10,8 @@
 #include <future>
 #include <thread>
 
+#include "support/EventWait.h"
+
 inline void expectReturnsAtOnce(const char* what, const std::function<void()>& work)
 {
     std::promise<void> finished;
@@ -18,7 +20,7 @@ inline void expectReturnsAtOnce(const char* what, const std::function<void()>& w
         work();
         finished.set_value();
     }).detach();
-    if (done.wait_for(std::chrono::seconds(30)) != std::future_status::ready)
+    if (done.wait_for(kHangDeadline) != std::future_status::ready)
     {
         std::fprintf(stderr, "%s did not return: it blocks or loops for ever\n", what);
         std::fflush(stderr);

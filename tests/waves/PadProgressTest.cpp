@@ -1,6 +1,7 @@
 // A PAD render reports its progress to whoever asks (the editor shows it inside itself) and never
 // opens a window of its own, whether a display is there or not.
 #include "PadTestKit.h"
+#include "support/MessageLoopWait.h"
 #include "support/TestHome.h"
 #include "waves/pad/PadGenerator.h"
 
@@ -58,7 +59,8 @@ TEST(PadProgress, ARenderReportsItsProgressAndOpensNoWindow)
         EXPECT_EQ(visibleTopLevelWindows(), windowsBefore);
     }
     render.join();
-    juce::MessageManager::getInstance()->runDispatchLoopUntil(50);
+    // Whatever the render posted (a window it opened, say) comes before the checks.
+    ASSERT_TRUE(deliverPendingMessages());
 
     EXPECT_TRUE(written);
     EXPECT_TRUE(seenRunning);

@@ -1,6 +1,7 @@
 // The WAV reader: sample widths, channel mixing, refusals, "smpl" loops and tuning, single-cycle
 // detection, the loop fills and guard copy, and inputs whose sizes and loop points lie.
 #include "RiffBuilder.h"
+#include "support/EventWait.h"
 #include "waves/CInputStream.h"
 #include "waves/Wave.h"
 
@@ -8,9 +9,9 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cmath>
 #include <cstring>
+#include <future>
 #include <limits>
 
 using namespace riff;
@@ -515,40 +516,43 @@ TEST(WavReader, WholeWaveLoop)
 
 TEST(WavReader, SizesThatLieEndQuicklyWithinTheBytesPresent)
 {
-    const auto start = std::chrono::steady_clock::now();
-    // A data chunk claiming 4 GB in a file of a few hundred bytes: the frames present load.
-    {
-        Bytes chunks = fmt(1, 44100, 16);
-        append(chunks, chunk("data", pcm16(std::vector<int16_t>(50, 1234)), 0xFFFFFFF0));
-        Bytes b = file("WAVE", chunks);
-        const auto w = load(b);
-        ASSERT_NE(w, nullptr);
-        EXPECT_EQ(w->numFrames, 100u);
-    }
-    // The same in 8 bits stereo, and with a RIFF size that wraps.
-    {
-        Bytes chunks = fmt(2, 44100, 8);
-        append(chunks, chunk("data", Bytes(101, 0x90), 0xFFFFFFFF));
-        const auto w = load(file("WAVE", chunks, 0xFFFFFFFF));
-        ASSERT_NE(w, nullptr);
-        EXPECT_EQ(w->numFrames, 102u);  // the 102 bytes present, pad byte included
-    }
-    // A short last data chunk still loads, its missing frames gone.
-    {
-        Bytes b = wav16(ramp(1000));
-        b.resize(b.size() - 1001);
-        const auto w = load(b);
-        ASSERT_NE(w, nullptr);
-        EXPECT_EQ(w->numFrames, 2u * 500u);
-    }
-    // A wrapping chunk before the data ends the walk without data.
-    {
-        Bytes chunks = fmt(1, 44100, 16);
-        append(chunks, chunk("JUNK", Bytes(4, 0), 0xFFFFFFF8));
-        append(chunks, chunk("data", pcm16(ramp(10))));
-        EXPECT_EQ(load(file("WAVE", chunks)), nullptr);
-    }
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(20));
+    // Reading to the sizes claimed would not end before the machine ran out of memory or time.
+    auto read = std::async(std::launch::async, [&] {
+        // A data chunk claiming 4 GB in a file of a few hundred bytes: the frames present load.
+        {
+            Bytes chunks = fmt(1, 44100, 16);
+            append(chunks, chunk("data", pcm16(std::vector<int16_t>(50, 1234)), 0xFFFFFFF0));
+            Bytes b = file("WAVE", chunks);
+            const auto w = load(b);
+            ASSERT_NE(w, nullptr);
+            EXPECT_EQ(w->numFrames, 100u);
+        }
+        // The same in 8 bits stereo, and with a RIFF size that wraps.
+        {
+            Bytes chunks = fmt(2, 44100, 8);
+            append(chunks, chunk("data", Bytes(101, 0x90), 0xFFFFFFFF));
+            const auto w = load(file("WAVE", chunks, 0xFFFFFFFF));
+            ASSERT_NE(w, nullptr);
+            EXPECT_EQ(w->numFrames, 102u);  // the 102 bytes present, pad byte included
+        }
+        // A short last data chunk still loads, its missing frames gone.
+        {
+            Bytes b = wav16(ramp(1000));
+            b.resize(b.size() - 1001);
+            const auto w = load(b);
+            ASSERT_NE(w, nullptr);
+            EXPECT_EQ(w->numFrames, 2u * 500u);
+        }
+        // A wrapping chunk before the data ends the walk without data.
+        {
+            Bytes chunks = fmt(1, 44100, 16);
+            append(chunks, chunk("JUNK", Bytes(4, 0), 0xFFFFFFF8));
+            append(chunks, chunk("data", pcm16(ramp(10))));
+            EXPECT_EQ(load(file("WAVE", chunks)), nullptr);
+        }
+    });
+    ASSERT_EQ(read.wait_for(kHangDeadline), std::future_status::ready) << "the reads never ended";
+    read.get();
 }
 
 TEST(Upsampler, DcGainAndImageRejection)

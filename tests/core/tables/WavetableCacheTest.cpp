@@ -7,6 +7,8 @@
 #include "core/tables/BuiltInWavetables.h"
 #include "core/tables/WavetableCacheStamp.h"
 #include "core/tables/WavetableCacheWriter.h"
+#include "support/CacheWriteFinishCalls.h"
+#include "support/EventWait.h"
 #include "support/TestHome.h"
 #include "support/WavetableFill.h"
 
@@ -17,12 +19,12 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstring>
 #include <functional>
 #include <future>
 #include <memory>
-#include <thread>
 #include <vector>
 
 namespace
@@ -54,20 +56,17 @@ int openFifoAsCacheFile(const ScopedTestHome& home)
     return ::open(file.getFullPathName().toRawUTF8(), O_RDONLY | O_NONBLOCK);
 }
 
-// Reads up to want bytes from the non-blocking FIFO fd into to, as the writer lets them through;
-// gives up after 20 seconds. Returns how many were read.
+// Reads up to want bytes from the non-blocking FIFO fd into to, as the writer lets them through.
+// Returns how many were read: fewer only when the writer hung.
 size_t readFromFifo(int fd, void* to, size_t want)
 {
     size_t got = 0;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (got < want && std::chrono::steady_clock::now() < deadline)
-    {
-        const ssize_t n = ::read(fd, static_cast<char*>(to) + got, want - got);
-        if (n > 0)
+    waitUntil([&] {
+        ssize_t n = 0;
+        while (got < want && (n = ::read(fd, static_cast<char*>(to) + got, want - got)) > 0)
             got += size_t(n);
-        else
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
+        return got == want;
+    });
     return got;
 }
 
@@ -274,7 +273,7 @@ TEST(WavetableCache, AFirstStartPlaysBeforeTheCacheIsWritten)
             peak = std::max(peak, buffer.getMagnitude(0, 0, 512));
         }
     });
-    EXPECT_EQ(built.wait_for(std::chrono::seconds(20)), std::future_status::ready);
+    EXPECT_EQ(built.wait_for(kHangDeadline), std::future_status::ready) << "the processor waited for the write";
 
     // Reading lets the write go on (and ends a construction that waited for it).
     std::vector<float> written(kWaveImageFloats);
@@ -291,7 +290,8 @@ TEST(WavetableCache, AFirstStartPlaysBeforeTheCacheIsWritten)
 
 // A host may unload the plug-in once its last processor is gone, so that processor finishes a cache
 // write still running the plug-in's code; one that is not the last leaves the write running. A
-// FIFO in the file's place holds the write back until the test reads it.
+// FIFO in the file's place holds the write back until the test reads it, which it does once the
+// last processor has asked for the write to finish: that processor cannot be gone before.
 TEST(WavetableCache, TheLastProcessorToGoFinishesTheCacheWrite)
 {
     ScopedTestHome home;
@@ -299,23 +299,33 @@ TEST(WavetableCache, TheLastProcessorToGoFinishesTheCacheWrite)
     ASSERT_GE(fd, 0);
 
     std::unique_ptr<CHalvexa> second;
+    int finishesAskedByTheFirst = -1;
     auto built = std::async(std::launch::async, [&] {
         auto first = std::make_unique<CHalvexa>(juce::AudioProcessor::wrapperType_VST3, juce::PluginHostType::UnknownHost);
         second = std::make_unique<CHalvexa>(juce::AudioProcessor::wrapperType_VST3, juce::PluginHostType::UnknownHost);
         // Not the last: gone at once, the write still held back.
+        const int before = cacheWriteFinishCalls();
         first.reset();
+        finishesAskedByTheFirst = cacheWriteFinishCalls() - before;
     });
-    EXPECT_EQ(built.wait_for(std::chrono::seconds(20)), std::future_status::ready);
-    auto destroyed = std::async(std::launch::async, [&] { second.reset(); });
-    // The last one waits for the write, which waits for the reader.
-    EXPECT_EQ(destroyed.wait_for(std::chrono::milliseconds(200)), std::future_status::timeout);
+    ASSERT_EQ(built.wait_for(kHangDeadline), std::future_status::ready) << "the first processor waited for the write";
+    built.get();
+    EXPECT_EQ(finishesAskedByTheFirst, 0);
+
+    const int before = cacheWriteFinishCalls();
+    std::atomic<bool> gone { false };
+    auto destroyed = std::async(std::launch::async, [&] {
+        second.reset();
+        gone = true;
+    });
+    ASSERT_TRUE(waitUntil([&] { return gone || cacheWriteFinishCalls() > before; }));
+    EXPECT_FALSE(gone) << "the last processor went without finishing the write";
 
     std::vector<float> written(kWaveImageFloats);
     const size_t want = size_t(kWaveDatSize);
     const size_t got = readFromFifo(fd, written.data(), want);
     ::close(fd);
-    built.get();
-    EXPECT_EQ(destroyed.wait_for(std::chrono::seconds(20)), std::future_status::ready);
+    ASSERT_EQ(destroyed.wait_for(kHangDeadline), std::future_status::ready);
     destroyed.get();
     EXPECT_EQ(got, want);
     EXPECT_TRUE(written == generatedImage());

@@ -1,9 +1,10 @@
 #include "VoiceRig.h"
+#include "support/EventWait.h"
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cmath>
+#include <future>
 
 TEST(CVoice, MaximalPitchAutomationRendersInBoundedTime)
 {
@@ -19,11 +20,10 @@ TEST(CVoice, MaximalPitchAutomationRendersInBoundedTime)
     l.Osc_Mode = 1;
     rig.pitchBend = 1.0f;
     rig.noteOn(127);
-    const auto started = std::chrono::steady_clock::now();
-    const auto out = rig.render(8192, 512, 1.0f, 1.0f, 1.0f);
-    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-    // A few milliseconds; a phase wrapped by repeated subtraction would never finish.
-    EXPECT_LT(seconds, 2.0);
+    // A phase wrapped by repeated subtraction would never finish.
+    std::vector<float> out;
+    auto rendered = std::async(std::launch::async, [&] { out = rig.render(8192, 512, 1.0f, 1.0f, 1.0f); });
+    ASSERT_EQ(rendered.wait_for(kHangDeadline), std::future_status::ready) << "the render never finished";
     EXPECT_TRUE(allFinite(out));
     EXPECT_TRUE(std::isfinite(rig.voice.osc1Phase) && rig.voice.osc1Phase >= 0.0f && rig.voice.osc1Phase < 6.2832f);
 }
