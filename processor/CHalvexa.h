@@ -40,7 +40,6 @@ class PresetManager;
 struct ExportTarget;
 
 class CHalvexa : public juce::AudioProcessor,
-                 public juce::VST3ClientExtensions,
                  public juce::ChangeBroadcaster,
                  public juce::Timer,
                  private LayerNoteSink,
@@ -103,10 +102,6 @@ public:
     void getCurrentProgramStateInformation(juce::MemoryBlock& dest) override;
     void setCurrentProgramStateInformation(const void* data, int size) override;
 
-    // juce::VST3ClientExtensions: the VST3 host's component handler, for reports made on the
-    // host's own thread (reportToHostBeforeReturning).
-    void setIComponentHandler(Steinberg::FUnknown* handler) override { hostEdits.attach(handler); }
-
     // Host parameters 0..455, read from and written to the current program and the bank globals;
     // the bank is their only store. The host reaches them through HostParameter objects; these
     // indexed calls are the processor's own accessors for the editor and the MIDI handler. They
@@ -123,8 +118,11 @@ public:
     void beginParameterGesture(int layer, int item, bool discrete);
     void endParameterGesture(int layer, int item, bool discrete);
 
-    using juce::AudioProcessor::addListener;
-    using juce::AudioProcessor::removeListener;
+    // The framework's listeners. JUCE's VST3 wrapper adds its edit controller when it connects and
+    // removes it in terminate(): through it the host's component handler hears the reports made on
+    // the host's own thread (reportToHostBeforeReturning, Vst3HostEdits).
+    void addListener(juce::AudioProcessorListener* listener) override;
+    void removeListener(juce::AudioProcessorListener* listener) override;
     void addListener(Listener* listener);
     void removeListener(Listener* listener);
     // Marks a parameter as changed, on any thread without a lock; the listeners hear of it from

@@ -307,6 +307,19 @@ void CHalvexa::sendChangedHostValuesToHandler()
     }
 }
 
+void CHalvexa::addListener(juce::AudioProcessorListener* listener)
+{
+    juce::AudioProcessor::addListener(listener);
+    hostEdits.listenerAdded(listener);
+}
+
+void CHalvexa::removeListener(juce::AudioProcessorListener* listener)
+{
+    // Forgotten first: the wrapper lets go of the host's handler once this has returned.
+    hostEdits.listenerRemoved(listener);
+    juce::AudioProcessor::removeListener(listener);
+}
+
 void CHalvexa::addListener(Listener* listener)
 {
     const juce::ScopedLock lock(listenerLock);

@@ -1,6 +1,6 @@
 #include "processor/Vst3HostEdits.h"
 
-#include <juce_core/juce_core.h>
+#include <juce_audio_processors/juce_audio_processors.h>
 
 #define JUCE_VST3HEADERS_INCLUDE_HEADERS_ONLY 1
 #include <juce_audio_processors/format_types/juce_VST3Headers.h>
@@ -24,33 +24,32 @@ struct AdoptedHandler
 };
 } // namespace
 
-Vst3HostEdits::~Vst3HostEdits()
+void Vst3HostEdits::listenerAdded(juce::AudioProcessorListener* listener)
 {
-    attach(nullptr);
-}
-
-void Vst3HostEdits::attach(Steinberg::FUnknown* unknown)
-{
-    Steinberg::Vst::IComponentHandler* found = nullptr;
-    // queryInterface counts the reference it hands out; that one is kept until replaced.
-    if (unknown != nullptr
-        && unknown->queryInterface(Steinberg::Vst::IComponentHandler_iid, reinterpret_cast<void**>(&found))
-               != Steinberg::kResultOk)
-        found = nullptr;
-    Steinberg::Vst::IComponentHandler* previous = nullptr;
+    // JUCE's wrapper controller is an SDK edit controller as well as a processor listener.
+    if (auto* added = dynamic_cast<Steinberg::Vst::EditController*>(listener))
     {
         const std::lock_guard<std::mutex> lock(mutex);
-        previous = handler;
-        handler = found;
+        controller = added;
+        controllerListener = listener;
     }
-    if (previous != nullptr)
-        previous->release();
+}
+
+void Vst3HostEdits::listenerRemoved(juce::AudioProcessorListener* listener)
+{
+    // Compared as the listener it was added as: the object may already be partly destroyed.
+    const std::lock_guard<std::mutex> lock(mutex);
+    if (listener != nullptr && listener == controllerListener)
+    {
+        controller = nullptr;
+        controllerListener = nullptr;
+    }
 }
 
 bool Vst3HostEdits::isAttached() const
 {
     const std::lock_guard<std::mutex> lock(mutex);
-    return handler != nullptr;
+    return controller != nullptr && controller->getComponentHandler() != nullptr;
 }
 
 bool Vst3HostEdits::performEdit(int parameterIndex, float value)
@@ -58,12 +57,18 @@ bool Vst3HostEdits::performEdit(int parameterIndex, float value)
     AdoptedHandler current;
     {
         const std::lock_guard<std::mutex> lock(mutex);
-        current.handler = handler;
+        current.handler = controller != nullptr ? controller->getComponentHandler() : nullptr;
         if (current.handler != nullptr)
             current.handler->addRef();
     }
-    return current.handler != nullptr
-        && current.handler->performEdit(parameterId(parameterIndex), double(value)) == Steinberg::kResultOk;
+    if (current.handler == nullptr)
+        return false;
+    const auto id = parameterId(parameterIndex);
+    if (current.handler->beginEdit(id) != Steinberg::kResultOk)
+        return false;
+    const bool taken = current.handler->performEdit(id, double(value)) == Steinberg::kResultOk;
+    current.handler->endEdit(id);
+    return taken;
 }
 
 uint32_t Vst3HostEdits::parameterId(int parameterIndex)

@@ -9,33 +9,46 @@
 // that replaces the program from its own thread (program parameter, state restore) calls the
 // controller on what is, for the plug-in, the host's UI thread, so the values can go back to its
 // handler on that same thread before the call returns, with nobody waiting for anything.
+//
+// The handler is the one the host has set on the wrapper's edit controller at the moment of the
+// edit. JUCE's wrapper hands the processor its handler only once, when it connects, and never
+// again: a host that sets its handler after connecting (the SDK's own hosting classes do) would
+// go unheard. What the wrapper does tell the processor is when its controller starts and stops
+// listening to it: it adds itself as a listener when it connects and removes itself first thing
+// in terminate(), before it lets go of the handler. So the controller is known from the one call
+// to the other, and its handler is asked for each edit; after terminate() the host's handler is
+// neither called nor held.
 
 #include <cstdint>
 #include <mutex>
 
-namespace Steinberg
+namespace Steinberg::Vst
 {
-class FUnknown;
-namespace Vst
+class EditController;
+} // namespace Steinberg::Vst
+
+namespace juce
 {
-class IComponentHandler;
-}
-} // namespace Steinberg
+class AudioProcessorListener;
+} // namespace juce
 
 class Vst3HostEdits
 {
 public:
     Vst3HostEdits() = default;
-    ~Vst3HostEdits();
     Vst3HostEdits(const Vst3HostEdits&) = delete;
     Vst3HostEdits& operator=(const Vst3HostEdits&) = delete;
 
-    // The host's component handler, as JUCE's wrapper hands it over (null forgets it).
-    void attach(Steinberg::FUnknown* handler);
+    // A listener the processor gained or lost; only a VST3 edit controller is of interest.
+    void listenerAdded(juce::AudioProcessorListener* listener);
+    void listenerRemoved(juce::AudioProcessorListener* listener);
+
+    // True while a controller listens and its host has given it a handler.
     bool isAttached() const;
 
-    // Sends one host parameter's new value (0..1) to the host. False without a handler or when
-    // the host refuses it.
+    // Sends one host parameter's new value (0..1) to the host as an edit of its own: beginEdit,
+    // performEdit and endEdit, as the SDK requires. False without a handler or when the host
+    // refuses it.
     bool performEdit(int parameterIndex, float value);
 
     // The VST3 parameter ID that JUCE 7's wrapper gives the parameter at this index (the processor's
@@ -43,6 +56,9 @@ public:
     static uint32_t parameterId(int parameterIndex);
 
 private:
+    // Held while the handler is taken from the controller (not while the host runs its code), so
+    // that terminate() cannot take the controller's handler away in between.
     mutable std::mutex mutex;
-    Steinberg::Vst::IComponentHandler* handler = nullptr;
+    Steinberg::Vst::EditController* controller = nullptr;
+    const juce::AudioProcessorListener* controllerListener = nullptr;  // the same object
 };

@@ -1,15 +1,13 @@
 // A VST3 host that replaces the program from its own thread hears the new values through its
-// component handler before its call returns, with no message dispatched; and a value that the
-// wrapper hands back while it is being reported never overwrites a newer one.
+// component handler before its call returns, as whole edits, with no message dispatched, whenever
+// it set the handler, and not after the controller has terminated; and a value that the wrapper
+// hands back while it is being reported never overwrites a newer one.
 
 #include "processor/CHalvexa.h"
 #include "processor/HostParameterTable.h"
 #include "processor/Vst3HostEdits.h"
+#include "support/RecordingComponentHandler.h"
 #include "support/TestHome.h"
-
-#define JUCE_VST3HEADERS_INCLUDE_HEADERS_ONLY 1
-#include <juce_audio_processors/format_types/juce_VST3Headers.h>
-#undef JUCE_VST3HEADERS_INCLUDE_HEADERS_ONLY
 
 #include <gtest/gtest.h>
 
@@ -26,39 +24,34 @@
 
 namespace
 {
-// Records what the plug-in tells its host, as a host's component handler.
-class RecordingHandler final : public Steinberg::Vst::IComponentHandler
+// What JUCE 7.0.5's VST3 wrapper does with its edit controller, as far as the processor can tell:
+// when it connects, it hands the processor the handler the host has set so far (through
+// juce::VST3ClientExtensions, if the processor is one) and starts listening to the processor; in
+// terminate() it stops listening before it lets go of the handler. The host may set the handler at
+// any time.
+class WrapperController final : public Steinberg::Vst::EditController, public juce::AudioProcessorListener
 {
 public:
-    Steinberg::tresult PLUGIN_API queryInterface(const Steinberg::TUID wanted, void** object) override
-    {
-        if (std::memcmp(wanted, Steinberg::Vst::IComponentHandler_iid, sizeof(Steinberg::TUID)) == 0
-            || std::memcmp(wanted, Steinberg::FUnknown_iid, sizeof(Steinberg::TUID)) == 0)
-        {
-            addRef();
-            *object = this;
-            return Steinberg::kResultOk;
-        }
-        *object = nullptr;
-        return Steinberg::kNoInterface;
-    }
-    Steinberg::uint32 PLUGIN_API addRef() override { return Steinberg::uint32(++references); }
-    Steinberg::uint32 PLUGIN_API release() override { return Steinberg::uint32(--references); }
-    Steinberg::tresult PLUGIN_API beginEdit(Steinberg::Vst::ParamID) override { return Steinberg::kResultOk; }
-    Steinberg::tresult PLUGIN_API performEdit(Steinberg::Vst::ParamID id, Steinberg::Vst::ParamValue value) override
-    {
-        const std::lock_guard<std::mutex> lock(mutex);
-        edits[id] = value;
-        ++editCount;
-        return Steinberg::kResultOk;
-    }
-    Steinberg::tresult PLUGIN_API endEdit(Steinberg::Vst::ParamID) override { return Steinberg::kResultOk; }
-    Steinberg::tresult PLUGIN_API restartComponent(Steinberg::int32) override { return Steinberg::kResultOk; }
+    explicit WrapperController(CHalvexa& processor) : synth(processor) {}
 
-    std::mutex mutex;
-    std::map<Steinberg::Vst::ParamID, double> edits;
-    int editCount = 0;
-    std::atomic<int> references { 1 };
+    void connect()
+    {
+        if (auto* extensions = dynamic_cast<juce::VST3ClientExtensions*>(&synth))
+            extensions->setIComponentHandler(getComponentHandler());
+        synth.addListener(this);
+    }
+
+    Steinberg::tresult PLUGIN_API terminate() override
+    {
+        synth.removeListener(this);
+        return Steinberg::Vst::EditController::terminate();
+    }
+
+    void audioProcessorParameterChanged(juce::AudioProcessor*, int, float) override {}
+    void audioProcessorChanged(juce::AudioProcessor*, const ChangeDetails&) override {}
+
+private:
+    CHalvexa& synth;
 };
 
 // Runs a host call on a thread of its own, as a host with no editor open does: the processor's
@@ -110,58 +103,80 @@ TEST(Vst3HostEdits, ParameterIdsAreTheHashesOfTheIndexTexts)
 
 TEST(Vst3HostEdits, AProgramReplacedOnAHostThreadReachesTheHandlerBeforeTheCallReturns)
 {
-    ScopedTestHome home;
-    juce::MessageManager::getInstance();
-    RecordingHandler handler;
-    const auto processor = vst3Processor();
-    auto& synth = *processor;
-    synth.setIComponentHandler(&handler);
+    // Program call, program call with a state save, and state restore, each made on a host thread
+    // of its own with no message dispatched: every value that changed has reached the handler on
+    // that thread, as a whole edit, when the call returns. Also when the host sets its handler
+    // only after the controller has connected (the SDK's hosting classes do), which JUCE's wrapper
+    // never passes on. Once the controller has terminated, the handler is neither held nor called.
+    for (const bool handlerBeforeConnect : { true, false })
+    {
+        SCOPED_TRACE(handlerBeforeConnect ? "handler set before connecting" : "handler set after connecting");
+        ScopedTestHome home;
+        juce::MessageManager::getInstance();
+        RecordingComponentHandler handler;
+        const auto processor = vst3Processor();
+        auto& synth = *processor;
+        WrapperController controller(synth);
+        if (handlerBeforeConnect)
+            controller.setComponentHandler(&handler);
+        controller.connect();
+        if (!handlerBeforeConnect)
+            controller.setComponentHandler(&handler);
 
-    struct Step
-    {
-        const char* what;
-        std::function<void()> call;
-    };
-    juce::MemoryBlock stateOfProgram3;
-    const std::vector<Step> steps {
-        { "program change", [&] { synth.setCurrentProgram(5); } },
-        { "state save of program 3", [&] {
-              synth.setCurrentProgram(3);
-              synth.getStateInformation(stateOfProgram3);
-              synth.setCurrentProgram(12);
-          } },
-        { "state restore", [&] { synth.setStateInformation(stateOfProgram3.getData(), int(stateOfProgram3.getSize())); } },
-    };
-    for (const auto& step : steps)
-    {
-        const auto before = valuesOf(synth);
+        struct Step
         {
+            const char* what;
+            std::function<void()> call;
+        };
+        juce::MemoryBlock stateOfProgram3;
+        const std::vector<Step> steps {
+            { "program change", [&] { synth.setCurrentProgram(5); } },
+            { "state save of program 3", [&] {
+                  synth.setCurrentProgram(3);
+                  synth.getStateInformation(stateOfProgram3);
+                  synth.setCurrentProgram(12);
+              } },
+            { "state restore", [&] { synth.setStateInformation(stateOfProgram3.getData(), int(stateOfProgram3.getSize())); } },
+        };
+        for (const auto& step : steps)
+        {
+            const auto before = valuesOf(synth);
+            handler.clearEdits();
+            std::thread::id hostThread;
+            onHostThread([&] {
+                hostThread = std::this_thread::get_id();
+                step.call();
+            });
+            const auto after = valuesOf(synth);
+            EXPECT_EQ(handler.faultsOn(hostThread), std::vector<std::string>()) << step.what;
+            EXPECT_EQ(handler.unfinishedEdits(hostThread), 0) << step.what;
             const std::lock_guard<std::mutex> lock(handler.mutex);
-            handler.edits.clear();
-        }
-        onHostThread(step.call);
-        const auto after = valuesOf(synth);
-        const std::lock_guard<std::mutex> lock(handler.mutex);
-        int changed = 0;
-        for (int i = 0; i < kNumHostParameters; ++i)
-        {
-            const auto edit = handler.edits.find(Vst3HostEdits::parameterId(i));
-            if (after[size_t(i)] != before[size_t(i)])
+            int changed = 0;
+            for (int i = 0; i < kNumHostParameters; ++i)
             {
-                ++changed;
-                EXPECT_NE(edit, handler.edits.end()) << step.what << ": " << synth.getParameters()[i]->getName(64) << " went from "
-                                                  << before[size_t(i)] << " to " << after[size_t(i)] << " untold";
+                const auto edit = handler.edits.find(Vst3HostEdits::parameterId(i));
+                if (after[size_t(i)] != before[size_t(i)])
+                {
+                    ++changed;
+                    EXPECT_NE(edit, handler.edits.end()) << step.what << ": " << synth.getParameters()[i]->getName(64)
+                                                      << " went from " << before[size_t(i)] << " to " << after[size_t(i)] << " untold";
+                }
+                if (edit != handler.edits.end())
+                {
+                    EXPECT_EQ(float(edit->second.value), after[size_t(i)]) << step.what << ": parameter " << i;
+                    EXPECT_EQ(edit->second.thread, hostThread) << step.what << ": parameter " << i;
+                }
             }
-            if (edit != handler.edits.end())
-            {
-                EXPECT_EQ(float(edit->second), after[size_t(i)]) << step.what << ": parameter " << i;
-            }
+            EXPECT_GT(changed, 0) << step.what;
         }
-        EXPECT_GT(changed, 0) << step.what;
+        EXPECT_EQ(synth.getCurrentProgram(), 3);
+
+        controller.terminate();
+        EXPECT_EQ(handler.references.load(), 1) << "the handler is given back at terminate()";
+        handler.clearEdits();
+        onHostThread([&] { synth.setCurrentProgram(7); });
+        EXPECT_EQ(handler.editCount, 0) << "the handler is not called after terminate()";
     }
-    EXPECT_EQ(synth.getCurrentProgram(), 3);
-    synth.setIComponentHandler(nullptr);
-    EXPECT_EQ(handler.references.load(), 1) << "the handler's reference is given back";
 }
 
 TEST(Vst3HostEdits, AReportHandedBackAfterTheHostWroteANewerValueChangesNothing)
