@@ -4,17 +4,25 @@
 // JUCE's VST3 host keeps a value that the plug-in reports from a thread other than the host's own
 // message thread, and hands it back to the controller on its next timer tick. When a state restore
 // on the host's thread falls in between (a host that hands over a queued program change as it
-// restores a state is enough: the program's values are reported while the restore waits), that
+// restores a state is enough: the program's values are reported while the restore runs), that
 // tick brings the replaced program's value after the restored one and would overwrite it, in the
 // restored program itself. The restore's own report cannot overtake it: a wrapper passes nothing
 // on while it restores a state.
 //
-// Decided by order alone: a value reported and not yet handed back is pending; a restore arms
-// every pending value; the first value the host then hands over for an armed parameter is an
+// Decided by order alone: a value reported and not yet handed back may still come back; a restore
+// arms every such value; the first value the host then hands over for an armed parameter is an
 // echo if it is exactly the armed value and no longer the current one. Anything the host hands
-// over ends the watch on that parameter: what follows it is the host's own. A state save ends
-// every watch, since hosts hand over what they queued before they save (JUCE's flushes its queue
-// first). Lock-free, any thread (a host may hand values over on its audio thread).
+// over ends the watch on that parameter: what follows it is the host's own.
+//
+// Every watch also ends at a host event after which nothing reported earlier can come back:
+// - a state save: hosts hand over what they queued before they save (JUCE's flushes its queue);
+// - the end of the second process call that begins after the report: a host passes what it has
+//   queued to the processor with its next process call, and the first call that begins after the
+//   report may have taken its values just before it.
+// So a host that writes the armed value itself later is heard.
+//
+// Lock-free, any thread (a host may hand values over on its audio thread); the process calls come
+// one at a time.
 
 #include <atomic>
 #include <cstdint>
@@ -35,40 +43,58 @@ public:
             return;
         auto& slot = slots[size_t(index)];
         slot.reportedValue.store(value, std::memory_order_relaxed);
-        // An armed value stays armed: the restore's own report does not take the echo's place in
-        // the host's queue (a wrapper passes nothing on while it restores).
-        int idle = kIdle;
-        slot.state.compare_exchange_strong(idle, kPending, std::memory_order_acq_rel);
+        slot.reportedIn.store(epoch.load(std::memory_order_acquire), std::memory_order_relaxed);
+        slot.awaited.store(true, std::memory_order_release);
     }
 
-    // A state restore replaces the values: every report still pending may come back.
+    // A state restore replaces the values: every report that may still come back is watched. An
+    // armed value stays armed: the restore's own report does not take the echo's place in the
+    // host's queue (a wrapper passes nothing on while it restores).
     void restoreBegins()
     {
         for (int index = 0; index < count; ++index)
         {
             auto& slot = slots[size_t(index)];
-            int expected = kPending;
-            if (slot.state.load(std::memory_order_acquire) == kPending)
-            {
-                slot.armedValue.store(slot.reportedValue.load(std::memory_order_relaxed), std::memory_order_relaxed);
-                slot.state.compare_exchange_strong(expected, kArmed, std::memory_order_acq_rel);
-            }
+            if (slot.armed.load(std::memory_order_acquire) && !isSettled(slot.armedIn.load(std::memory_order_relaxed)))
+                continue;
+            const uint64_t reportedIn = slot.reportedIn.load(std::memory_order_relaxed);
+            if (!slot.awaited.load(std::memory_order_acquire) || isSettled(reportedIn))
+                continue;
+            slot.armedValue.store(slot.reportedValue.load(std::memory_order_relaxed), std::memory_order_relaxed);
+            slot.armedIn.store(reportedIn, std::memory_order_relaxed);
+            slot.armed.store(true, std::memory_order_release);
         }
     }
 
     // The host has handed over everything it had queued (it saves the state): nothing can echo.
-    void hostHasSettled()
+    void hostHasSettled() { settleThrough(epoch.fetch_add(1, std::memory_order_acq_rel)); }
+
+    // One host process call, from its start to its end; what was reported before the previous call
+    // began has come back by the time this one ends.
+    class ProcessCall
     {
-        for (int index = 0; index < count; ++index)
-            slots[size_t(index)].state.store(kIdle, std::memory_order_release);
-    }
+    public:
+        explicit ProcessCall(HostEchoGuard& guard)
+            : owner(guard),
+              previousBegan(guard.lastProcessBegan.exchange(guard.epoch.fetch_add(1, std::memory_order_acq_rel),
+                                                            std::memory_order_relaxed))
+        {
+        }
+        ~ProcessCall() { owner.settleThrough(previousBegan); }
+        ProcessCall(const ProcessCall&) = delete;
+        ProcessCall& operator=(const ProcessCall&) = delete;
+
+    private:
+        HostEchoGuard& owner;
+        const uint64_t previousBegan;
+    };
 
     // A value reported for parameter `index` came straight back while it was being reported (a
     // wrapper's own copy taking it): the host holds it, so whatever it queued before is gone.
     void reportHandedBack(int index)
     {
         if (isIndex(index))
-            slots[size_t(index)].state.store(kIdle, std::memory_order_release);
+            endWatch(slots[size_t(index)]);
     }
 
     // True if `value`, handed over by the host for parameter `index` whose value is now `current`,
@@ -78,25 +104,47 @@ public:
         if (!isIndex(index))
             return false;
         auto& slot = slots[size_t(index)];
-        if (slot.state.exchange(kIdle, std::memory_order_acq_rel) != kArmed)
+        if (!endWatch(slot) || isSettled(slot.armedIn.load(std::memory_order_relaxed)))
             return false;
         return value == slot.armedValue.load(std::memory_order_relaxed) && value != current;
     }
 
 private:
-    static constexpr int kIdle = 0;
-    static constexpr int kPending = 1;
-    static constexpr int kArmed = 2;
-
     struct Slot
     {
         std::atomic<float> reportedValue { 0.0f };
+        std::atomic<uint64_t> reportedIn { 0 };  // the epoch of the last report
+        std::atomic<bool> awaited { false };     // reported and not handed back since
         std::atomic<float> armedValue { 0.0f };
-        std::atomic<int> state { kIdle };
+        std::atomic<uint64_t> armedIn { 0 };     // the epoch of the armed report
+        std::atomic<bool> armed { false };
     };
 
     bool isIndex(int index) const { return index >= 0 && index < count; }
 
+    bool isSettled(uint64_t reportedIn) const { return reportedIn <= settled.load(std::memory_order_acquire); }
+
+    // Reports made in `reportedEpoch` or before cannot come back any more.
+    void settleThrough(uint64_t reportedEpoch)
+    {
+        uint64_t known = settled.load(std::memory_order_relaxed);
+        while (known < reportedEpoch && !settled.compare_exchange_weak(known, reportedEpoch, std::memory_order_acq_rel))
+        {
+        }
+    }
+
+    // The host handed something over for the slot: nothing before it is awaited. True if it was armed.
+    static bool endWatch(Slot& slot)
+    {
+        slot.awaited.store(false, std::memory_order_release);
+        return slot.armed.exchange(false, std::memory_order_acq_rel);
+    }
+
     const int count;
     std::unique_ptr<Slot[]> slots;
+    // Counts the host's process calls and state saves; a report belongs to the epoch it was made in.
+    std::atomic<uint64_t> epoch { 1 };
+    // Reports of this epoch and before have come back, or never will.
+    std::atomic<uint64_t> settled { 0 };
+    std::atomic<uint64_t> lastProcessBegan { 0 };
 };

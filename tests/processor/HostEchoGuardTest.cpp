@@ -1,56 +1,73 @@
-// A value reported and then replaced by a state restore is recognised when the host hands it back;
-// anything else the host hands over passes, whenever it comes, and its own value ends the watch.
+// A value reported and then replaced by a state restore is recognised when the host hands it back,
+// until the host has handed back what it queued (two process calls, or a state save); anything else
+// the host hands over passes, and its own value ends the watch.
 
+#include "processor/CHalvexa.h"
 #include "processor/HostEchoGuard.h"
+#include "processor/HostParameterTable.h"
+#include "support/TestHome.h"
 
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <string>
+#include <thread>
+
 namespace
 {
-// What happens to parameter 2, in this order: a report of 0.8, a value handed over before the
-// restore, the restore, a state save, and then the value handed over.
+// What happens to parameter 2 before the host hands over `handedOver` while it plays `current`,
+// one letter an event: R the host is told 0.8, B it hands 0.8 back, E a wrapper's copy takes the
+// report straight back, X a state restore, S a state save, ( and ) a process call's start and end.
 struct EchoCase
 {
     const char* what;
-    bool reported;
-    bool handedBackBefore;  // the host hands 0.8 back before the restore
-    bool cameStraightBack;  // a wrapper's copy took 0.8 while it was being reported
-    bool restored;
-    bool savedAfter;        // a state save after the restore
+    const char* events;
     float handedOver;
     float current;
     bool stale;
 };
 
 const EchoCase kCases[] = {
-    { "the reported value after a restore", true, false, false, true, false, 0.8f, 0.03f, true },
-    { "a value of the host's own", true, false, false, true, false, 0.5f, 0.03f, false },
-    { "the reported value that still plays", true, false, false, true, false, 0.8f, 0.8f, false },
-    { "no restore since the report", true, false, false, false, false, 0.8f, 0.03f, false },
-    { "the report came back before the restore", true, true, false, true, false, 0.8f, 0.03f, false },
-    { "a state save after the restore", true, false, false, true, true, 0.8f, 0.03f, false },
-    { "the report came straight back", true, false, true, true, false, 0.8f, 0.03f, false },
-    { "never reported", false, false, false, true, false, 0.0f, 0.03f, false },
+    { "the reported value after a restore", "RX", 0.8f, 0.03f, true },
+    { "a value of the host's own", "RX", 0.5f, 0.03f, false },
+    { "the reported value that still plays", "RX", 0.8f, 0.8f, false },
+    { "no restore since the report", "R", 0.8f, 0.03f, false },
+    { "the report came back before the restore", "RBX", 0.8f, 0.03f, false },
+    { "the report came straight back", "REX", 0.8f, 0.03f, false },
+    { "never reported", "X", 0.0f, 0.03f, false },
+    { "a state save after the restore", "RXS", 0.8f, 0.03f, false },
+    { "a state save before the restore", "RSX", 0.8f, 0.03f, false },
+    { "one process call after the restore", "RX()", 0.8f, 0.03f, true },
+    { "two process calls after the restore", "RX()()", 0.8f, 0.03f, false },
+    { "two process calls before the restore", "R()()X", 0.8f, 0.03f, false },
+    { "reported during a process call, one more after the restore", "(R)X()", 0.8f, 0.03f, true },
+    { "reported during a process call, two more after the restore", "(R)X()()", 0.8f, 0.03f, false },
 };
+
+void play(HostEchoGuard& guard, const std::string& events)
+{
+    std::unique_ptr<HostEchoGuard::ProcessCall> call;
+    for (const char event : events)
+        switch (event)
+        {
+            case 'R': guard.reported(2, 0.8f); break;
+            case 'B': EXPECT_FALSE(guard.isStaleEcho(2, 0.8f, 0.8f)); break;
+            case 'E': guard.reportHandedBack(2); break;
+            case 'X': guard.restoreBegins(); break;
+            case 'S': guard.hostHasSettled(); break;
+            case '(': call = std::make_unique<HostEchoGuard::ProcessCall>(guard); break;
+            case ')': call.reset(); break;
+            default: ADD_FAILURE() << "unknown event " << event;
+        }
+}
 } // namespace
 
-TEST(HostEchoGuard, RecognisesOnlyAReportedValueThatARestoreReplaced)
+TEST(HostEchoGuard, RecognisesOnlyAReportedValueThatARestoreReplacedUntilTheHostHasHandedItBack)
 {
     for (const auto& c : kCases)
     {
         HostEchoGuard guard(4);
-        if (c.reported)
-            guard.reported(2, 0.8f);
-        if (c.handedBackBefore)
-        {
-            EXPECT_FALSE(guard.isStaleEcho(2, 0.8f, 0.8f)) << c.what;
-        }
-        if (c.cameStraightBack)
-            guard.reportHandedBack(2);
-        if (c.restored)
-            guard.restoreBegins();
-        if (c.savedAfter)
-            guard.hostHasSettled();
+        play(guard, c.events);
         EXPECT_EQ(guard.isStaleEcho(2, c.handedOver, c.current), c.stale) << c.what;
         // Other parameters are never affected.
         EXPECT_FALSE(guard.isStaleEcho(1, 0.8f, 0.03f)) << c.what;
@@ -88,4 +105,70 @@ TEST(HostEchoGuard, TheFirstValueHandedOverEndsTheWatch)
     guard.restoreBegins();
     EXPECT_FALSE(guard.isStaleEcho(-1, 0.5f, 0.0f));
     EXPECT_FALSE(guard.isStaleEcho(1, 0.5f, 0.0f));
+}
+
+TEST(HostEchoGuard, AHostWriteOfTheReplacedValueIsTakenOnceTheHostHasHandedBackWhatItQueued)
+{
+    // Through the processor: the message thread tells the host program 5's values, a restore brings
+    // program 0 back, and the host then writes program 5's value of a parameter. Right after the
+    // restore that is the echo of the report and changes nothing; after two process calls, or a
+    // state save, it is the host's own write and is taken.
+    struct HostWriteCase
+    {
+        const char* what;
+        int blocks;
+        bool save;
+        bool taken;
+    };
+    const HostWriteCase cases[] = {
+        { "right after the restore", 0, false, false },
+        { "after one process call", 1, false, false },
+        { "after two process calls", 2, false, true },
+        { "after a state save", 0, true, true },
+    };
+    for (const auto& c : cases)
+    {
+        ScopedTestHome home;
+        juce::MessageManager::getInstance();
+        juce::AudioProcessor::setTypeOfNextNewPlugin(juce::AudioProcessor::wrapperType_VST3);
+        CHalvexa synth(juce::AudioProcessor::wrapperType_VST3, juce::PluginHostType::UnknownHost);
+        juce::AudioProcessor::setTypeOfNextNewPlugin(juce::AudioProcessor::wrapperType_Undefined);
+        synth.prepareToPlay(44100.0, 256);
+        const auto& params = synth.getParameters();
+
+        juce::MemoryBlock programZero;
+        synth.getStateInformation(programZero);
+        std::vector<float> zeroValues;
+        for (int i = 0; i < kNumHostParameters; ++i)
+            zeroValues.push_back(params[i]->getValue());
+
+        // The host's program call, on its own thread with no handler: the message thread reports.
+        std::thread([&] { synth.setCurrentProgram(5); }).join();
+        synth.dispatchPendingMessages();
+        int target = -1;
+        for (int i = 0; i < kNumHostParameters && target < 0; ++i)
+            if (params[i]->isAutomatable() && params[i]->getValue() != zeroValues[size_t(i)])
+                target = i;
+        ASSERT_GE(target, 0);
+        const float programFiveValue = params[target]->getValue();
+
+        std::thread([&] { synth.setStateInformation(programZero.getData(), int(programZero.getSize())); }).join();
+        ASSERT_EQ(params[target]->getValue(), zeroValues[size_t(target)]) << c.what;
+        juce::AudioBuffer<float> buffer(synth.getTotalNumOutputChannels(), 256);
+        for (int block = 0; block < c.blocks; ++block)
+        {
+            juce::MidiBuffer midi;
+            synth.processBlock(buffer, midi);
+        }
+        if (c.save)
+        {
+            juce::MemoryBlock saved;
+            synth.getStateInformation(saved);
+        }
+
+        params[target]->setValue(programFiveValue);
+        EXPECT_EQ(params[target]->getValue(), c.taken ? programFiveValue : zeroValues[size_t(target)])
+            << c.what << ": " << params[target]->getName(64);
+        synth.releaseResources();
+    }
 }
