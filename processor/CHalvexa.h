@@ -394,6 +394,9 @@ private:
     // Program thread, after a MIDI program change or bank select: the host hears the program that
     // plays and its values, the listeners and the editor are told.
     void reportProgramFromBackground();
+    // Host thread, before a state or program is saved: what earlier blocks asked the program
+    // thread for (a bank, a program's waves, a wave choice) is let finish and its values reported.
+    void finishAudioRequests();
     // Takes the host's view of every parameter to be the current values (end of construction).
     void rememberHostValues();
     float hostParameterValue(int index) const;

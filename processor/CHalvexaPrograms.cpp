@@ -522,10 +522,24 @@ void CHalvexa::selectLayerWaveBank(CProgram& program, int layer, int n)
 
 // ---- state chunks --------------------------------------------------------------------------
 
+void CHalvexa::finishAudioRequests()
+{
+    // The host sent those events in blocks that have returned, so what it saves now holds what
+    // they asked for: a MIDI bank select saved before its bank is in would be saved as the old
+    // bank and then change under the host's copy. The wait ends early behind a PAD render, whose
+    // set is swapped in later without changing a value. The host hears the values before it reads
+    // its own copy of them beside the saved state.
+    if (programQueue->isIdle())
+        return;
+    programQueue->runAndWait([] {});
+    reportToHostBeforeReturning();
+}
+
 void CHalvexa::getStateInformation(juce::MemoryBlock& dest)
 {
     // Hosts hand over what they queued before they save: nothing they hand over later is an echo.
     hostEchoGuard->hostHasSettled();
+    finishAudioRequests();
     const auto name = utf8Prefix(processWide().currentBankName.get(), kMaxStateNameBytes);
     // Zeroed here, so its pages are in place before the copy under the render lock; the bank is
     // copied straight into the state (every byte of it is written).
@@ -599,6 +613,7 @@ void CHalvexa::setStateInformation(const void* data, int sizeInBytes)
 
 void CHalvexa::getCurrentProgramStateInformation(juce::MemoryBlock& dest)
 {
+    finishAudioRequests();
     dest.setSize(kChunkSize, true);
     auto* bytes = static_cast<uint8_t*>(dest.getData());
     CProgram program;

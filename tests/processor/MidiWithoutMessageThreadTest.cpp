@@ -67,6 +67,22 @@ std::string nameOf(const char (&field)[kNameLength])
 {
     return readFixedName(field);
 }
+
+// Banks "A.fxb" and "B.fxb" in the data folder, their programs named A0.., B0.., so a processor
+// starts in bank A.
+void writeBanksAAndB(ScopedTestHome& home)
+{
+    const auto banks = home.dataFolder().getChildFile("Banks");
+    banks.createDirectory();
+    for (const char* name : { "A.fxb", "B.fxb" })
+    {
+        auto bank = std::make_unique<CProgramBank>();
+        initBank(*bank);
+        for (int p = 0; p < kNumPrograms; ++p)
+            writeFixedName(bank->programs[p].name, std::string(name).substr(0, 1) + std::to_string(p), false);
+        ASSERT_EQ(writeBankFile(banks.getChildFile(name), *bank), PatchFileResult::ok);
+    }
+}
 } // namespace
 
 TEST(MidiWithoutMessageThread, AProgramChangeSoundsItsWaves)
@@ -93,16 +109,7 @@ TEST(MidiWithoutMessageThread, AProgramChangeSoundsItsWaves)
 TEST(MidiWithoutMessageThread, BankSelectLoadsAtOnceAndTheNextProgramIsChosenInIt)
 {
     ScopedTestHome home;
-    const auto banks = home.dataFolder().getChildFile("Banks");
-    banks.createDirectory();
-    for (const char* name : { "A.fxb", "B.fxb" })
-    {
-        auto bank = std::make_unique<CProgramBank>();
-        initBank(*bank);
-        for (int p = 0; p < kNumPrograms; ++p)
-            writeFixedName(bank->programs[p].name, std::string(name).substr(0, 1) + std::to_string(p), false);
-        ASSERT_EQ(writeBankFile(banks.getChildFile(name), *bank), PatchFileResult::ok);
-    }
+    writeBanksAAndB(home);
     auto synth = preparedSynth();
     ASSERT_EQ(nameOf(synth->getCurrentProgramRecord().name), "A0");
 
@@ -123,6 +130,41 @@ TEST(MidiWithoutMessageThread, BankSelectLoadsAtOnceAndTheNextProgramIsChosenInI
     EXPECT_EQ(synth->getCurrentProgram(), 7);
     synth->waitForWaveLoads();
     EXPECT_EQ(nameOf(synth->getCurrentProgramRecord().name), "B7");
+}
+
+TEST(MidiWithoutMessageThread, AStateSavedAfterABankSelectHoldsTheNewBank)
+{
+    // The host saves the state, or the program, right after the block that selected bank B: what
+    // it saves is bank B's program 5 (the number chosen last), though the bank loads on the
+    // program thread.
+    ScopedTestHome home;
+    writeBanksAAndB(home);
+    for (const bool wholeState : { true, false })
+    {
+        SCOPED_TRACE(wholeState ? "state" : "program");
+        auto synth = preparedSynth();
+        ASSERT_EQ(nameOf(synth->getCurrentProgramRecord().name), "A0");
+        synth->setCurrentProgram(5);
+        juce::MidiBuffer select;
+        select.addEvent(juce::MidiMessage::controllerEvent(1, 0, 1), 0);
+        process(*synth, select);
+
+        juce::MemoryBlock saved;
+        if (wholeState)
+            synth->getStateInformation(saved);
+        else
+            synth->getCurrentProgramStateInformation(saved);
+        auto reader = preparedSynth();
+        if (wholeState)
+            reader->setStateInformation(saved.getData(), int(saved.getSize()));
+        else
+            reader->setCurrentProgramStateInformation(saved.getData(), int(saved.getSize()));
+        if (wholeState)
+        {
+            EXPECT_EQ(reader->getCurrentProgram(), 5);
+        }
+        EXPECT_EQ(nameOf(reader->getCurrentProgramRecord().name), "B5");
+    }
 }
 
 TEST(MidiWithoutMessageThread, TwoProcessorsBuiltAtOnceBothSoundFromTheFirstBlock)

@@ -3,6 +3,8 @@
 // it set the handler, and not after the controller has terminated; and a value that the wrapper
 // hands back while it is being reported never overwrites a newer one.
 
+#include "core/bank/ProgramBankOps.h"
+#include "patches/ProgramFiles.h"
 #include "processor/CHalvexa.h"
 #include "processor/HostParameterTable.h"
 #include "processor/Vst3HostEdits.h"
@@ -103,11 +105,12 @@ TEST(Vst3HostEdits, ParameterIdsAreTheHashesOfTheIndexTexts)
 
 TEST(Vst3HostEdits, AProgramReplacedOnAHostThreadReachesTheHandlerBeforeTheCallReturns)
 {
-    // Program call, program call with a state save, and state restore, each made on a host thread
-    // of its own with no message dispatched: every value that changed has reached the handler on
-    // that thread, as a whole edit, when the call returns. Also when the host sets its handler
-    // only after the controller has connected (the SDK's hosting classes do), which JUCE's wrapper
-    // never passes on. Once the controller has terminated, the handler is neither held nor called.
+    // Program call, program call with a state save, state restore, and a state save right after a
+    // MIDI bank select, each made on a host thread of its own with no message dispatched: every
+    // value that changed has reached the handler on that thread, as a whole edit, when the call
+    // returns. Also when the host sets its handler only after the controller has connected (the
+    // SDK's hosting classes do), which JUCE's wrapper never passes on. Once the controller has
+    // terminated, the handler is neither held nor called.
     for (const bool handlerBeforeConnect : { true, false })
     {
         SCOPED_TRACE(handlerBeforeConnect ? "handler set before connecting" : "handler set after connecting");
@@ -128,18 +131,8 @@ TEST(Vst3HostEdits, AProgramReplacedOnAHostThreadReachesTheHandlerBeforeTheCallR
             const char* what;
             std::function<void()> call;
         };
-        juce::MemoryBlock stateOfProgram3;
-        const std::vector<Step> steps {
-            { "program change", [&] { synth.setCurrentProgram(5); } },
-            { "state save of program 3", [&] {
-                  synth.setCurrentProgram(3);
-                  synth.getStateInformation(stateOfProgram3);
-                  synth.setCurrentProgram(12);
-              } },
-            { "state restore", [&] { synth.setStateInformation(stateOfProgram3.getData(), int(stateOfProgram3.getSize())); } },
-        };
-        for (const auto& step : steps)
-        {
+        // Every value that changed in the call has reached the handler on the call's thread.
+        const auto check = [&](const Step& step) {
             const auto before = valuesOf(synth);
             handler.clearEdits();
             std::thread::id hostThread;
@@ -168,8 +161,39 @@ TEST(Vst3HostEdits, AProgramReplacedOnAHostThreadReachesTheHandlerBeforeTheCallR
                 }
             }
             EXPECT_GT(changed, 0) << step.what;
-        }
+        };
+        juce::MemoryBlock stateOfProgram3;
+        const std::vector<Step> steps {
+            { "program change", [&] { synth.setCurrentProgram(5); } },
+            { "state save of program 3", [&] {
+                  synth.setCurrentProgram(3);
+                  synth.getStateInformation(stateOfProgram3);
+                  synth.setCurrentProgram(12);
+              } },
+            { "state restore", [&] { synth.setStateInformation(stateOfProgram3.getData(), int(stateOfProgram3.getSize())); } },
+        };
+        for (const auto& step : steps)
+            check(step);
         EXPECT_EQ(synth.getCurrentProgram(), 3);
+
+        // A block that selects a second bank by MIDI, and the state saved right after it: the
+        // new bank's values, loaded on the program thread, reach the handler before the save returns.
+        auto initialised = std::make_unique<CProgramBank>();
+        initBank(*initialised);
+        ASSERT_EQ(writeBankFile(home.dataFolder().getChildFile("Banks/Zed.fxb"), *initialised), PatchFileResult::ok);
+        synth.rescanBanks();
+        synth.prepareToPlay(44100.0, 256);
+        check({ "state save right after a MIDI bank select", [&] {
+                   juce::AudioBuffer<float> buffer(synth.getTotalNumOutputChannels(), 256);
+                   juce::MidiBuffer midi;
+                   midi.addEvent(juce::MidiMessage::controllerEvent(1, 0, 1), 0);
+                   synth.processBlock(buffer, midi);
+                   juce::MemoryBlock saved;
+                   synth.getStateInformation(saved);
+               } });
+        EXPECT_EQ(int(synth.currentBank), 1);
+        EXPECT_EQ(synth.getCurrentProgram(), 3);
+        synth.releaseResources();
 
         controller.terminate();
         EXPECT_EQ(handler.references.load(), 1) << "the handler is given back at terminate()";
