@@ -24,7 +24,6 @@ void CHalvexa::prepareBlockBuffers(int maxHostBlock)
 void CHalvexa::processBlock(juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
 {
     juce::ScopedNoDenormals noDenormals;
-    const HostEchoGuard::ProcessCall hostProcessCall(*hostEchoGuard);
 
     if (auto* host = getPlayHead())
         if (const auto position = host->getPosition())

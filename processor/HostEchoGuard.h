@@ -14,15 +14,13 @@
 // echo if it is exactly the armed value and no longer the current one. Anything the host hands
 // over ends the watch on that parameter: what follows it is the host's own.
 //
-// Every watch also ends at a host event after which nothing reported earlier can come back:
-// - a state save: hosts hand over what they queued before they save (JUCE's flushes its queue);
-// - the end of the second process call that begins after the report: a host passes what it has
-//   queued to the processor with its next process call, and the first call that begins after the
-//   report may have taken its values just before it.
-// So a host that writes the armed value itself later is heard.
+// Every watch also ends at a state save, the host event after which nothing reported earlier can
+// come back: hosts hand over what they queued before they save (JUCE's flushes its queue), so a
+// host that writes the armed value itself after a save is heard. Process calls end nothing: JUCE's
+// host hands a queued value back on its own timer, and runs any number of process calls before
+// that tick (a validator's background thread ran 25 between a report and its echo).
 //
-// Lock-free, any thread (a host may hand values over on its audio thread); the process calls come
-// one at a time.
+// Lock-free, any thread (a host may hand values over on its audio thread).
 
 #include <atomic>
 #include <cstdint>
@@ -68,26 +66,6 @@ public:
 
     // The host has handed over everything it had queued (it saves the state): nothing can echo.
     void hostHasSettled() { settleThrough(epoch.fetch_add(1, std::memory_order_acq_rel)); }
-
-    // One host process call, from its start to its end; what was reported before the previous call
-    // began has come back by the time this one ends.
-    class ProcessCall
-    {
-    public:
-        explicit ProcessCall(HostEchoGuard& guard)
-            : owner(guard),
-              previousBegan(guard.lastProcessBegan.exchange(guard.epoch.fetch_add(1, std::memory_order_acq_rel),
-                                                            std::memory_order_relaxed))
-        {
-        }
-        ~ProcessCall() { owner.settleThrough(previousBegan); }
-        ProcessCall(const ProcessCall&) = delete;
-        ProcessCall& operator=(const ProcessCall&) = delete;
-
-    private:
-        HostEchoGuard& owner;
-        const uint64_t previousBegan;
-    };
 
     // A value reported for parameter `index` came straight back while it was being reported (a
     // wrapper's own copy taking it): the host holds it, so whatever it queued before is gone.
@@ -142,9 +120,8 @@ private:
 
     const int count;
     std::unique_ptr<Slot[]> slots;
-    // Counts the host's process calls and state saves; a report belongs to the epoch it was made in.
+    // Counts the host's state saves; a report belongs to the epoch it was made in.
     std::atomic<uint64_t> epoch { 1 };
     // Reports of this epoch and before have come back, or never will.
     std::atomic<uint64_t> settled { 0 };
-    std::atomic<uint64_t> lastProcessBegan { 0 };
 };

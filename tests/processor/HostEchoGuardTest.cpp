@@ -1,6 +1,6 @@
 // A value reported and then replaced by a state restore is recognised when the host hands it back,
-// until the host has handed back what it queued (two process calls, or a state save); anything else
-// the host hands over passes, and its own value ends the watch.
+// until the host has handed it back or saved the state, however many process calls come between;
+// anything else the host hands over passes, and its own value ends the watch.
 
 #include "processor/CHalvexa.h"
 #include "processor/HostEchoGuard.h"
@@ -17,7 +17,7 @@ namespace
 {
 // What happens to parameter 2 before the host hands over `handedOver` while it plays `current`,
 // one letter an event: R the host is told 0.8, B it hands 0.8 back, E a wrapper's copy takes the
-// report straight back, X a state restore, S a state save, ( and ) a process call's start and end.
+// report straight back, X a state restore, S a state save.
 struct EchoCase
 {
     const char* what;
@@ -37,16 +37,10 @@ const EchoCase kCases[] = {
     { "never reported", "X", 0.0f, 0.03f, false },
     { "a state save after the restore", "RXS", 0.8f, 0.03f, false },
     { "a state save before the restore", "RSX", 0.8f, 0.03f, false },
-    { "one process call after the restore", "RX()", 0.8f, 0.03f, true },
-    { "two process calls after the restore", "RX()()", 0.8f, 0.03f, false },
-    { "two process calls before the restore", "R()()X", 0.8f, 0.03f, false },
-    { "reported during a process call, one more after the restore", "(R)X()", 0.8f, 0.03f, true },
-    { "reported during a process call, two more after the restore", "(R)X()()", 0.8f, 0.03f, false },
 };
 
 void play(HostEchoGuard& guard, const std::string& events)
 {
-    std::unique_ptr<HostEchoGuard::ProcessCall> call;
     for (const char event : events)
         switch (event)
         {
@@ -55,8 +49,6 @@ void play(HostEchoGuard& guard, const std::string& events)
             case 'E': guard.reportHandedBack(2); break;
             case 'X': guard.restoreBegins(); break;
             case 'S': guard.hostHasSettled(); break;
-            case '(': call = std::make_unique<HostEchoGuard::ProcessCall>(guard); break;
-            case ')': call.reset(); break;
             default: ADD_FAILURE() << "unknown event " << event;
         }
 }
@@ -107,12 +99,13 @@ TEST(HostEchoGuard, TheFirstValueHandedOverEndsTheWatch)
     EXPECT_FALSE(guard.isStaleEcho(1, 0.5f, 0.0f));
 }
 
-TEST(HostEchoGuard, AHostWriteOfTheReplacedValueIsTakenOnceTheHostHasHandedBackWhatItQueued)
+TEST(HostEchoGuard, AHostWriteOfTheReplacedValueIsTakenOnceTheHostHasSavedTheState)
 {
     // Through the processor: the message thread tells the host program 5's values, a restore brings
-    // program 0 back, and the host then writes program 5's value of a parameter. Right after the
-    // restore that is the echo of the report and changes nothing; after two process calls, or a
-    // state save, it is the host's own write and is taken.
+    // program 0 back, and the host then writes program 5's value of a parameter. Before a state
+    // save that is the echo of the report and changes nothing, however many process calls came
+    // between (JUCE's host hands it back on its own timer); after a save it is the host's own
+    // write and is taken.
     struct HostWriteCase
     {
         const char* what;
@@ -123,7 +116,7 @@ TEST(HostEchoGuard, AHostWriteOfTheReplacedValueIsTakenOnceTheHostHasHandedBackW
     const HostWriteCase cases[] = {
         { "right after the restore", 0, false, false },
         { "after one process call", 1, false, false },
-        { "after two process calls", 2, false, true },
+        { "after forty process calls", 40, false, false },
         { "after a state save", 0, true, true },
     };
     for (const auto& c : cases)
