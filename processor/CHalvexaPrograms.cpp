@@ -527,11 +527,11 @@ void CHalvexa::finishAudioRequests()
     // The host sent those events in blocks that have returned, so what it saves now holds what
     // they asked for: a MIDI bank select saved before its bank is in would be saved as the old
     // bank and then change under the host's copy. The wait ends early behind a PAD render, whose
-    // set is swapped in later without changing a value. The host hears the values before it reads
-    // its own copy of them beside the saved state.
-    if (programQueue->isIdle())
-        return;
-    programQueue->runAndWait([] {});
+    // set is swapped in later without changing a value. The host hears the values that changed
+    // (here, or earlier on the program thread) before it reads its own copy of them beside the
+    // saved state.
+    if (!programQueue->isIdle())
+        programQueue->runAndWait([] {});
     reportToHostBeforeReturning();
 }
 
