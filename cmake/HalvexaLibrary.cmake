@@ -71,6 +71,8 @@ target_link_libraries(halvexa_engine
     PUBLIC
         juce::juce_recommended_config_flags
         juce::juce_recommended_warning_flags)
+include(${PROJECT_SOURCE_DIR}/cmake/HalvexaPrecompiled.cmake)
+halvexa_precompile(halvexa_engine <juce_audio_basics/juce_audio_basics.h> SKIP ${HALVEXA_AVX2_SOURCE})
 foreach(module juce_core juce_audio_basics)
     get_target_property(dirs juce::${module} INTERFACE_INCLUDE_DIRECTORIES)
     get_target_property(defs juce::${module} INTERFACE_COMPILE_DEFINITIONS)
@@ -210,6 +212,9 @@ target_link_libraries(HalvexaPro
         PkgConfig::HALVEXA_SYSTEM_LIBS
         PkgConfig::FFTW3
         ${CMAKE_DL_LIBS})
+
+halvexa_precompile(HalvexaPro <juce_audio_processors/juce_audio_processors.h> <juce_gui_extra/juce_gui_extra.h>
+                   SKIP ${PROJECT_SOURCE_DIR}/waves/pad/PadBands.cpp)
 
 # The version text and the addresses of the maker's pages are build settings. The update check is
 # off (it says so) while its address is empty, "Basic Concepts" then opens the users manual, and

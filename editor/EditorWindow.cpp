@@ -11,6 +11,7 @@
 #include "processor/ProcessWide.h"
 #include "core/util/ChildFile.h"
 #include "waves/pad/PadGenerator.h"
+#include "core/util/RelaxedAtomic.h"
 
 namespace
 {
@@ -378,7 +379,7 @@ void CHalvexaEditor::gateStepChanged(HalvexaGateComponent* gate, int step)
     auto& layer = synth.getCurrentProgramRecord().layers[juce::jlimit(0, kNumLayers - 1, int(bank.globals.editLayer))];
     if (gate == gateSteps)
     {
-        layer.gate[step] = uint8_t(int(gate->getStepValue(step)));
+        storeRelaxed(layer.gate[size_t(step)], uint8_t(int(gate->getStepValue(step))));  // the audio thread reads it
         gateStepHovered(gate, step);
     }
     else if (gate == modSteps)
@@ -386,7 +387,7 @@ void CHalvexaEditor::gateStepChanged(HalvexaGateComponent* gate, int step)
         const float v = gate->getStepValue(step);
         if (layer.mod_dst != 0)
         {
-            layer.mod_values[step] = v;
+            storeRelaxed(layer.mod_values[size_t(step)], v);
             readoutNameText->setText("Mod Amount " + juce::String(step + 1));
             readoutValueText->setText(juce::String::formatted("%.1f%%", double(v) * 100.0));
         }

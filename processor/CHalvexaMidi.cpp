@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <vector>
 
 namespace
 {
@@ -268,14 +269,34 @@ void CHalvexa::requestFromAudioThread(const AudioRequest& request)
     eventStartedLoad = true;
 }
 
+namespace
+{
+// True when a bank select follows the one at `index` with no wave choice between them: the bank it
+// would load is never played, as a program change only names a number in whichever bank is in.
+bool isReplacedByALaterBankSelect(const std::vector<AudioRequest>& batch, size_t index)
+{
+    for (size_t next = index + 1; next < batch.size(); ++next)
+    {
+        if (batch[next].kind == AudioRequest::Kind::bankSelect)
+            return true;
+        if (batch[next].kind != AudioRequest::Kind::programChanged)
+            return false;
+    }
+    return false;
+}
+} // namespace
+
 void CHalvexa::serveAudioRequests()
 {
     saveLearnedMidiMap();
     bool programReplaced = false;
     bool namesChanged = false;
-    AudioRequest request {};
-    while (audioRequests.ring.pop(request))
+    std::vector<AudioRequest> batch;
+    for (AudioRequest request {}; audioRequests.ring.pop(request);)
+        batch.push_back(request);
+    for (size_t i = 0; i < batch.size(); ++i)
     {
+        const auto& request = batch[i];
         switch (request.kind)
         {
             case AudioRequest::Kind::programChanged:
@@ -285,7 +306,9 @@ void CHalvexa::serveAudioRequests()
                 programReplaced = true;
                 break;
             case AudioRequest::Kind::bankSelect:
-                programReplaced = loadBankForMidi(request.value, request.supersedeCount) || programReplaced;
+                // A later bank select of the batch replaces this bank before anything chooses from it.
+                if (!isReplacedByALaterBankSelect(batch, i))
+                    programReplaced = loadBankForMidi(request.value, request.supersedeCount) || programReplaced;
                 break;
             case AudioRequest::Kind::layerWave:
                 chooseLayerWaveFor(request.program, request.layer, request.value);

@@ -502,8 +502,9 @@ bool CHalvexa::toggleLayerPadMode(int layer)
 {
     const juce::ScopedLock lock(renderLock);
     auto& padmode = getCurrentProgramRecord().layers[layer & 3].padmode;
-    padmode = padmode == 0 ? 1 : 0;
-    return padmode != 0;
+    const uint8_t now = loadRelaxed(padmode) == 0 ? 1 : 0;
+    storeRelaxed(padmode, now);  // the audio thread reads it (MIDI's PAD controller)
+    return now != 0;
 }
 
 void CHalvexa::selectLayerWave(CProgram& program, int layer, int n)
