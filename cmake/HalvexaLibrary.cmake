@@ -109,7 +109,7 @@ set_property(SOURCE ${PROJECT_SOURCE_DIR}/waves/pad/PadBands.cpp APPEND PROPERTY
 set(HALVEXA_ARTWORK_DIR ${CMAKE_BINARY_DIR}/artwork)
 add_custom_command(OUTPUT ${HALVEXA_ARTWORK_DIR}/EmbeddedImageData.cpp
     COMMAND halvexa_artwork ${HALVEXA_ARTWORK_DIR}
-    DEPENDS halvexa_artwork
+    DEPENDS halvexa_artwork $<TARGET_FILE:halvexa_artwork>
     COMMENT "Drawing the editor's images"
     VERBATIM)
 target_sources(HalvexaPro PRIVATE ${HALVEXA_ARTWORK_DIR}/EmbeddedImageData.cpp)
@@ -121,7 +121,7 @@ set(HALVEXA_WAVEBANK_FILE "${HALVEXA_WAVEBANK_DIR}/Halvexa Waves.hwb")
 file(MAKE_DIRECTORY ${HALVEXA_WAVEBANK_DIR})
 add_custom_command(OUTPUT ${HALVEXA_WAVEBANK_FILE}
     COMMAND halvexa_wavebank ${HALVEXA_WAVEBANK_FILE}
-    DEPENDS halvexa_wavebank
+    DEPENDS halvexa_wavebank $<TARGET_FILE:halvexa_wavebank>
     COMMENT "Computing the wave bank"
     VERBATIM)
 # halvexa_embed_file(INPUT OUTPUT SYMBOL WHAT): OUTPUT, a source that defines SYMBOL with INPUT's bytes.

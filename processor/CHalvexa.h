@@ -11,6 +11,7 @@
 #include "processor/AudioThreadRequests.h"
 #include "processor/ControllerTable.h"
 #include "processor/HostEchoGuard.h"
+#include "processor/HostReportLock.h"
 #include "processor/MessageThreadRequests.h"
 #include "processor/MidiEventSlots.h"
 #include "processor/PadPressQueue.h"
@@ -248,6 +249,7 @@ public:
     void exportSysExBank();
 
     juce::CriticalSection& getRenderLock() { return renderLock; }
+    const HostReportLock& getHostReportLock() const { return hostReportLock; }
     CWaveLoader& getWaveLoader(int layer) { return waveLoaders[size_t(layer & 3)]; }
     // The section presets of the "Presets" folder.
     PresetManager& getPresetManager() { return *presetManager; }
@@ -508,6 +510,8 @@ private:
 
     ControllerQueue midiOutQueue;
     juce::CriticalSection renderLock;
+    // Taken before the render lock where both are held.
+    HostReportLock hostReportLock;
     float aftertouch = 0.0f;
     int32_t ccTargetLayer = -1;
     std::array<std::array<float, 40>, kNumLayers> hostShadow {};

@@ -257,6 +257,8 @@ void CHalvexa::sendChangedHostValues()
     const auto& params = getParameters();
     for (int index = 0; index < kNumHostParameters && index < params.size(); ++index)
     {
+        // From the read to the host's receipt, no replacement of the program comes in between.
+        const ScopedHostReportLock reporting(hostReportLock);
         const float value = params[index]->getValue();
         auto& known = hostKnownValues[size_t(index)];
         if (known.exchange(value, std::memory_order_relaxed) == value)
@@ -287,6 +289,7 @@ void CHalvexa::sendChangedHostValuesToHandler()
     const auto& params = getParameters();
     for (int index = 0; index < kNumHostParameters && index < params.size(); ++index)
     {
+        const ScopedHostReportLock reporting(hostReportLock);
         const float value = params[index]->getValue();
         auto& told = handlerKnownValues[size_t(index)];
         if (told.exchange(value, std::memory_order_relaxed) == value)

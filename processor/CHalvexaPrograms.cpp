@@ -143,6 +143,7 @@ void CHalvexa::switchProgram(int index, bool hostCall)
     if (hostCall)
         programToldToHost = kNoHostChoice;  // the host's own choice: nothing of ours to hand back
     {
+        const ScopedHostReportLock reports(hostReportLock);  // after any report on its way
         const juce::ScopedLock lock(renderLock);
         storeRelaxed(bank->globals.editLayer, uint8_t(0));
         // The silence is asked for first: a block that sees the new number silences before it renders.
@@ -592,6 +593,7 @@ void CHalvexa::setStateInformation(const void* data, int sizeInBytes)
                                                         bytes[kStateNameLength]);
         const int listed = findListedBank(storedName);
         {
+            const ScopedHostReportLock reports(hostReportLock);  // after any report on its way
             const juce::ScopedLock lock(renderLock);
             copySharedBank(*bank, *image);
             if (isListedBankNumber(bytes[kStateBankNumber]))
@@ -644,6 +646,7 @@ void CHalvexa::setCurrentProgramStateInformation(const void* data, int sizeInByt
         repairProgram(program);
     }
     {
+        const ScopedHostReportLock reports(hostReportLock);  // after any report on its way
         const juce::ScopedLock lock(renderLock);
         if (size >= kChunkSize && bytes[kChunkProgramNumber] < kNumPrograms)
             currentProgram = bytes[kChunkProgramNumber];

@@ -7,6 +7,13 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/deps.sh
 jobs="${HALVEXA_JOBS:-$(nproc)}"
+# The main tree's generators, brought up to date, when there is a main tree: this tree runs them
+# instead of building its own.
+generators=()
+if [ -f build/build.ninja ]; then
+    cmake --build build --target halvexa_artwork halvexa_wavebank
+    generators=(-DHALVEXA_GENERATORS_FROM="$(pwd)/build")
+fi
 launcher=()
 if command -v ccache >/dev/null; then
     launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
@@ -14,7 +21,7 @@ fi
 CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O1 -gline-tables-only -DNDEBUG" \
     -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -gline-tables-only -DNDEBUG" \
-    -DHALVEXA_FUZZ=ON -DHALVEXA_BUILD_TESTS=OFF -DHALVEXA_BUILD_BENCH=OFF "${launcher[@]}"
+    -DHALVEXA_FUZZ=ON -DHALVEXA_BUILD_TESTS=OFF -DHALVEXA_BUILD_BENCH=OFF "${launcher[@]}" "${generators[@]}"
 cmake --build build-fuzz --parallel "$jobs" --target halvexa_fuzzers
 cd build-fuzz
 ctest --output-on-failure --parallel "$jobs" -R '^fuzz_' "$@"

@@ -7,6 +7,13 @@
 # Extra arguments go to ctest.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+# The main tree's generators, brought up to date, when there is a main tree: this tree runs them
+# instead of building its own.
+generators=()
+if [ -f build/build.ninja ]; then
+    cmake --build build --target halvexa_artwork halvexa_wavebank
+    generators=(-DHALVEXA_GENERATORS_FROM="$(pwd)/build")
+fi
 launcher=()
 if command -v ccache >/dev/null; then
     launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
@@ -14,7 +21,7 @@ fi
 CC=clang CXX=clang++ cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O1 -gline-tables-only -DNDEBUG" \
     -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -gline-tables-only -DNDEBUG" \
-    -DHALVEXA_TSAN=ON -DHALVEXA_BUILD_TESTS=ON -DHALVEXA_BUILD_BENCH=OFF "${launcher[@]}"
+    -DHALVEXA_TSAN=ON -DHALVEXA_BUILD_TESTS=ON -DHALVEXA_BUILD_BENCH=OFF "${launcher[@]}" "${generators[@]}"
 cmake --build build-tsan --parallel "${HALVEXA_JOBS:-3}" --target halvexa_tsan_stress halvexa_tsan_wave_stress halvexa_waves_tests
 cd build-tsan
 TSAN_OPTIONS="halt_on_error=1 ${TSAN_OPTIONS:-}" \

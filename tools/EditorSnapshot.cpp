@@ -72,8 +72,8 @@ juce::String fileNameOf(int guiScale, float pixelScale)
 // What the editor shows on a display of pixelScale, at that display's pixel size.
 juce::Image render(CHalvexaEditor& editor, float pixelScale)
 {
-    const int width = juce::roundToInt(editor.getWidth() * pixelScale);
-    const int height = juce::roundToInt(editor.getHeight() * pixelScale);
+    const int width = juce::roundToInt(float(editor.getWidth()) * pixelScale);
+    const int height = juce::roundToInt(float(editor.getHeight()) * pixelScale);
     juce::Image image(juce::Image::ARGB, juce::jmax(1, width), juce::jmax(1, height), true);
     juce::Graphics g(image);
     g.addTransform(juce::AffineTransform::scale(pixelScale));

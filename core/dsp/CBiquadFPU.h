@@ -15,6 +15,8 @@ public:
     };
 
     CBiquadFPU() { std::memset(sections, 0, sizeof(sections)); }
+    CBiquadFPU(const CBiquadFPU&) = default;
+    CBiquadFPU& operator=(const CBiquadFPU&) = default;
     virtual ~CBiquadFPU() = default;
 
     void setCoefficients(float a1, float a2, float b0, float b1, float b2)
@@ -64,5 +66,5 @@ public:
 
 private:
     Section sections[4];
-    int32_t numSections = 1;
+    [[maybe_unused]] int32_t numSections = 1;  // every filter here runs the first section alone
 };

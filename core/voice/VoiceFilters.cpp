@@ -31,8 +31,7 @@ float processNewFilter(NewFilterState& s, float x, float g, float k, int type)
 }
 
 #if HALVEXA_AVX2_FILTER_LANES
-// VoiceFiltersAvx2.cpp, compiled for AVX2.
-void runNewFilterLanesAvx2(NewFilterLanes& lanes, float* const* x, const float* const* g, int type, int count, int used);
+#include "core/voice/VoiceFiltersAvx2.h"
 #endif
 
 namespace

@@ -3,6 +3,8 @@
 // calls it only when the processor reports AVX2. Its vector type has internal linkage, so none of
 // the code instantiated here can stand in for the baseline code elsewhere.
 
+#include "core/voice/VoiceFiltersAvx2.h"
+
 #include "core/voice/FilterLaneKernel.h"
 
 #include <immintrin.h>

@@ -29,7 +29,7 @@ void MarkerSkin::write(const juce::String& name, int step, const juce::Image& im
 juce::Image stripImage(int numCells, int cellWidth, int height, float coverFraction)
 {
     juce::Image image(juce::Image::ARGB, numCells * cellWidth, height, true);
-    const int covered = juce::jmax(1, int(cellWidth * coverFraction));
+    const int covered = juce::jmax(1, int(float(cellWidth) * coverFraction));
     for (int i = 0; i < numCells; ++i)
         image.clear({ i * cellWidth, 0, covered, height }, markerColour(i));
     return image;
@@ -94,7 +94,7 @@ bool clickThroughWindow(juce::Component& component, juce::ModifierKeys modifiers
     auto* peer = component.getPeer();
     if (peer == nullptr)
         return false;
-    const juce::Point<float> centre(component.getWidth() / 2.0f, component.getHeight() / 2.0f);
+    const juce::Point<float> centre(float(component.getWidth()) / 2.0f, float(component.getHeight()) / 2.0f);
     const auto keys = modifiers.withoutMouseButtons();
     // Keys held come from the global state, as the window system's event handler leaves it.
     const auto previousKeys = juce::ModifierKeys::currentModifiers;

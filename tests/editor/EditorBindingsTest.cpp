@@ -36,7 +36,7 @@ juce::MouseEvent mouseAt(juce::Component& c, float y, int flags, juce::int64 tim
 // A press and release on a button through the framework's own button handling.
 void clickButton(juce::Button& button)
 {
-    const juce::Point<float> centre(button.getWidth() / 2.0f, button.getHeight() / 2.0f);
+    const juce::Point<float> centre(float(button.getWidth()) / 2.0f, float(button.getHeight()) / 2.0f);
     const auto event = [&](int flags) {
         return juce::MouseEvent(juce::Desktop::getInstance().getMainMouseSource(), centre, juce::ModifierKeys(flags),
                                 juce::MouseInputSource::defaultPressure, 0.0f, 0.0f, 0.0f, 0.0f, &button, &button,

@@ -77,8 +77,8 @@ struct Rig
 // What the editor draws at a display's pixel scale, at the display's pixel size.
 inline juce::Image snapshot(CHalvexaEditor& editor, float pixelScale)
 {
-    juce::Image image(juce::Image::ARGB, juce::roundToInt(editor.getWidth() * pixelScale),
-                      juce::roundToInt(editor.getHeight() * pixelScale), true);
+    juce::Image image(juce::Image::ARGB, juce::roundToInt(float(editor.getWidth()) * pixelScale),
+                      juce::roundToInt(float(editor.getHeight()) * pixelScale), true);
     juce::Graphics g(image);
     g.addTransform(juce::AffineTransform::scale(pixelScale));
     editor.paintEntireComponent(g, true);

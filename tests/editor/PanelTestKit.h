@@ -66,7 +66,7 @@ inline void mouseClick(juce::Button& button, juce::ModifierKeys keys)
 {
     const auto previous = juce::ModifierKeys::currentModifiers;
     juce::ModifierKeys::currentModifiers = keys.withoutMouseButtons();
-    const juce::Point<float> centre(button.getWidth() / 2.0f, button.getHeight() / 2.0f);
+    const juce::Point<float> centre(float(button.getWidth()) / 2.0f, float(button.getHeight()) / 2.0f);
     const auto time = juce::Time::getCurrentTime();
     const auto event = [&](juce::ModifierKeys mods) {
         return juce::MouseEvent(juce::Desktop::getInstance().getMainMouseSource(), centre, mods,

@@ -267,7 +267,7 @@ TEST(NordLead2Sysex, EchoPatternBecomesTheDelay)
     EXPECT_EQ(echo.Delay_Sync, 0);
     EXPECT_EQ(echo.Filter_Model, 2);
 
-    for (uint8_t row : { 0, 1, 2, 3, 4, 5, 7, 8, 9 })
+    for (const uint8_t row : std::initializer_list<uint8_t> { 0, 1, 2, 3, 4, 5, 7, 8, 9 })
     {
         v[kLfo2Mode] = row;
         const CLayer l = imported(v);

@@ -29,7 +29,10 @@ void* allocate(std::size_t size)
 }
 } // namespace
 
-// Every form the library uses is replaced, so that each allocation and its release pair up.
+// Every form the library uses is replaced, so that each allocation and its release pair up. The
+// sized forms are declared by <new> only where the compiler has sized deallocation on.
+void operator delete(void* p, std::size_t) noexcept;
+void operator delete[](void* p, std::size_t) noexcept;
 
 void* operator new(std::size_t size) { return allocate(size); }
 void* operator new[](std::size_t size) { return allocate(size); }

@@ -10,7 +10,7 @@ struct RateCase
 };
 
 // Readable, stable test names (the default prints the raw bytes, padding included).
-void PrintTo(const RateCase& c, std::ostream* os)
+static void PrintTo(const RateCase& c, std::ostream* os)
 {
     *os << c.hostRate << " Hz quality " << int(c.quality);
 }

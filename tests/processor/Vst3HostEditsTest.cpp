@@ -8,6 +8,7 @@
 #include "processor/CHalvexa.h"
 #include "processor/HostParameterTable.h"
 #include "processor/Vst3HostEdits.h"
+#include "support/EventWait.h"
 #include "support/RecordingComponentHandler.h"
 #include "support/TestHome.h"
 
@@ -36,7 +37,7 @@ class WrapperController final : public Steinberg::Vst::EditController, public ju
 public:
     explicit WrapperController(CHalvexa& processor) : synth(processor) {}
 
-    void connect()
+    void attach()
     {
         if (auto* extensions = dynamic_cast<juce::VST3ClientExtensions*>(&synth))
             extensions->setIComponentHandler(getComponentHandler());
@@ -49,8 +50,26 @@ public:
         return Steinberg::Vst::EditController::terminate();
     }
 
-    void audioProcessorParameterChanged(juce::AudioProcessor*, int, float) override {}
+    // With forwardsReports, a value reported on the plug-in's message thread goes straight on to
+    // the host's handler, as JUCE's controller passes it on. With no editor open on Linux that
+    // thread is the wrapper's own, apart from the host's, so the host may be inside a call that
+    // replaces the program while a report is on its way. onReport runs before the value is passed on.
+    void audioProcessorParameterChanged(juce::AudioProcessor*, int index, float value) override
+    {
+        if (!forwardsReports || !juce::MessageManager::existsAndIsCurrentThread() || index >= kNumHostParameters)
+            return;
+        if (onReport)
+            onReport(index, value);
+        auto* handler = getComponentHandler();
+        const auto id = Vst3HostEdits::parameterId(index);
+        handler->beginEdit(id);
+        handler->performEdit(id, value);
+        handler->endEdit(id);
+    }
     void audioProcessorChanged(juce::AudioProcessor*, const ChangeDetails&) override {}
+
+    bool forwardsReports = false;
+    std::function<void(int, float)> onReport;
 
 private:
     CHalvexa& synth;
@@ -122,7 +141,7 @@ TEST(Vst3HostEdits, AProgramReplacedOnAHostThreadReachesTheHandlerBeforeTheCallR
         WrapperController controller(synth);
         if (handlerBeforeConnect)
             controller.setComponentHandler(&handler);
-        controller.connect();
+        controller.attach();
         if (!handlerBeforeConnect)
             controller.setComponentHandler(&handler);
 
@@ -251,4 +270,80 @@ TEST(Vst3HostEdits, AReportHandedBackAfterTheHostWroteANewerValueChangesNothing)
     synth.removeListener(&wrapper);
     ASSERT_EQ(wrapper.reported.size(), size_t(2));
     EXPECT_EQ(wrapper.reported[1], kHostWrite) << "the host's view ends with the newer value";
+}
+
+TEST(Vst3HostEdits, AReportOnItsWayWhenTheHostReplacesTheProgramArrivesBeforeTheNewValue)
+{
+    // The message thread reports a value the host has not heard; while that report is on its way,
+    // the host replaces the program from its own thread. Whatever the order, the host ends with
+    // the value that plays: the report of the old value is never the last thing it hears.
+    struct Replacement
+    {
+        const char* what;
+        std::function<void(CHalvexa&, const juce::MemoryBlock& state, const juce::MemoryBlock& chunk)> call;
+    };
+    const Replacement replacements[] {
+        { "state restore", [](CHalvexa& s, const juce::MemoryBlock& state, const juce::MemoryBlock&) {
+              s.setStateInformation(state.getData(), int(state.getSize()));
+          } },
+        { "program chunk restore", [](CHalvexa& s, const juce::MemoryBlock&, const juce::MemoryBlock& chunk) {
+              s.setCurrentProgramStateInformation(chunk.getData(), int(chunk.getSize()));
+          } },
+        { "program call", [](CHalvexa& s, const juce::MemoryBlock&, const juce::MemoryBlock&) { s.setCurrentProgram(3); } },
+    };
+    for (const auto& replacement : replacements)
+    {
+        SCOPED_TRACE(replacement.what);
+        ScopedTestHome home;
+        juce::MessageManager::getInstance();
+        RecordingComponentHandler handler;
+        const auto processor = vst3Processor();
+        auto& synth = *processor;
+        WrapperController controller(synth);
+        controller.forwardsReports = true;
+        controller.setComponentHandler(&handler);
+        controller.attach();
+
+        // Program 3 saved, then program 12 playing with every value told.
+        synth.setCurrentProgram(3);
+        juce::MemoryBlock state, chunk;
+        synth.getStateInformation(state);
+        synth.getCurrentProgramStateInformation(chunk);
+        const auto ofProgram3 = valuesOf(synth);
+        synth.setCurrentProgram(12);
+        reportOnTheMessageThread(synth);
+
+        // A value of the processor's own (as a MIDI controller writes it) that the host has not
+        // heard, and that program 3 does not hold.
+        constexpr int target = 0;
+        const float unheard = ofProgram3[target] == 0.25f ? 0.75f : 0.25f;
+        synth.setParameter(target, unheard);
+
+        std::thread host;
+        std::atomic<bool> hostCallReturned { false };
+        controller.onReport = [&](int index, float value) {
+            if (index != target || value != unheard || host.joinable())
+                return;
+            host = std::thread([&] {
+                replacement.call(synth, state, chunk);
+                hostCallReturned = true;
+            });
+            // The host's call either returns or waits for this report to arrive.
+            ASSERT_TRUE(waitUntil([&] { return hostCallReturned.load() || synth.getHostReportLock().threadsWaiting() > 0; }));
+        };
+        reportOnTheMessageThread(synth);
+        ASSERT_TRUE(host.joinable()) << "the message thread did not report the value";
+        host.join();
+        controller.onReport = nullptr;
+
+        EXPECT_EQ(synth.getCurrentProgram(), 3);
+        EXPECT_EQ(synth.getParameters()[target]->getValue(), ofProgram3[target]);
+        {
+            const std::lock_guard<std::mutex> lock(handler.mutex);
+            const auto edit = handler.edits.find(Vst3HostEdits::parameterId(target));
+            ASSERT_NE(edit, handler.edits.end());
+            EXPECT_EQ(float(edit->second.value), ofProgram3[target]) << "the host was left with the replaced value";
+        }
+        controller.terminate();
+    }
 }

@@ -22,7 +22,7 @@ Bytes midiFile(uint32_t tempoMicroseconds, std::initializer_list<uint8_t> delta)
     Bytes track = { 0x00, 0xFF, 0x51, 0x03, uint8_t(tempoMicroseconds >> 16), uint8_t(tempoMicroseconds >> 8),
                     uint8_t(tempoMicroseconds) };
     track.insert(track.end(), delta);
-    for (uint8_t b : { 0x90, 0x3C, 0x64, 0x00, 0xFF, 0x2F, 0x00 })
+    for (const uint8_t b : std::initializer_list<uint8_t> { 0x90, 0x3C, 0x64, 0x00, 0xFF, 0x2F, 0x00 })
         track.push_back(b);
     Bytes file;
     // Header: format 0, one track, one tick per quarter note.

@@ -384,11 +384,11 @@ TEST(WavReader, SmplLoopIsRescaledWithFillsAndGuardCopy)
     EXPECT_EQ(w->firstLoop.loopEnd, 400);
     EXPECT_TRUE(w->hasLoop());
     for (int k = 0; k < 16; ++k)
-        EXPECT_EQ(w->samples[size_t(400 + k)], w->samples[size_t(200 + k)]) << k;
+        EXPECT_EQ(w->samples[std::ptrdiff_t(400 + k)], w->samples[std::ptrdiff_t(200 + k)]) << k;
     // The file's samples after the loop end were replaced by the loop's beginning: past the guard
     // copies the wave goes on near the loop start's values (the file has -2600 there, not -5200).
     for (int k = 16; k < 40; ++k)
-        EXPECT_NEAR(w->samples[size_t(400 + k)], w->samples[size_t(200 + k)], 40) << k;
+        EXPECT_NEAR(w->samples[std::ptrdiff_t(400 + k)], w->samples[std::ptrdiff_t(200 + k)], 40) << k;
 }
 
 TEST(WavReader, PitchFractionRule)
@@ -419,7 +419,7 @@ TEST(WavReader, SingleCycleDetection)
     EXPECT_EQ(w->loadNote, WaveLoadNote::none);
     // The lead-in and tail make the cycle seamless: the end continues into the start.
     for (int k = 0; k < 16; ++k)
-        EXPECT_EQ(w->samples[size_t(2048 + k)], w->samples[size_t(k)]);
+        EXPECT_EQ(w->samples[std::ptrdiff_t(2048 + k)], w->samples[std::ptrdiff_t(k)]);
     EXPECT_NEAR(w->samples[0], w->samples[2047] + (w->samples[1] - w->samples[0]), 200);
 }
 
@@ -506,7 +506,7 @@ TEST(WavReader, WholeWaveLoop)
     EXPECT_EQ(w->firstLoop.loopStart, 0);
     EXPECT_EQ(w->firstLoop.loopEnd, 6000);
     for (int k = 0; k < 16; ++k)
-        EXPECT_EQ(w->samples[size_t(6000 + k)], w->samples[size_t(k)]);
+        EXPECT_EQ(w->samples[std::ptrdiff_t(6000 + k)], w->samples[std::ptrdiff_t(k)]);
     // The file's loop gives way to the whole wave's: nothing was dropped that would have played.
     EXPECT_EQ(w->loadNote, WaveLoadNote::none);
     const auto outside = load(wav16(values, 1, 44100, smpl(60, 0, { { 10, 5000 } })), true);

@@ -40,7 +40,7 @@ struct PassbandCase
     double expectedDb;  // interpolation does not compensate for the stuffed zeros
 };
 
-void PrintTo(const PassbandCase& c, std::ostream* os)
+static void PrintTo(const PassbandCase& c, std::ostream* os)
 {
     *os << "mode " << c.mode;
 }

@@ -56,7 +56,7 @@ struct SweepCase
     int shortBase, longBase, rate, expectedShort, expectedLong;
 };
 
-void PrintTo(const SweepCase& c, std::ostream* os)
+static void PrintTo(const SweepCase& c, std::ostream* os)
 {
     *os << "(" << c.shortBase << ", " << c.longBase << ") at " << c.rate << " Hz";
 }

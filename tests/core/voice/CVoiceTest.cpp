@@ -131,10 +131,10 @@ TEST(CVoice, InactiveLayerStartsNothing)
 
 TEST(CVoice, WaveshaperShapesBothWays)
 {
-    for (uint8_t hq : { 0, 1 })
+    for (const uint8_t hq : std::initializer_list<uint8_t> { 0, 1 })
     {
         engineData().settings.hqDistortion = hq;
-        for (uint8_t mode : { 1, 2, 3 })
+        for (const uint8_t mode : std::initializer_list<uint8_t> { 1, 2, 3 })
         {
             VoiceRig rig;
             rig.layer().Filter_Distorsion = mode;
@@ -153,7 +153,7 @@ TEST(CVoice, WaveshaperShapesBothWays)
 
 TEST(CVoice, NanModulationAndBendKeepTheOutputFinite)
 {
-    for (uint8_t model : { 0, 2 })
+    for (const uint8_t model : std::initializer_list<uint8_t> { 0, 2 })
     {
         VoiceRig rig;
         auto& l = rig.layer();

@@ -53,7 +53,7 @@ TEST(VoiceFilters, FilterModelLeavesTypes6To11Alone)
     for (uint8_t type = Formant24; type <= YFilter24; ++type)
     {
         std::vector<float> reference;
-        for (uint8_t model : { 0, 2, 3 })
+        for (const uint8_t model : std::initializer_list<uint8_t> { 0, 2, 3 })
         {
             VoiceRig rig;
             rig.layer().Filter_Type = type;
@@ -89,7 +89,7 @@ TEST(VoiceFilters, ModelDrivesTheNewFilter)
 
 TEST(VoiceFilters, FullResonanceOnFullScaleInputStaysBounded)
 {
-    for (uint8_t model : { 0, 2, 3 })
+    for (const uint8_t model : std::initializer_list<uint8_t> { 0, 2, 3 })
         for (uint8_t type = 0; type < kNumFilterTypes; ++type)
             for (float cutoff : { 0.05f, 0.5f, 1.0f })
             {
