@@ -7,6 +7,7 @@
 #include "core/util/FixedName.h"
 #include "patches/ProgramFiles.h"
 #include "patches/StarterContent.h"
+#include "support/LetterBanks.h"
 #include "support/PluginHost.h"
 #include "support/TestHome.h"
 
@@ -34,22 +35,12 @@ void writeSustainingBanks(const juce::File& data)
 {
     auto starter = std::make_unique<CProgramBank>();
     makeStarterBank(*starter);
-    const auto banks = data.getChildFile("Banks");
-    banks.createDirectory();
-    for (const char* letter : { "A", "B" })
-    {
-        auto bank = std::make_unique<CProgramBank>();
-        initBank(*bank);
-        for (int p = 0; p < kNumPrograms; ++p)
-        {
-            static constexpr int kWaves[] = { kWaveOrgan, kWaveChoir, kWaveVowel };
-            auto& layerB = bank->programs[p].layers[1];
-            layerB = starter->programs[kWaves[p % 3]].layers[0];
-            layerB.Layer_Active = 1;
-            writeFixedName(bank->programs[p].name, letter + std::to_string(p), false);
-        }
-        ASSERT_EQ(writeBankFile(banks.getChildFile(juce::String(letter) + ".fxb"), *bank), PatchFileResult::ok);
-    }
+    writeLetterBanks(data, [&starter](CProgram& program, int p) {
+        static constexpr int kWaves[] = { kWaveOrgan, kWaveChoir, kWaveVowel };
+        auto& layerB = program.layers[1];
+        layerB = starter->programs[kWaves[p % 3]].layers[0];
+        layerB.Layer_Active = 1;
+    });
 }
 
 // Plays the held note for kBlocks blocks on an audio thread of its own; returns how many blocks

@@ -5,6 +5,7 @@
 // held back, offline, where every block waits for the loads its events started.
 
 #include "DispatchFixture.h"
+#include "support/LetterBanks.h"
 
 #include "core/bank/ProgramBankOps.h"
 #include "core/util/FixedName.h"
@@ -34,20 +35,13 @@ std::string nameOf(const char (&field)[kNameLength])
 // wave bank "One" (w1, w2, w3) and program 3's wave bank "Two" (x1, x2, x3).
 void writeBanksAndWaves(const juce::File& data)
 {
-    const auto banks = data.getChildFile("Banks");
-    banks.createDirectory();
-    for (const char* letter : { "A", "B" })
-    {
-        auto bank = std::make_unique<CProgramBank>();
-        initBank(*bank);
-        for (int p = 0; p < kNumPrograms; ++p)
-            writeFixedName(bank->programs[p].name, letter + std::to_string(p), false);
-        writeFixedName(bank->programs[2].layers[0].wave_bank_name, "One", false);
-        writeFixedName(bank->programs[2].layers[0].wave_name, "w1", false);
-        writeFixedName(bank->programs[3].layers[0].wave_bank_name, "Two", false);
-        writeFixedName(bank->programs[3].layers[0].wave_name, "x1", false);
-        ASSERT_EQ(writeBankFile(banks.getChildFile(juce::String(letter) + ".fxb"), *bank), PatchFileResult::ok);
-    }
+    writeLetterBanks(data, [](CProgram& program, int p) {
+        if (p == 2 || p == 3)
+        {
+            writeFixedName(program.layers[0].wave_bank_name, p == 2 ? "One" : "Two", false);
+            writeFixedName(program.layers[0].wave_name, p == 2 ? "w1" : "x1", false);
+        }
+    });
     const auto waves = data.getChildFile("Waves");
     for (const char* name : { "w1", "w2", "w3" })
         wavebank::write(waves.getChildFile("One.hwb").getChildFile(juce::String(name) + ".wav"), wavebank::sineCycle(64));

@@ -7,6 +7,7 @@
 #include "processor/CHalvexa.h"
 #include "core/util/FixedName.h"
 #include "patches/ProgramFiles.h"
+#include "support/LetterBanks.h"
 #include "support/TestHome.h"
 #include "support/ToneMeasure.h"
 
@@ -68,21 +69,6 @@ std::string nameOf(const char (&field)[kNameLength])
     return readFixedName(field);
 }
 
-// Banks "A.fxb" and "B.fxb" in the data folder, their programs named A0.., B0.., so a processor
-// starts in bank A.
-void writeBanksAAndB(ScopedTestHome& home)
-{
-    const auto banks = home.dataFolder().getChildFile("Banks");
-    banks.createDirectory();
-    for (const char* name : { "A.fxb", "B.fxb" })
-    {
-        auto bank = std::make_unique<CProgramBank>();
-        initBank(*bank);
-        for (int p = 0; p < kNumPrograms; ++p)
-            writeFixedName(bank->programs[p].name, std::string(name).substr(0, 1) + std::to_string(p), false);
-        ASSERT_EQ(writeBankFile(banks.getChildFile(name), *bank), PatchFileResult::ok);
-    }
-}
 } // namespace
 
 TEST(MidiWithoutMessageThread, AProgramChangeSoundsItsWaves)
@@ -109,7 +95,7 @@ TEST(MidiWithoutMessageThread, AProgramChangeSoundsItsWaves)
 TEST(MidiWithoutMessageThread, BankSelectLoadsAtOnceAndTheNextProgramIsChosenInIt)
 {
     ScopedTestHome home;
-    writeBanksAAndB(home);
+    writeLetterBanks(home.dataFolder());
     auto synth = preparedSynth();
     ASSERT_EQ(nameOf(synth->getCurrentProgramRecord().name), "A0");
 
@@ -138,7 +124,7 @@ TEST(MidiWithoutMessageThread, AStateSavedAfterABankSelectHoldsTheNewBank)
     // it saves is bank B's program 5 (the number chosen last), though the bank loads on the
     // program thread.
     ScopedTestHome home;
-    writeBanksAAndB(home);
+    writeLetterBanks(home.dataFolder());
     for (const bool wholeState : { true, false })
     {
         SCOPED_TRACE(wholeState ? "state" : "program");
