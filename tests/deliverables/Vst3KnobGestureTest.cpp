@@ -50,8 +50,10 @@ public:
         query = reinterpret_cast<decltype(query)>(dlsym(xtst, "XTestQueryExtension"));
         rootWindow = reinterpret_cast<decltype(rootWindow)>(dlsym(x11, "XDefaultRootWindow"));
         queryPointer = reinterpret_cast<decltype(queryPointer)>(dlsym(x11, "XQueryPointer"));
+        internAtom = reinterpret_cast<decltype(internAtom)>(dlsym(x11, "XInternAtom"));
+        sendEvent = reinterpret_cast<decltype(sendEvent)>(dlsym(x11, "XSendEvent"));
         if (openDisplay && closeDisplay && flush && keysymToKeycode && motion && button && key && query && rootWindow
-            && queryPointer)
+            && queryPointer && internAtom && sendEvent)
             display = openDisplay(nullptr);
         int a = 0, b = 0, c = 0, d = 0;
         if (display != nullptr && query(display, &a, &b, &c, &d) == 0)
@@ -77,6 +79,39 @@ public:
     {
         constexpr unsigned long altL = 0xffe9;
         key(display, keysymToKeycode(display, altL), down ? 1 : 0, 0);
+        flush(display);
+    }
+
+    // Sends a client message that no toolkit acts on to a window's owner. JUCE 7.0.5's VST3 wrapper
+    // serves the plug-in's X connection only when its descriptor turns readable; an event that
+    // Xlib has already read into its queue during another call (a repaint's round trip, on a
+    // loaded machine) waits there for the connection's next event. This is that event.
+    void wake(unsigned long window)
+    {
+        struct ClientMessage
+        {
+            int type;
+            unsigned long serial;
+            int sendEvent;
+            void* display;
+            unsigned long window;
+            unsigned long messageType;
+            int format;
+            long data[5];
+        };
+        union Event
+        {
+            ClientMessage message;
+            long pad[24];  // Xlib's XEvent
+        } event {};
+        constexpr int clientMessage = 33;
+        if (wakeAtom == 0)
+            wakeAtom = internAtom(display, "HALVEXA_TEST_WAKE", 0);
+        event.message.type = clientMessage;
+        event.message.window = window;
+        event.message.messageType = wakeAtom;
+        event.message.format = 32;
+        sendEvent(display, window, 0, 0, &event);
         flush(display);
     }
 
@@ -106,6 +141,9 @@ private:
     int (*query)(void*, int*, int*, int*, int*) = nullptr;
     unsigned long (*rootWindow)(void*) = nullptr;
     int (*queryPointer)(void*, unsigned long, unsigned long*, unsigned long*, int*, int*, int*, int*, unsigned int*) = nullptr;
+    unsigned long (*internAtom)(void*, const char*, int) = nullptr;
+    int (*sendEvent)(void*, unsigned long, int, long, void*) = nullptr;
+    unsigned long wakeAtom = 0;
 };
 
 // These tests move the one pointer of their X server, so other tests' windows and pointers must
@@ -139,7 +177,8 @@ public:
         std::string number;
         pollfd readable { fds[0], POLLIN, 0 };
         char c = 0;
-        while (spawned == 0 && poll(&readable, 1, 10000) > 0 && read(fds[0], &c, 1) == 1 && c != '\n')
+        // The server writes its number once it listens; on a loaded machine that may take a while.
+        while (spawned == 0 && poll(&readable, 1, kHangDeadlineMs) > 0 && read(fds[0], &c, 1) == 1 && c != '\n')
             number += c;
         close(fds[0]);
         if (number.empty())
@@ -171,6 +210,7 @@ struct HostedEditor : ::testing::Test
     std::unique_ptr<juce::AudioPluginInstance> plugin;
     std::unique_ptr<juce::AudioProcessorEditor> editor;
     hosttest::HostEventSpy host { isHostParameterIndex }; // the plug-in's own 456 parameters
+    unsigned long pluginWindow = 0;  // the plug-in's own window, innermost under the pointer
 
     void SetUp() override
     {
@@ -196,7 +236,10 @@ struct HostedEditor : ::testing::Test
         ASSERT_TRUE(runMessagesUntil([&] {
             const auto chain = pointer.windowsUnderPointer();
             const auto top = std::find(chain.begin(), chain.end(), hostWindow);
-            return top != chain.end() && chain.end() - top >= 3;
+            if (top == chain.end() || chain.end() - top < 3)
+                return false;
+            pluginWindow = chain.back();
+            return true;
         })) << "the plug-in's view never showed";
         plugin->addListener(&host);
     }
@@ -242,15 +285,27 @@ struct HostedEditor : ::testing::Test
 
     // Runs the host's message loop until the host has heard more than it had (the plug-in has
     // taken the pointer's last event).
-    void waitForMoreThan(size_t heard) const
+    // The plug-in's connection is woken while the test waits (see FakePointer::wake).
+    void waitForMoreThan(size_t heard, const std::string& after)
     {
-        EXPECT_TRUE(runMessagesUntil([&] { return host.events.size() > heard; })) << "the host heard nothing new";
+        EXPECT_TRUE(runMessagesUntil([&] {
+            if (host.events.size() > heard)
+                return true;
+            pointer.wake(pluginWindow);
+            return false;
+        }))
+            << "the host heard nothing new after " << after << "; it heard: " << host.trace();
     }
 
     // Runs the host's message loop until every gesture that began has ended.
-    void waitForTheEnds() const
+    void waitForTheEnds()
     {
-        EXPECT_TRUE(runMessagesUntil([&] { return host.count('b') > 0 && host.count('e') >= host.count('b'); }))
+        EXPECT_TRUE(runMessagesUntil([&] {
+            if (host.count('b') > 0 && host.count('e') >= host.count('b'))
+                return true;
+            pointer.wake(pluginWindow);
+            return false;
+        }))
             << "no end: " << host.trace();
     }
 
@@ -262,12 +317,12 @@ struct HostedEditor : ::testing::Test
         pointer.moveTo(at);
         const size_t before = host.events.size();
         pointer.press(button, true);
-        waitForMoreThan(before);
+        waitForMoreThan(before, "the press");
         for (int step = 1; step <= 4; ++step)
         {
             const size_t heard = host.events.size();
             pointer.moveTo(at + juce::Point<int>(0, dy * step));
-            waitForMoreThan(heard);
+            waitForMoreThan(heard, "move " + std::to_string(step));
             if (step == 2 && between)
                 between();
         }
@@ -302,13 +357,13 @@ TEST_F(HostedEditor, AltDragBracketsAllFourLayers)
     pointer.moveTo(at);
     pointer.alt(true);
     pointer.press(1, true);
-    waitForMoreThan(0);
+    waitForMoreThan(0, "the press");
     pointer.alt(false);
     for (int step = 1; step <= 3; ++step)
     {
         const size_t heard = host.events.size();
         pointer.moveTo(at - juce::Point<int>(0, 10 * step));
-        waitForMoreThan(heard);
+        waitForMoreThan(heard, "move " + std::to_string(step));
     }
     pointer.press(1, false);
     waitForTheEnds();
