@@ -24,6 +24,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdlib>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -283,29 +284,30 @@ struct HostedEditor : ::testing::Test
         plugin->setStateInformation(edited.getData(), int(edited.getSize()));
     }
 
-    // Runs the host's message loop until the host has heard more than it had (the plug-in has
-    // taken the pointer's last event).
-    // The plug-in's connection is woken while the test waits (see FakePointer::wake).
-    void waitForMoreThan(size_t heard, const std::string& after)
+    // Runs the host's message loop until done() answers true, waking the plug-in's connection
+    // while it waits (see FakePointer::wake).
+    bool runMessagesWakingThePlugin(const std::function<bool()>& done)
     {
-        EXPECT_TRUE(runMessagesUntil([&] {
-            if (host.events.size() > heard)
+        return runMessagesUntil([&] {
+            if (done())
                 return true;
             pointer.wake(pluginWindow);
             return false;
-        }))
+        });
+    }
+
+    // Runs the host's message loop until the host has heard more than it had (the plug-in has
+    // taken the pointer's last event).
+    void waitForMoreThan(size_t heard, const std::string& after)
+    {
+        EXPECT_TRUE(runMessagesWakingThePlugin([&] { return host.events.size() > heard; }))
             << "the host heard nothing new after " << after << "; it heard: " << host.trace();
     }
 
     // Runs the host's message loop until every gesture that began has ended.
     void waitForTheEnds()
     {
-        EXPECT_TRUE(runMessagesUntil([&] {
-            if (host.count('b') > 0 && host.count('e') >= host.count('b'))
-                return true;
-            pointer.wake(pluginWindow);
-            return false;
-        }))
+        EXPECT_TRUE(runMessagesWakingThePlugin([&] { return host.count('b') > 0 && host.count('e') >= host.count('b'); }))
             << "no end: " << host.trace();
     }
 
