@@ -166,13 +166,18 @@ void CHalvexa::construct()
     processRandom().seed(uint32_t(juce::Time::currentTimeMillis() / 1000));
 
     auto& pw = processWide();
-    std::fill(pw.gateClipboard.begin(), pw.gateClipboard.end(), uint8_t(0));
-    std::fill(pw.modValuesClipboard.begin(), pw.modValuesClipboard.end(), 0.0f);
-    loadMidiMaps();
-
     const auto data = getUserDataFolder();
-    pw.settings = readSettingsFile(settingsFile());
-    loadUnisonPresets(data.getChildFile("Config"));
+    {
+        // Hosts may build processors on several threads at once: what each construction sets up
+        // for every processor in the process (and the default files it writes) is done by one at
+        // a time.
+        const std::lock_guard<std::mutex> sharedSetUp(processWideSetUpMutex());
+        std::fill(pw.gateClipboard.begin(), pw.gateClipboard.end(), uint8_t(0));
+        std::fill(pw.modValuesClipboard.begin(), pw.modValuesClipboard.end(), 0.0f);
+        loadMidiMaps();
+        pw.settings = readSettingsFile(settingsFile());
+        loadUnisonPresets(data.getChildFile("Config"));
+    }
 
     for (auto& voice : *voices)
     {

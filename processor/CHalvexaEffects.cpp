@@ -5,6 +5,8 @@
 #include "processor/ProcessWide.h"
 
 #include <algorithm>
+#include <cstring>
+#include <mutex>
 
 namespace
 {
@@ -23,6 +25,18 @@ int internalRateAsInteger(double hostRate, uint8_t quality)
 
 void CHalvexa::updateSampleRate()
 {
+    const int fs = internalRateAsInteger(getSampleRate(), processWide().settings.renderQuality);
+    {
+        // Shared by every processor: written only when the rate asks for other values, one
+        // processor at a time, so that others building or playing at the same rate never see a
+        // write. Taken before the render lock: constructions hold it while they take theirs.
+        const auto coefficients = softFilterCoefficientsFor(fs);
+        const std::lock_guard<std::mutex> shared(processWideSetUpMutex());
+        auto& current = processWide().softFilter;
+        if (std::memcmp(&current, &coefficients, sizeof(coefficients)) != 0)
+            current = coefficients;
+    }
+
     // Message thread only. A modulated chorus may need a longer ring at the new rate: the lock keeps
     // the audio thread out while it is replaced.
     const juce::ScopedLock lock(renderLock);
@@ -31,8 +45,5 @@ void CHalvexa::updateSampleRate()
     layers.setSampleRate(int(r));
     for (auto& loader : waveLoaders)
         loader.setSampleRate(r);
-
-    const int fs = internalRateAsInteger(getSampleRate(), processWide().settings.renderQuality);
-    processWide().softFilter = softFilterCoefficientsFor(fs);
     blockRenderer.setInternalRate(fs);
 }

@@ -93,11 +93,38 @@ void CHalvexa::changeProgramName(int index, const juce::String& name)
     sendChangeMessage();
 }
 
+namespace
+{
+// The processor whose program number this thread is showing the host: a program call the host (or
+// the controller's own program parameter) makes from inside that notice is its echo, not a choice.
+thread_local const CHalvexa* showingProgramTo = nullptr;
+
+struct ShowingProgramScope
+{
+    explicit ShowingProgramScope(const CHalvexa* processor) : previous(showingProgramTo) { showingProgramTo = processor; }
+    ~ShowingProgramScope() { showingProgramTo = previous; }
+    ShowingProgramScope(const ShowingProgramScope&) = delete;
+    ShowingProgramScope& operator=(const ShowingProgramScope&) = delete;
+    const CHalvexa* previous;
+};
+} // namespace
+
 void CHalvexa::tellHost(const juce::AudioProcessorListener::ChangeDetails& details)
 {
+    auto rest = details;
     if (details.programChanged)
-        programToldToHost = currentProgram.load();
-    updateHostDisplay(details);
+    {
+        const auto program = currentProgram.load();
+        programToldToHost = program;
+        // A VST3 host hears the number as an edit of the program parameter. JUCE's wrapper would
+        // also have it read every value back from the controller, whose copies can lag behind what
+        // the host itself has set since.
+        const ShowingProgramScope showing(this);
+        if (wrapperType == wrapperType_VST3 && hostEdits.showProgram(program, kNumPrograms))
+            rest = rest.withProgramChanged(false);
+    }
+    if (rest.programChanged || rest.parameterInfoChanged || rest.latencyChanged || rest.nonParameterStateChanged)
+        updateHostDisplay(rest);
 }
 
 void CHalvexa::setCurrentProgram(int index)
@@ -114,6 +141,13 @@ void CHalvexa::selectProgram(int index)
 void CHalvexa::switchProgram(int index, bool hostCall)
 {
     const ProgramCallScope call(*this);
+    if (hostCall && showingProgramTo == this)
+    {
+        // The echo of the number being shown: whatever plays by now is shown next.
+        if (index != currentProgram)
+            requestHostProgramSync();
+        return;
+    }
     if (wrapperType != wrapperType_Standalone && stateLoaded
         && millisecondClock() - stateLoadTime < kStateGuardMilliseconds)
     {
@@ -227,10 +261,11 @@ void CHalvexa::adoptBank(const CProgramBank& image, const juce::String& name, in
 
 void CHalvexa::loadBank(int index)
 {
-    auto& pw = processWide();
-    if (pw.numBanks <= 0)
+    // Another processor's construction may be scanning the folders meanwhile.
+    const int count = listedBankCount();
+    if (count <= 0)
         return;
-    index = index < 0 ? pw.numBanks - 1 : (index >= pw.numBanks ? 0 : index);
+    index = index < 0 ? count - 1 : (index >= count ? 0 : index);
     const auto name = listedBankName(index);
     const auto file = plainChildFile(getUserDataFolder().getChildFile("Banks"), name);
 
@@ -276,8 +311,10 @@ void CHalvexa::loadFirstBank()
     // Nothing reads the bank yet, so the file is read straight into it rather than into an image
     // copied over the initialised bank; a file that cannot be read leaves the initialised bank.
     auto& pw = processWide();
+    // Read under the list's lock: another processor's construction may be scanning meanwhile.
+    const bool banksListed = listedBankCount() > 0;
     bool loaded = false;
-    if (pw.numBanks > 0)
+    if (banksListed)
     {
         const auto name = listedBankName(0);
         const auto file = plainChildFile(getUserDataFolder().getChildFile("Banks"), name);
@@ -298,7 +335,7 @@ void CHalvexa::loadFirstBank()
         initBank(*bank);
     }
     // The program's waves are loaded by the construction next, once for either bank.
-    if (pw.numBanks > 0)
+    if (banksListed)
     {
         sendChangeMessage();
         tellHost();

@@ -11,6 +11,12 @@ ProcessWideData& processWide()
     return data;
 }
 
+std::mutex& processWideSetUpMutex()
+{
+    static auto& mutex = *new std::mutex;  // outlives threads still running at exit
+    return mutex;
+}
+
 void resetProcessWideForTesting()
 {
     finishWavetableCacheWrite();

@@ -13,6 +13,7 @@
 
 #include <array>
 #include <cstdint>
+#include <mutex>
 
 constexpr int kMaxBanks = 256;
 
@@ -53,6 +54,9 @@ struct ProcessWideData : ProcessorWideData
 };
 
 ProcessWideData& processWide();
+
+// Held by a processor's construction while it sets up the shared data and default files.
+std::mutex& processWideSetUpMutex();
 
 // Tests that build processors against different data folders in one process start from scratch.
 void resetProcessWideForTesting();

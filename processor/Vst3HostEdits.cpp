@@ -71,6 +71,34 @@ bool Vst3HostEdits::performEdit(int parameterIndex, float value)
     return taken;
 }
 
+bool Vst3HostEdits::showProgram(int program, int numPrograms)
+{
+    if (numPrograms < 2 || program < 0 || program >= numPrograms)
+        return false;
+    const auto id = Steinberg::Vst::ParamID(kProgramParameterId);
+    const auto value = double(program) / double(numPrograms - 1);
+    AdoptedHandler current;
+    {
+        // Held while the controller's copy is written, so that terminate() cannot empty its
+        // parameters meanwhile. The write calls no host code.
+        const std::lock_guard<std::mutex> lock(mutex);
+        if (controller == nullptr || controller->getParameterObject(id) == nullptr)
+            return false;
+        current.handler = controller->getComponentHandler();
+        if (current.handler == nullptr)
+            return false;
+        current.handler->addRef();
+        if (juce::roundToInt(controller->normalizedParamToPlain(id, controller->getParamNormalized(id))) == program)
+            return true;
+        // First, as the wrapper does: some hosts read the controller's copy back during the edit.
+        controller->setParamNormalized(id, value);
+    }
+    current.handler->beginEdit(id);
+    current.handler->performEdit(id, value);
+    current.handler->endEdit(id);
+    return true;
+}
+
 uint32_t Vst3HostEdits::parameterId(int parameterIndex)
 {
     // As the wrapper does with JUCE_FORCE_USE_LEGACY_PARAM_IDS off and Studio One compatible IDs

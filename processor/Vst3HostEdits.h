@@ -51,6 +51,18 @@ public:
     // refuses it.
     bool performEdit(int parameterIndex, float value);
 
+    // Shows the host the program that plays through the controller's program parameter, as JUCE's
+    // wrapper would (its copy in the controller first, then an edit to the host), but without also
+    // asking the host to read every value back from the controller (kParamValuesChanged): the
+    // processor reports changed values itself, and a host may hold a newer value that has not yet
+    // reached the controller's copy, which such a read-back would replace. Nothing is sent when the
+    // controller shows the program already. False when there is no handler or no program parameter:
+    // the wrapper is then left to tell the host its own way.
+    bool showProgram(int program, int numPrograms);
+
+    // The VST3 parameter ID of JUCE 7's program parameter ('prst').
+    static constexpr uint32_t kProgramParameterId = 0x70727374u;
+
     // The VST3 parameter ID that JUCE 7's wrapper gives the parameter at this index (the processor's
     // parameters carry no ID of their own, so the wrapper hashes the index written as text).
     static uint32_t parameterId(int parameterIndex);

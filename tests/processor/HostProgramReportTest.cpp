@@ -4,6 +4,7 @@
 #include "processor/CHalvexa.h"
 #include "processor/HostParameterTable.h"
 #include "support/HostEventSpy.h"
+#include "support/MessageLoopWait.h"
 #include "support/TestHome.h"
 
 #include <gtest/gtest.h>
@@ -22,9 +23,11 @@ std::vector<float> hostValues(CHalvexa& synth)
     return values;
 }
 
+// Serves the processor as its message thread does: every message posted so far is delivered.
 void runMessageThread(CHalvexa& synth)
 {
-    juce::MessageManager::getInstance()->runDispatchLoopUntil(20);
+    synth.dispatchPendingMessages();
+    ASSERT_TRUE(deliverPendingMessages());
     synth.dispatchPendingMessages();
 }
 

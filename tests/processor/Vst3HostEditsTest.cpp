@@ -9,6 +9,7 @@
 #include "processor/HostParameterTable.h"
 #include "processor/Vst3HostEdits.h"
 #include "support/EventWait.h"
+#include "support/MessageLoopWait.h"
 #include "support/RecordingComponentHandler.h"
 #include "support/TestHome.h"
 
@@ -27,6 +28,40 @@
 
 namespace
 {
+// JUCE 7.0.5's program parameter in its wrapper's controller: a value naming another program than
+// the one that plays is a program call.
+class WrapperProgramParameter final : public Steinberg::Vst::Parameter
+{
+public:
+    explicit WrapperProgramParameter(CHalvexa& processor) : synth(processor)
+    {
+        info.id = Vst3HostEdits::kProgramParameterId;
+        info.stepCount = kNumPrograms - 1;
+        info.flags = Steinberg::Vst::ParameterInfo::kIsProgramChange | Steinberg::Vst::ParameterInfo::kCanAutomate;
+    }
+    bool setNormalized(Steinberg::Vst::ParamValue value) override
+    {
+        const int program = programOf(value);
+        if (program != synth.getCurrentProgram())
+            synth.setCurrentProgram(program);
+        const bool changes = valueNormalized != value;
+        valueNormalized = value;
+        return changes;
+    }
+    Steinberg::Vst::ParamValue toPlain(Steinberg::Vst::ParamValue value) const override { return programOf(value); }
+    Steinberg::Vst::ParamValue toNormalized(Steinberg::Vst::ParamValue plain) const override
+    {
+        return plain / info.stepCount;
+    }
+
+private:
+    int programOf(Steinberg::Vst::ParamValue value) const
+    {
+        return std::min(int(info.stepCount), int(value * (info.stepCount + 1)));
+    }
+    CHalvexa& synth;
+};
+
 // What JUCE 7.0.5's VST3 wrapper does with its edit controller, as far as the processor can tell:
 // when it connects, it hands the processor the handler the host has set so far (through
 // juce::VST3ClientExtensions, if the processor is one) and starts listening to the processor; in
@@ -66,8 +101,18 @@ public:
         handler->performEdit(id, value);
         handler->endEdit(id);
     }
-    void audioProcessorChanged(juce::AudioProcessor*, const ChangeDetails&) override {}
+    // JUCE's wrapper answers a notice of a program change by comparing its program parameter with
+    // the program that plays, and on a difference asks the host to read every value back from the
+    // controller (kParamValuesChanged).
+    void audioProcessorChanged(juce::AudioProcessor*, const ChangeDetails& details) override
+    {
+        programNotices += details.programChanged ? 1 : 0;
+    }
 
+    // The wrapper's program parameter, which a processor with more than one program has.
+    void addProgramParameter() { parameters.addParameter(new WrapperProgramParameter(synth)); }
+
+    int programNotices = 0;
     bool forwardsReports = false;
     std::function<void(int, float)> onReport;
 
@@ -346,4 +391,83 @@ TEST(Vst3HostEdits, AReportOnItsWayWhenTheHostReplacesTheProgramArrivesBeforeThe
         }
         controller.terminate();
     }
+}
+
+TEST(Vst3HostEdits, TheHostSeesTheProgramNumberAsAnEditOfItsProgramParameterWithNoReadBack)
+{
+    // A host that re-reads every value from the controller after a program notice can take a copy
+    // the controller holds of a value the host has since replaced itself. The number goes to the
+    // host as an edit of the program parameter, with the controller's copy set first, and the
+    // wrapper is never asked to tell it: nothing makes the host read the values back. A number the
+    // host hands straight back after choosing another program meanwhile is not a choice.
+    ScopedTestHome home;
+    juce::MessageManager::getInstance();
+    RecordingComponentHandler handler;
+    const auto processor = vst3Processor();
+    auto& synth = *processor;
+    int64_t now = 0;
+    synth.setMillisecondClock([&now] { return now; });
+    WrapperController controller(synth);
+    controller.addProgramParameter();
+    controller.setComponentHandler(&handler);
+    controller.attach();
+    const auto programId = Steinberg::Vst::ParamID(Vst3HostEdits::kProgramParameterId);
+    const auto shown = [&](int program) { return double(program) / double(kNumPrograms - 1); };
+    // What the processor's message thread (this thread) does when it next serves the processor.
+    const auto serveMessageThread = [&] {
+        synth.dispatchPendingMessages();
+        ASSERT_TRUE(deliverPendingMessages());
+        synth.dispatchPendingMessages();
+    };
+
+    juce::MemoryBlock state;
+    synth.setCurrentProgram(4);
+    synth.getStateInformation(state);
+    serveMessageThread();
+
+    struct Case
+    {
+        const char* what;
+        std::function<void()> apply;
+        int plays;
+    };
+    const Case cases[] {
+        { "a program call refused right after a state restore", [&] {
+              now += 1000;
+              synth.setStateInformation(state.getData(), int(state.getSize()));
+              controller.setParamNormalized(programId, shown(11));  // the host's program call
+          }, 4 },
+        { "the editor's program selection", [&] { synth.selectProgram(9); }, 9 },
+        { "a bank loaded", [&] { synth.loadBank(0); }, 0 },
+        { "the host choosing another program while the number is on its way, then handing it back", [&] {
+              synth.selectProgram(6);
+              handler.afterPerformEdit = [&, handedBack = false](Steinberg::Vst::ParamID id, Steinberg::Vst::ParamValue value) mutable {
+                  if (handedBack || id != programId || value != shown(6))
+                      return;
+                  handedBack = true;
+                  onHostThread([&] { controller.setParamNormalized(programId, shown(2)); });
+                  controller.setParamNormalized(programId, value);
+              };
+          }, 2 },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        handler.clearEdits();
+        controller.programNotices = 0;
+        c.apply();
+        serveMessageThread();
+        serveMessageThread();
+        EXPECT_EQ(synth.getCurrentProgram(), c.plays);
+        EXPECT_EQ(controller.getParamNormalized(programId), shown(c.plays)) << "the controller's copy";
+        {
+            const std::lock_guard<std::mutex> lock(handler.mutex);
+            const auto edit = handler.edits.find(programId);
+            ASSERT_NE(edit, handler.edits.end()) << "the host was not told the program number";
+            EXPECT_EQ(edit->second.value, shown(c.plays));
+        }
+        EXPECT_EQ(controller.programNotices, 0) << "the wrapper was asked to tell the host, which makes it read every value back";
+        EXPECT_EQ(handler.faultsOn(std::this_thread::get_id()), std::vector<std::string>());
+    }
+    controller.terminate();
 }

@@ -6,6 +6,7 @@
 #include "support/Vst3OwnInterface.h"
 
 #include <atomic>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <string>
@@ -38,11 +39,15 @@ public:
     }
     Steinberg::tresult PLUGIN_API performEdit(Steinberg::Vst::ParamID id, Steinberg::Vst::ParamValue value) override
     {
-        const std::lock_guard<std::mutex> lock(mutex);
-        if (open[{ std::this_thread::get_id(), id }] <= 0)
-            fault("performEdit of parameter " + std::to_string(id) + " outside beginEdit/endEdit");
-        edits[id] = { value, std::this_thread::get_id() };
-        ++editCount;
+        {
+            const std::lock_guard<std::mutex> lock(mutex);
+            if (open[{ std::this_thread::get_id(), id }] <= 0)
+                fault("performEdit of parameter " + std::to_string(id) + " outside beginEdit/endEdit");
+            edits[id] = { value, std::this_thread::get_id() };
+            ++editCount;
+        }
+        if (afterPerformEdit)
+            afterPerformEdit(id, value);
         return Steinberg::kResultOk;
     }
     Steinberg::tresult PLUGIN_API endEdit(Steinberg::Vst::ParamID id) override
@@ -88,6 +93,8 @@ public:
     std::map<Steinberg::Vst::ParamID, Edit> edits;
     int editCount = 0;
     std::atomic<int> references { 1 };
+    // What the host does once it has taken an edit, on the plug-in's thread (no lock held).
+    std::function<void(Steinberg::Vst::ParamID, Steinberg::Vst::ParamValue)> afterPerformEdit;
 
 private:
     void fault(const std::string& what) { faults.emplace_back(std::this_thread::get_id(), what); }

@@ -1,6 +1,7 @@
 // Host-style concurrency under ThreadSanitizer: an audio thread renders notes block by block while
 // the host's threads write parameters, change programs, apply unison records and save and restore
-// the state. Built and run by scripts/tsan.sh; any report of the sanitizer fails the run.
+// the state; before that, two processors are built at once on two threads. Built and run by
+// scripts/tsan.sh; any report of the sanitizer fails the run.
 
 #include "processor/CHalvexa.h"
 #include "processor/HostParameterTable.h"
@@ -10,6 +11,7 @@
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <random>
 #include <thread>
 
@@ -53,11 +55,35 @@ void writeParameters(CHalvexa& synth, uint32_t seed, int rounds)
         (void) synth.getParameter(p);
     }
 }
+
+// Two processors built at once on two threads, as a host may build them, both set up what every
+// processor in the process shares (clipboards, settings, tables), then play.
+void buildTwoAtOnce()
+{
+    std::unique_ptr<CHalvexa> first, second;
+    const auto build = [](std::unique_ptr<CHalvexa>& synth) {
+        synth = std::make_unique<CHalvexa>(juce::AudioProcessor::wrapperType_VST3, juce::PluginHostType::UnknownHost);
+    };
+    std::thread a(build, std::ref(first));
+    std::thread b(build, std::ref(second));
+    a.join();
+    b.join();
+    for (auto* synth : { first.get(), second.get() })
+    {
+        synth->prepareToPlay(44100.0, kBlock);
+        juce::AudioBuffer<float> buffer(synth->getTotalNumOutputChannels(), kBlock);
+        juce::MidiBuffer midi;
+        midi.addEvent(juce::MidiMessage::noteOn(1, 60, uint8_t(100)), 0);
+        synth->processBlock(buffer, midi);
+        synth->releaseResources();
+    }
+}
 } // namespace
 
 int main()
 {
     const juce::ScopedJuceInitialiser_GUI juce;
+    buildTwoAtOnce();
     CHalvexa synth(juce::AudioProcessor::wrapperType_VST3, juce::PluginHostType::UnknownHost);
     synth.prepareToPlay(44100.0, kBlock);
 
