@@ -368,7 +368,8 @@ private:
     // Asks the message thread to bring the host's program number in line with the current program.
     void requestHostProgramSync();
     // setCurrentProgram and selectProgram: a host's call that names the program the host was last
-    // told while another plays is its echo (programToldToHost), not a choice.
+    // told (or the one told before, still on its way back) while another plays is its echo
+    // (programToldToHost, programToldBefore), not a choice.
     void switchProgram(int index, bool hostCall);
     // True while a program call runs (the sync is then held back until shortly after it returns).
     bool holdBackHostProgramSync();
@@ -491,6 +492,10 @@ private:
     // overtaken it (JUCE's hosts flush their copy of the program parameter back to the controller
     // on a timer), not a choice.
     std::atomic<int> programToldToHost { kNoHostChoice };
+    // The number told before programToldToHost, until the message thread has served once more
+    // after that tell: a host's flush that read it just before the newer number reached the host
+    // can still arrive meanwhile, and is an echo too.
+    std::atomic<int> programToldBefore { kNoHostChoice };
     std::atomic<bool> hostProgramSyncHeldBack { false };
 
     halvexa::DialogRunner* dialogRunner = nullptr;

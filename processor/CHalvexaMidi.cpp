@@ -339,6 +339,10 @@ void CHalvexa::serveAudioRequests()
 void CHalvexa::performMessageThreadRequests()
 {
     auto& pending = messageThreadRequests.pending;
+    // Served once more since the last program number was told: the one told before it is no
+    // longer on its way back.
+    if (pending.earlierProgramAnswered.exchange(false))
+        programToldBefore = kNoHostChoice;
     // The wrappers compare the host's program number with the current program and tell the host
     // when they differ; nothing is sent when they agree.
     if (pending.hostProgram.exchange(false) && !holdBackHostProgramSync())

@@ -115,7 +115,9 @@ void CHalvexa::tellHost(const juce::AudioProcessorListener::ChangeDetails& detai
     if (details.programChanged)
     {
         const auto program = currentProgram.load();
-        programToldToHost = program;
+        programToldBefore = programToldToHost.exchange(program);
+        messageThreadRequests.pending.earlierProgramAnswered = true;
+        messageThreadRequests.triggerAsyncUpdate();
         // A VST3 host hears the number as an edit of the program parameter. JUCE's wrapper would
         // also have it read every value back from the controller, whose copies can lag behind what
         // the host itself has set since.
@@ -161,8 +163,8 @@ void CHalvexa::switchProgram(int index, bool hostCall)
     }
     if (index < 0 || index >= kNumPrograms)
         return;
-    if (hostCall && index != currentProgram && index == programToldToHost.load()
-        && wrapperType != wrapperType_Standalone)
+    if (hostCall && index != currentProgram && wrapperType != wrapperType_Standalone
+        && (index == programToldToHost.load() || index == programToldBefore.load()))
     {
         // Not a choice: the host hands back the number it was told, which another change has
         // overtaken since. It is told the one that plays (held back until this call has returned,
@@ -175,7 +177,11 @@ void CHalvexa::switchProgram(int index, bool hostCall)
     if (index == currentProgram)
         return;
     if (hostCall)
-        programToldToHost = kNoHostChoice;  // the host's own choice: nothing of ours to hand back
+    {
+        // The host's own choice: nothing of ours to hand back.
+        programToldToHost = kNoHostChoice;
+        programToldBefore = kNoHostChoice;
+    }
     {
         const ScopedHostReportLock reports(hostReportLock);  // after any report on its way
         const juce::ScopedLock lock(renderLock);
@@ -646,6 +652,7 @@ void CHalvexa::setStateInformation(const void* data, int sizeInBytes)
         processWide().currentBankName = storedName;
     }
     programToldToHost = kNoHostChoice;
+    programToldBefore = kNoHostChoice;
     announceProgramReplaced();
     stateLoaded = true;
     stateLoadTime = millisecondClock();
@@ -694,5 +701,6 @@ void CHalvexa::setCurrentProgramStateInformation(const void* data, int sizeInByt
             currentBank = bytes[kChunkBankNumber];
     }
     programToldToHost = kNoHostChoice;
+    programToldBefore = kNoHostChoice;
     announceProgramReplaced();
 }

@@ -15,6 +15,9 @@ struct PendingRequests
     std::atomic<bool> hostProgram { false };
     // The host is to be told every value that differs from what it last heard.
     std::atomic<bool> hostValues { false };
+    // A program number was told to the host: the one told before it may have been on its way back
+    // until now, and is no longer taken for an echo.
+    std::atomic<bool> earlierProgramAnswered { false };
 };
 
 class MessageThreadRequests : public juce::AsyncUpdater

@@ -200,7 +200,8 @@ TEST(HostProgramReport, AReportNeverCarriesTheValuesOfAProgramReplacedSince)
 TEST(HostProgramReport, AHostHandingBackAReportThatAMidiChangeOvertookChangesNothing)
 {
     // JUCE's hosts flush their copy of the program parameter back to the controller on a timer: a
-    // report of program 8 can come back as a program call after MIDI has chosen program 3.
+    // report of program 8 can come back as a program call after MIDI has chosen program 3, even
+    // just after the host has been told 3.
     ScopedTestHome home;
     CHalvexa synth(juce::AudioProcessor::wrapperType_VST3, juce::PluginHostType::UnknownHost);
     synth.setRateAndBufferSizeDetails(44100.0, 64);
@@ -230,7 +231,14 @@ TEST(HostProgramReport, AHostHandingBackAReportThatAMidiChangeOvertookChangesNot
     EXPECT_EQ(synth.getCurrentProgram(), 3);
     EXPECT_GT(blockLevel(), 0.0f) << "nothing silenced the held note";
 
-    runMessageThread(synth);  // the host is told program 3 ...
+    // The host is told program 3, while a flush of its copy that read 8 just before is still on
+    // its way: it arrives before the message thread has served again.
+    synth.dispatchPendingMessages();
+    synth.setCurrentProgram(8);
+    EXPECT_EQ(synth.getCurrentProgram(), 3) << "the number told before the latest is an echo too";
+    EXPECT_GT(blockLevel(), 0.0f) << "nothing silenced the held note";
+
+    runMessageThread(synth);  // the message thread has served since program 3 was told ...
     synth.setCurrentProgram(8);  // ... and now program 8 is the host's own choice
     EXPECT_EQ(synth.getCurrentProgram(), 8);
     synth.setCurrentProgram(2);
