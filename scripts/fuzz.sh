@@ -7,13 +7,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/deps.sh
 jobs="${HALVEXA_JOBS:-$(nproc)}"
-# The main tree's generators, brought up to date, when there is a main tree: this tree runs them
-# instead of building its own.
-generators=()
-if [ -f build/build.ninja ]; then
-    cmake --build build --target halvexa_artwork halvexa_wavebank
-    generators=(-DHALVEXA_GENERATORS_FROM="$(pwd)/build")
-fi
+source scripts/main-generators.sh
 launcher=()
 if command -v ccache >/dev/null; then
     launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)

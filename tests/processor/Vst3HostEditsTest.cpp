@@ -140,11 +140,24 @@ void reportOnTheMessageThread(CHalvexa& synth)
 // A processor as JUCE's VST3 wrapper makes it.
 std::unique_ptr<CHalvexa> vst3Processor()
 {
+    juce::MessageManager::getInstance();
     juce::AudioProcessor::setTypeOfNextNewPlugin(juce::AudioProcessor::wrapperType_VST3);
     auto synth = std::make_unique<CHalvexa>(juce::AudioProcessor::wrapperType_VST3, juce::PluginHostType::UnknownHost);
     juce::AudioProcessor::setTypeOfNextNewPlugin(juce::AudioProcessor::wrapperType_Undefined);
     return synth;
 }
+
+// Such a processor in a data folder of its own, with the wrapper's controller and a recording host
+// handler beside it, not yet connected: each test connects them in the order it needs. The handler
+// outlives the controller, which may still hold it until it terminates.
+struct WrappedProcessor
+{
+    ScopedTestHome home;
+    RecordingComponentHandler handler;
+    std::unique_ptr<CHalvexa> processor = vst3Processor();
+    CHalvexa& synth = *processor;
+    WrapperController controller { synth };
+};
 
 std::vector<float> valuesOf(CHalvexa& synth)
 {
@@ -178,12 +191,11 @@ TEST(Vst3HostEdits, AProgramReplacedOnAHostThreadReachesTheHandlerBeforeTheCallR
     for (const bool handlerBeforeConnect : { true, false })
     {
         SCOPED_TRACE(handlerBeforeConnect ? "handler set before connecting" : "handler set after connecting");
-        ScopedTestHome home;
-        juce::MessageManager::getInstance();
-        RecordingComponentHandler handler;
-        const auto processor = vst3Processor();
-        auto& synth = *processor;
-        WrapperController controller(synth);
+        WrappedProcessor rig;
+        auto& home = rig.home;
+        auto& handler = rig.handler;
+        auto& synth = rig.synth;
+        auto& controller = rig.controller;
         if (handlerBeforeConnect)
             controller.setComponentHandler(&handler);
         controller.attach();
@@ -274,7 +286,6 @@ TEST(Vst3HostEdits, AReportHandedBackAfterTheHostWroteANewerValueChangesNothing)
     // out of date: it must neither overwrite the host's value nor pass for the host's view, and the
     // newer value is reported next.
     ScopedTestHome home;
-    juce::MessageManager::getInstance();
     const auto processor = vst3Processor();
     auto& synth = *processor;
     const auto before = valuesOf(synth);
@@ -339,12 +350,10 @@ TEST(Vst3HostEdits, AReportOnItsWayWhenTheHostReplacesTheProgramArrivesBeforeThe
     for (const auto& replacement : replacements)
     {
         SCOPED_TRACE(replacement.what);
-        ScopedTestHome home;
-        juce::MessageManager::getInstance();
-        RecordingComponentHandler handler;
-        const auto processor = vst3Processor();
-        auto& synth = *processor;
-        WrapperController controller(synth);
+        WrappedProcessor rig;
+        auto& handler = rig.handler;
+        auto& synth = rig.synth;
+        auto& controller = rig.controller;
         controller.forwardsReports = true;
         controller.setComponentHandler(&handler);
         controller.attach();
@@ -400,14 +409,12 @@ TEST(Vst3HostEdits, TheHostSeesTheProgramNumberAsAnEditOfItsProgramParameterWith
     // host as an edit of the program parameter, with the controller's copy set first, and the
     // wrapper is never asked to tell it: nothing makes the host read the values back. A number the
     // host hands straight back after choosing another program meanwhile is not a choice.
-    ScopedTestHome home;
-    juce::MessageManager::getInstance();
-    RecordingComponentHandler handler;
-    const auto processor = vst3Processor();
-    auto& synth = *processor;
+    WrappedProcessor rig;
+    auto& handler = rig.handler;
+    auto& synth = rig.synth;
+    auto& controller = rig.controller;
     int64_t now = 0;
     synth.setMillisecondClock([&now] { return now; });
-    WrapperController controller(synth);
     controller.addProgramParameter();
     controller.setComponentHandler(&handler);
     controller.attach();
