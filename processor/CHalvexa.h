@@ -329,8 +329,11 @@ public:
     static constexpr int kNoHostChoice = -1;
     std::atomic<int> programTheHostChose { kNoHostChoice };
     // updateHostDisplay, after which the host shows the program that plays (programToldToHost).
+    // afterHostCall: the host has just made a program call (refused, or overlapping a report), so
+    // the number is shown to a VST3 host even where the wrapper's copy seems to show it already.
     void tellHost(const juce::AudioProcessorListener::ChangeDetails& details
-                  = juce::AudioProcessorListener::ChangeDetails::getDefaultFlags());
+                  = juce::AudioProcessorListener::ChangeDetails::getDefaultFlags(),
+                  bool afterHostCall = false);
     // Written by bank loads, rescans and state restores while a host's state capture may read it.
     std::atomic<uint8_t> currentBank { 0 };
     // User Morph Assign: set by the editor and by a MIDI controller on the audio thread.

@@ -346,7 +346,7 @@ void CHalvexa::performMessageThreadRequests()
     // The wrappers compare the host's program number with the current program and tell the host
     // when they differ; nothing is sent when they agree.
     if (pending.hostProgram.exchange(false) && !holdBackHostProgramSync())
-        tellHost(juce::AudioProcessorListener::ChangeDetails().withProgramChanged(true));
+        tellHost(juce::AudioProcessorListener::ChangeDetails().withProgramChanged(true), true);
     if (pending.hostValues.exchange(false))
         sendChangedHostValues();
 }

@@ -109,7 +109,7 @@ struct ShowingProgramScope
 };
 } // namespace
 
-void CHalvexa::tellHost(const juce::AudioProcessorListener::ChangeDetails& details)
+void CHalvexa::tellHost(const juce::AudioProcessorListener::ChangeDetails& details, bool afterHostCall)
 {
     auto rest = details;
     if (details.programChanged)
@@ -122,7 +122,7 @@ void CHalvexa::tellHost(const juce::AudioProcessorListener::ChangeDetails& detai
         // also have it read every value back from the controller, whose copies can lag behind what
         // the host itself has set since.
         const ShowingProgramScope showing(this);
-        if (wrapperType == wrapperType_VST3 && hostEdits.showProgram(program, kNumPrograms))
+        if (wrapperType == wrapperType_VST3 && hostEdits.showProgram(program, kNumPrograms, afterHostCall))
             rest = rest.withProgramChanged(false);
     }
     if (rest.programChanged || rest.parameterInfoChanged || rest.latencyChanged || rest.nonParameterStateChanged)

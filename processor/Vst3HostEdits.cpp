@@ -71,7 +71,7 @@ bool Vst3HostEdits::performEdit(int parameterIndex, float value)
     return taken;
 }
 
-bool Vst3HostEdits::showProgram(int program, int numPrograms)
+bool Vst3HostEdits::showProgram(int program, int numPrograms, bool evenIfShown)
 {
     if (numPrograms < 2 || program < 0 || program >= numPrograms)
         return false;
@@ -88,7 +88,8 @@ bool Vst3HostEdits::showProgram(int program, int numPrograms)
         if (current.handler == nullptr)
             return false;
         current.handler->addRef();
-        if (juce::roundToInt(controller->normalizedParamToPlain(id, controller->getParamNormalized(id))) == program)
+        if (!evenIfShown
+            && juce::roundToInt(controller->normalizedParamToPlain(id, controller->getParamNormalized(id))) == program)
             return true;
         // First, as the wrapper does: some hosts read the controller's copy back during the edit.
         controller->setParamNormalized(id, value);

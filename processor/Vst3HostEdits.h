@@ -56,9 +56,11 @@ public:
     // asking the host to read every value back from the controller (kParamValuesChanged): the
     // processor reports changed values itself, and a host may hold a newer value that has not yet
     // reached the controller's copy, which such a read-back would replace. Nothing is sent when the
-    // controller shows the program already. False when there is no handler or no program parameter:
-    // the wrapper is then left to tell the host its own way.
-    bool showProgram(int program, int numPrograms);
+    // controller shows the program already, unless evenIfShown: right after a host's program call
+    // the wrapper writes the number the host named into that copy only once the call has returned,
+    // so the copy may not yet be what the host shows. False when there is no handler or no program
+    // parameter: the wrapper is then left to tell the host its own way.
+    bool showProgram(int program, int numPrograms, bool evenIfShown);
 
     // The VST3 parameter ID of JUCE 7's program parameter ('prst').
     static constexpr uint32_t kProgramParameterId = 0x70727374u;

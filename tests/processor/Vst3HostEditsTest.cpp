@@ -44,6 +44,8 @@ public:
         const int program = programOf(value);
         if (program != synth.getCurrentProgram())
             synth.setCurrentProgram(program);
+        if (afterProgramCall)
+            afterProgramCall();
         const bool changes = valueNormalized != value;
         valueNormalized = value;
         return changes;
@@ -53,6 +55,9 @@ public:
     {
         return plain / info.stepCount;
     }
+
+    // Runs once the program call has returned and before the copy takes the new value.
+    std::function<void()> afterProgramCall;
 
 private:
     int programOf(Steinberg::Vst::ParamValue value) const
@@ -110,7 +115,12 @@ public:
     }
 
     // The wrapper's program parameter, which a processor with more than one program has.
-    void addProgramParameter() { parameters.addParameter(new WrapperProgramParameter(synth)); }
+    WrapperProgramParameter& addProgramParameter()
+    {
+        auto* parameter = new WrapperProgramParameter(synth);
+        parameters.addParameter(parameter);
+        return *parameter;
+    }
 
     int programNotices = 0;
     bool forwardsReports = false;
@@ -415,7 +425,7 @@ TEST(Vst3HostEdits, TheHostSeesTheProgramNumberAsAnEditOfItsProgramParameterWith
     auto& controller = rig.controller;
     int64_t now = 0;
     synth.setMillisecondClock([&now] { return now; });
-    controller.addProgramParameter();
+    auto& programParameter = controller.addProgramParameter();
     controller.setComponentHandler(&handler);
     controller.attach();
     const auto programId = Steinberg::Vst::ParamID(Vst3HostEdits::kProgramParameterId);
@@ -443,6 +453,32 @@ TEST(Vst3HostEdits, TheHostSeesTheProgramNumberAsAnEditOfItsProgramParameterWith
               now += 1000;
               synth.setStateInformation(state.getData(), int(state.getSize()));
               controller.setParamNormalized(programId, shown(11));  // the host's program call
+          }, 4 },
+        { "a program call refused on the host's thread, shown before the wrapper writes the refused number", [&] {
+              now += 1000;
+              synth.setStateInformation(state.getData(), int(state.getSize()));
+              // The message thread serves the processor while the host's call is between its
+              // return and the wrapper's write of the number it named; the controller still shows
+              // the program that plays at that moment.
+              std::atomic<bool> returned { false }, served { false };
+              const auto messageThread = std::this_thread::get_id();
+              programParameter.afterProgramCall = [&] {
+                  if (std::this_thread::get_id() == messageThread)
+                      return;  // the number being shown, not the host's call
+                  returned = true;
+                  ASSERT_TRUE(waitUntil([&] { return served.load(); }));
+              };
+              std::thread host([&] { controller.setParamNormalized(programId, shown(11)); });
+              ASSERT_TRUE(waitUntil([&] { return returned.load(); }));
+              serveMessageThread();
+              served = true;
+              host.join();
+              programParameter.afterProgramCall = nullptr;
+              // A JUCE host then flushes its own copy, which the edit set, back into the controller.
+              const std::lock_guard<std::mutex> lock(handler.mutex);
+              const auto edit = handler.edits.find(programId);
+              ASSERT_NE(edit, handler.edits.end()) << "the host was not told the program that plays";
+              controller.setParamNormalized(programId, edit->second.value);
           }, 4 },
         { "the editor's program selection", [&] { synth.selectProgram(9); }, 9 },
         { "a bank loaded", [&] { synth.loadBank(0); }, 0 },
